@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The engine's debug log: developer messages, one line each, to stderr.
+// Tests install a capture to read what was written.
+class Debug {
+ public:
+  static void Log(std::string_view message);
+  static void LogWarning(std::string_view message);
+  static void LogError(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  // Lines below this level are dropped (default: Info, everything is written).
+  static void SetMinimumLevel(LogLevel level);
+  // While set, lines go to the sink instead of stderr.
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+  static void SetSink(Sink sink);
+};
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// Collects every log line written while it lives; restores stderr output after.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  std::vector<std::string> Texts() const;
+  bool Contains(std::string_view text) const;
+  size_t Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

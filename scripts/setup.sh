@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the desktop app need.
+# Idempotent: prints nothing and changes nothing when every package is there.
+set -euo pipefail
+
+packages=(
+  cmake g++ pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libbox2d-dev
+  libcurl4-openssl-dev libspng-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # test-only: an independent Rijndael, libFuzzer and sanitizers, a display for the window tests
+  libmcrypt-dev clang libclang-rt-14-dev xvfb xdotool imagemagick python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "setup: installing ${missing[*]}" >&2
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
