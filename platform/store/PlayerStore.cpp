@@ -1,0 +1,43 @@
+#include "platform/store/PlayerStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/store/DataDirectory.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<KeyValueStore>& Current() {
+  static std::unique_ptr<KeyValueStore> store;
+  return store;
+}
+
+}  // namespace
+
+KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataFolder, StoreOptions options) {
+  auto& current = Current();
+  current.reset();  // the old store commits and closes before the new one opens
+  if (auto folder = PlayerDataDirectory(dataFolder)) {
+    current = KeyValueStore::Open(*folder / kPlayerStoreFileName, std::move(options));
+  } else {
+    Debug::LogWarning("No data folder (set HOME, OFFROAD_DATA_DIR or --data-dir); values are kept in memory only this run");
+    current = KeyValueStore::InMemory();
+  }
+  return *current;
+}
+
+KeyValueStore& PlayerStore() {
+  auto& current = Current();
+  if (!current) {
+    Debug::LogWarning("Player store used before it was opened; values are kept in memory only");
+    current = KeyValueStore::InMemory();
+  }
+  return *current;
+}
+
+std::unique_ptr<KeyValueStore> SetPlayerStore(std::unique_ptr<KeyValueStore> store) {
+  auto previous = std::move(Current());
+  Current() = std::move(store);
+  return previous;
+}
+
+}  // namespace engine

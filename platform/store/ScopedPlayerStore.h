@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "platform/store/KeyValueStore.h"
+
+namespace engine {
+
+// Installs a store as the current player store while it lives and puts the previous one back
+// after (for tests and tools).
+class ScopedPlayerStore {
+ public:
+  explicit ScopedPlayerStore(std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory());
+  ~ScopedPlayerStore();
+  ScopedPlayerStore(const ScopedPlayerStore&) = delete;
+  ScopedPlayerStore& operator=(const ScopedPlayerStore&) = delete;
+
+  KeyValueStore& Store() const { return *store_; }
+
+ private:
+  KeyValueStore* store_;
+  std::unique_ptr<KeyValueStore> previous_;
+};
+
+}  // namespace engine
