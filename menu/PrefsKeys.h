@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Every key the game persists, and the only place their names are spelled. What each holds:
+//   Coins               integer  coin balance, never below 0; default 0
+//   vehicles            integer  vehicle chosen in the garage, 1 to 10; default 1
+//   Level               integer  level chosen on the level map, 1 to 25; default 1
+//   RoboLevelCompleted  integer  highest open level (26 once level 25 is done); default 1 on the map
+//   Volume              integer  1 sound on, 2 off; absent (0) also on, anything else off
+//   Controls            text     "Arrows", "Steering" or "Tilt"; empty until the first level start
+//   "<vehicle number>"  text     "Unlocked" once the vehicle is owned (see OwnershipKey)
+//   reward tallies      integer  keys chosen in the scene data (PrefsKey of the reward listeners)
+struct PrefsKeys {
+  static constexpr std::string_view Coins = "Coins";
+  static constexpr std::string_view Vehicles = "vehicles";
+  static constexpr std::string_view Level = "Level";
+  static constexpr std::string_view RoboLevelCompleted = "RoboLevelCompleted";
+  static constexpr std::string_view Volume = "Volume";
+  static constexpr std::string_view Controls = "Controls";
+
+  // The ownership key of a vehicle: its number as decimal text, which is also its garage card's name.
+  static std::string OwnershipKey(int vehicleNumber) { return std::to_string(vehicleNumber); }
+};
