@@ -1,0 +1,519 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+
+namespace engine {
+namespace {
+
+Engine* gCurrent = nullptr;
+// Delays are given as floats; a call due within this of the frame's time runs in
+// that frame instead of slipping to the next one on a rounding error.
+constexpr double kDueTolerance = 1e-5;
+
+}  // namespace
+
+GameObject* ResolveObject(SlotHandle h) { return gCurrent ? gCurrent->ResolveObject(h) : nullptr; }
+Component* ResolveComponent(SlotHandle h) { return gCurrent ? gCurrent->ResolveComponent(h) : nullptr; }
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+  assert(!gCurrent && "one engine at a time");
+  gCurrent = this;
+  time_.realTime = clock_->Now();
+}
+
+Engine::~Engine() {
+  RunHooks(Phase::Shutdown);
+  // Quitting: every object goes, with its disable and destroy handlers.
+  for (auto& scene : scenes_) {
+    auto roots = scene->roots_;
+    for (GameObject* root : roots) DestroyObjectNow(*root, true);
+  }
+  FlushDestroys();
+  scenes_.clear();
+  gCurrent = nullptr;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+// ---------------------------------------------------------------- slots
+
+SlotHandle Engine::AllocObjectSlot(GameObject* o) {
+  std::uint32_t index;
+  if (!freeObjectSlots_.empty()) {
+    index = freeObjectSlots_.back();
+    freeObjectSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(objectSlots_.size());
+    objectSlots_.emplace_back();
+  }
+  objectSlots_[index].ptr = o;
+  ++liveObjects_;
+  return {index, objectSlots_[index].generation};
+}
+
+SlotHandle Engine::AllocComponentSlot(Component* c) {
+  std::uint32_t index;
+  if (!freeComponentSlots_.empty()) {
+    index = freeComponentSlots_.back();
+    freeComponentSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(componentSlots_.size());
+    componentSlots_.emplace_back();
+  }
+  componentSlots_[index].ptr = c;
+  return {index, componentSlots_[index].generation};
+}
+
+GameObject* Engine::ResolveObject(SlotHandle h) const {
+  if (h.index >= objectSlots_.size()) return nullptr;
+  const auto& s = objectSlots_[h.index];
+  return s.generation == h.generation ? s.ptr : nullptr;
+}
+
+Component* Engine::ResolveComponent(SlotHandle h) const {
+  if (h.index >= componentSlots_.size()) return nullptr;
+  const auto& s = componentSlots_[h.index];
+  return s.generation == h.generation ? s.ptr : nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& Engine::AddSceneInactive(std::string name) {
+  auto scene = std::make_unique<Scene>();
+  scene->name_ = std::move(name);
+  scenes_.push_back(std::move(scene));
+  return *scenes_.back();
+}
+
+Scene& Engine::CreateScene(std::string name) {
+  Scene& s = AddSceneInactive(std::move(name));
+  active_ = &s;
+  return s;
+}
+
+Scene& Engine::PersistentScene() {
+  if (!persistent_) {
+    persistent_ = &AddSceneInactive("DontDestroyOnLoad");
+    persistent_->persistent_ = true;
+  }
+  return *persistent_;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+void Engine::RemoveScene(Scene& scene) {
+  auto roots = scene.roots_;
+  for (GameObject* root : roots) DestroyObjectNow(*root, true);
+  if (active_ == &scene) active_ = nullptr;
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  if (!active_)
+    for (const auto& s : scenes_)
+      if (!s->persistent_) active_ = s.get();
+}
+
+void Engine::UnloadNonPersistentScenes() {
+  std::vector<Scene*> doomed;
+  for (const auto& s : scenes_)
+    if (!s->persistent_) doomed.push_back(s.get());
+  for (Scene* s : doomed) RemoveScene(*s);
+}
+
+void Engine::MoveToPersistentScene(GameObject& object) {
+  GameObject* root = object.root();
+  Scene& target = PersistentScene();
+  if (root->scene_ == &target) return;
+  if (root->scene_) std::erase(root->scene_->roots_, root);
+  target.roots_.push_back(root);
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = &target;
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateDormantObject(std::string name, GameObject* parent, Scene* scene) {
+  auto* o = new GameObject(std::move(name));
+  o->handle_ = AllocObjectSlot(o);
+  if (parent) {
+    o->parent_ = parent;
+    o->scene_ = parent->scene_;
+    parent->children_.push_back(o);
+  } else {
+    if (!scene) scene = active_ ? active_ : &CreateScene("Untitled");
+    o->scene_ = scene;
+    scene->roots_.push_back(o);
+  }
+  return o;
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent, Scene* scene) {
+  GameObject* o = CreateDormantObject(std::move(name), parent, scene);
+  RefreshActive(*o);
+  return o;
+}
+
+void Engine::WakeScene(Scene& scene) {
+  auto roots = scene.roots_;
+  for (GameObject* root : roots)
+    if (ResolveObject(root->handle_)) RefreshActive(*root);
+}
+
+void Engine::DiscardDormant(const std::vector<GameObject*>& roots) {
+  for (GameObject* root : roots) DestroyObjectNow(*root, false);
+}
+
+Component* Engine::Attach(GameObject& object, std::unique_ptr<Component> component, const TypeInfo* type) {
+  Component* c = component.get();
+  c->owner_ = &object;
+  c->type_ = type;
+  c->handle_ = AllocComponentSlot(c);
+  object.components_.push_back(std::move(component));
+  if (object.activeInHierarchy_) {
+    c->awake_ = true;
+    c->Awake();
+    if (ResolveComponent(c->handle_)) RefreshRunning(*c);
+  }
+  return c;
+}
+
+void Engine::RefreshRunning(Component& c) {
+  bool run = c.awake_ && c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroying_;
+  if (run == c.running_) return;
+  c.running_ = run;
+  if (run) {
+    if (!c.started_) startQueue_.push_back(c.handle_);
+    c.OnEnable();
+  } else {
+    c.OnDisable();
+  }
+}
+
+// Brings the object's active-in-hierarchy state, and its descendants', in line
+// with their own flags: waking components on first activation, enabling or
+// disabling them, and stopping step sequences on deactivation.
+void Engine::RefreshActive(GameObject& o) {
+  bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_) && !o.destroying_;
+  if (active == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = active;
+  SlotHandle self = o.handle_;
+  if (active) {
+    for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+      Component& c = *o.components_[i];
+      if (!c.awake_) {
+        c.awake_ = true;
+        c.Awake();
+        if (!ResolveObject(self)) return;
+      }
+      RefreshRunning(c);
+    }
+    auto children = o.children_;
+    for (GameObject* child : children)
+      if (o.activeInHierarchy_ && ResolveObject(child->handle_) && child->parent_ == &o) RefreshActive(*child);
+  } else {
+    auto children = o.children_;
+    for (GameObject* child : children)
+      if (ResolveObject(child->handle_) && child->parent_ == &o) RefreshActive(*child);
+    for (size_t i = 0; i < o.components_.size() && !o.activeInHierarchy_; ++i) {
+      Component& c = *o.components_[i];
+      routines_.StopAll(c);
+      RefreshRunning(c);
+    }
+  }
+}
+
+void Engine::SetObjectActive(GameObject& object, bool active) {
+  if (object.activeSelf_ == active) return;
+  object.activeSelf_ = active;
+  RefreshActive(object);
+}
+
+void Engine::SetComponentEnabled(Component& component, bool enabled) {
+  if (component.enabled_ == enabled) return;
+  component.enabled_ = enabled;
+  RefreshRunning(component);
+}
+
+void Engine::DetachFromParentOrScene(GameObject& o) {
+  if (o.parent_)
+    std::erase(o.parent_->children_, &o);
+  else if (o.scene_)
+    std::erase(o.scene_->roots_, &o);
+}
+
+void Engine::SetParent(GameObject& object, GameObject* parent, bool worldPositionStays) {
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == &object) {
+      Debug::LogError("cannot make " + object.Path() + " a child of its own descendant");
+      return;
+    }
+  if (object.parent_ == parent) return;
+  Vector3 worldPos = object.transform_.position();
+  Quaternion worldRot = object.transform_.rotation();
+  DetachFromParentOrScene(object);
+  object.parent_ = parent;
+  Scene* scene = parent ? parent->scene_ : object.scene_;
+  if (parent) {
+    parent->children_.push_back(&object);
+  } else if (scene) {
+    scene->roots_.push_back(&object);
+  }
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = scene;
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+  if (worldPositionStays) {
+    object.transform_.SetPosition(worldPos);
+    object.transform_.SetRotation(worldRot);
+  }
+  RefreshActive(object);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::MarkForDestroy(GameObject& object, float delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({time_.gameTime + delaySeconds, object.handle_, true});
+    return;
+  }
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  destroyQueue_.push_back(object.handle_);
+  destroyQueueIsObject_.push_back(true);
+}
+
+void Engine::MarkForDestroy(Component& component, float delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({time_.gameTime + delaySeconds, component.handle_, false});
+    return;
+  }
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  destroyQueue_.push_back(component.handle_);
+  destroyQueueIsObject_.push_back(false);
+}
+
+void Engine::ReleaseComponent(Component& c) {
+  auto& slot = componentSlots_[c.handle_.index];
+  slot.ptr = nullptr;
+  ++slot.generation;
+  freeComponentSlots_.push_back(c.handle_.index);
+  if (c.updateIndex_ != UINT32_MAX) {
+    updateList_[c.updateIndex_] = nullptr;
+    updateListHasHoles_ = true;
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c, bool withCallbacks) {
+  SlotHandle h = c.handle_;
+  c.destroying_ = true;
+  if (withCallbacks) {
+    if (c.running_) {
+      c.running_ = false;
+      c.OnDisable();
+    }
+    if (c.awake_ && ResolveComponent(h)) c.OnDestroy();
+  }
+  if (!ResolveComponent(h)) return;
+  routines_.StopAll(c);
+  delayedCalls_.CancelAll(c);
+  GameObject& owner = *c.owner_;
+  ReleaseComponent(c);
+  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                         [&](const auto& p) { return p.get() == &c; });
+  if (it != owner.components_.end()) owner.components_.erase(it);  // frees c
+}
+
+void Engine::DestroyObjectNow(GameObject& o, bool withCallbacks) {
+  SlotHandle h = o.handle_;
+  o.destroying_ = true;
+  auto children = o.children_;
+  for (GameObject* child : children)
+    if (ResolveObject(child->handle_)) DestroyObjectNow(*child, withCallbacks);
+  if (!ResolveObject(h)) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    c.destroying_ = true;
+    if (withCallbacks && c.running_) {
+      c.running_ = false;
+      c.OnDisable();
+    }
+  }
+  if (withCallbacks)
+    for (size_t i = 0; i < o.components_.size(); ++i)
+      if (o.components_[i]->awake_) o.components_[i]->OnDestroy();
+  for (auto& c : o.components_) {
+    routines_.StopAll(*c);
+    delayedCalls_.CancelAll(*c);
+    ReleaseComponent(*c);
+  }
+  DetachFromParentOrScene(o);
+  auto& slot = objectSlots_[h.index];
+  slot.ptr = nullptr;
+  ++slot.generation;
+  freeObjectSlots_.push_back(h.index);
+  --liveObjects_;
+  delete &o;
+}
+
+void Engine::FlushDestroys() {
+  for (auto& d : delayedDestroys_) {
+    if (d.due > time_.gameTime) continue;
+    if (d.isObject) {
+      if (GameObject* o = ResolveObject(d.target)) MarkForDestroy(*o, 0);
+    } else if (Component* c = ResolveComponent(d.target)) {
+      MarkForDestroy(*c, 0);
+    }
+    d.target = {};
+  }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.target.IsNull(); });
+
+  // Handlers may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    auto isObject = std::move(destroyQueueIsObject_);
+    destroyQueue_.clear();
+    destroyQueueIsObject_.clear();
+    for (size_t i = 0; i < queue.size(); ++i) {
+      if (isObject[i]) {
+        if (GameObject* o = ResolveObject(queue[i])) DestroyObjectNow(*o, true);
+      } else if (Component* c = ResolveComponent(queue[i])) {
+        DestroyComponentNow(*c, true);
+      }
+    }
+  }
+  if (updateListHasHoles_) {
+    std::erase(updateList_, nullptr);
+    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = static_cast<std::uint32_t>(i);
+    updateListHasHoles_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::RunStarts() {
+  auto queue = std::move(startQueue_);
+  startQueue_.clear();
+  for (SlotHandle h : queue) {
+    Component* c = ResolveComponent(h);
+    if (!c || c->started_ || !c->running_) continue;  // re-queued when it next runs
+    c->started_ = true;
+    c->updateIndex_ = static_cast<std::uint32_t>(updateList_.size());
+    updateList_.push_back(c);
+    c->Start();
+  }
+}
+
+void Engine::RunUpdates() {
+  // Components that start during this pass join at the next frame.
+  const size_t count = updateList_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->running_) c->Update();
+  }
+}
+
+void Engine::RunEndOfFrame() {
+  auto work = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& w : work) w();
+}
+
+void Engine::AtEndOfFrame(std::function<void()> work) { endOfFrame_.push_back(std::move(work)); }
+
+void Engine::Step() {
+  double now = clock_->BeginFrame();
+  double realDelta = std::max(0.0, now - time_.realTime);
+  double gameDelta = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  time_.realTime = now;
+  time_.unscaledDeltaTime = static_cast<float>(realDelta);
+  time_.deltaTime = static_cast<float>(gameDelta);
+  time_.gameTime += gameDelta;  // accumulated in double so fixed steps stay exact
+  ++time_.frameCount;
+
+  MainThread().Drain();
+  RunHooks(Phase::FrameStart);
+  RunHooks(Phase::Input);
+  RunStarts();
+  RunUpdates();
+  RunHooks(Phase::Physics);
+  delayedCalls_.RunDue(time_.gameTime + kDueTolerance);
+  routines_.RunDue(time_, clock_->Now(), kDueTolerance);
+  FlushDestroys();
+  RunEndOfFrame();
+  FlushDestroys();
+  RunHooks(Phase::FrameEnd);
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::RunFor(double seconds) {
+  double end = clock_->Now() + seconds - 1e-9;
+  while (clock_->Now() < end) Step();
+}
+
+// ---------------------------------------------------------------- app life cycle and hooks
+
+namespace {
+template <class F>
+void ForEachRunning(const std::vector<std::unique_ptr<Scene>>& scenes, F f) {
+  std::vector<SlotHandle> targets;
+  std::vector<GameObject*> stack;
+  for (const auto& s : scenes)
+    for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components())
+      if (c->isActiveAndEnabled()) targets.push_back(c->handle());
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  for (SlotHandle h : targets)
+    if (Component* c = ResolveComponent(h)) f(*c);
+}
+}  // namespace
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  RunHooks(paused ? Phase::Pause : Phase::Resume);
+  ForEachRunning(scenes_, [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+  ForEachRunning(scenes_, [focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+Engine::HookId Engine::AddHook(Phase phase, std::function<void()> hook) {
+  hooks_.push_back({++nextHookId_, phase, std::move(hook)});
+  return nextHookId_;
+}
+
+void Engine::RemoveHook(HookId id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Phase phase) {
+  std::vector<std::function<void()>> due;
+  for (const auto& h : hooks_)
+    if (h.phase == phase) due.push_back(h.fn);
+  for (auto& f : due) f();
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class Engine;
+struct TypeInfo;
+
+// A scene object: name, tag, own active flag, parent and ordered children,
+// a transform and its components. Created through Create(); owned by the engine
+// and freed in the destroy flush at the end of the frame in which it was destroyed.
+class GameObject {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+
+  // A new active object at the root of the active scene, or under `parent`.
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // The first active object with this name in the loaded scenes (hierarchy order).
+  static GameObject* Find(std::string_view name);
+  // Every active object with this tag in the loaded scenes.
+  static std::vector<GameObject*> FindWithTag(std::string_view tag);
+
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* root();
+  // Re-parents (nullptr: to the root of its scene). With worldPositionStays the
+  // object keeps its world position and rotation.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  // A descendant by relative path "Child/Grandchild"; inactive ones included.
+  GameObject* FindChild(std::string_view path) const;
+  // "Root/Child/This", for messages.
+  std::string Path() const;
+  Scene* scene() const { return scene_; }
+
+  template <class T>
+  T* AddComponent();
+  Component* AddComponent(const TypeInfo& type);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  SlotHandle handle() const { return handle_; }
+  // Destroy() has been called; the object goes at the end of the frame.
+  bool IsDestroying() const { return destroying_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  explicit GameObject(std::string objectName);
+  Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type);
+
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<GameObject*> children_;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  Transform transform_;
+  SlotHandle handle_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroying_ = false;
+};
+
+// Marks an object or a component for destruction at the end of the frame,
+// or after `delaySeconds` of game time.
+void Destroy(GameObject* object, float delaySeconds = 0);
+void Destroy(Component* component, float delaySeconds = 0);
+// Moves the object's root to the scene that is never unloaded.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+template <class T>
+T* GameObject::AddComponent() {
+  return static_cast<T*>(Attach(std::make_unique<T>(), TypeOf<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (!c->IsDestroying())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (GameObject* child : children_)
+    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+// The timed step sequences of every component. Each resumes at most once per
+// frame, when what it waits for has come; routines started during a pass wait
+// for the next one. A routine's frame is destroyed when it finishes, when its
+// owner is destroyed or deactivated, or when it is stopped.
+class RoutineRunner {
+ public:
+  ~RoutineRunner();
+  RoutineId Start(Component& owner, Routine routine, const TimeState& time);
+  void Stop(RoutineId id);
+  void StopAll(const Component& owner);
+  void RunDue(const TimeState& time, double realNow, double tolerance);
+  size_t Count() const;
+
+ private:
+  struct Entry {
+    RoutineId id;
+    SlotHandle owner;
+    Routine::Handle handle;
+    double wakeAt = 0;  // game or real seconds, by the kind of wait
+    bool stopped = false;
+    bool fresh = true;  // started during the current pass
+  };
+  // Resumes one step; false when the routine has ended.
+  bool Resume(size_t index, const TimeState& time, double realNow);
+  static void Arm(Entry& e, const TimeState& time, double realNow);
+  void Compact();
+
+  std::vector<Entry> entries_;
+  RoutineId nextId_ = 0;
+  RoutineId running_ = 0;  // the routine executing a step right now
+};
+
+}  // namespace engine

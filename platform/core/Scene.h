@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// A loaded scene: its name and its root objects in order. The engine owns scenes;
+// the one named "DontDestroyOnLoad" holds the objects that survive scene loads.
+class Scene {
+ public:
+  const std::string& name() const { return name_; }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  bool persistent() const { return persistent_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  std::string name_;
+  std::vector<GameObject*> roots_;
+  bool persistent_ = false;
+};
+
+}  // namespace engine
