@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -77,6 +78,20 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement) {
   }
 }
 
+// Tells a file that cannot be an SQLite database before SQLite opens it: SQLite would otherwise
+// delete or rewrite the -wal and -journal files next to it, which belong to the file set aside.
+bool LooksLikeADatabase(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size == 0) return true;  // missing or empty: SQLite makes a new database of it
+  constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  constexpr std::uintmax_t kHeaderSize = 100;
+  char header[16] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(header, sizeof header);
+  return size >= kHeaderSize && in && std::string_view(header, sizeof header) == kMagic;
+}
+
 // The table must be exactly ours: key (the primary key), kind and value.
 bool HasOurColumns(sqlite3* db) {
   SqliteStatement info(db, "PRAGMA table_info(prefs)");
@@ -104,6 +119,8 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return Failure(Problem::Corrupt, "a folder is in its place");
 
+  if (!LooksLikeADatabase(path)) return Failure(Problem::Corrupt, "not a database");
+
   sqlite3* db = nullptr;
   const int openCode =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -113,6 +130,8 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
     return failure;
   }
   std::unique_ptr<StoreFile> file(new StoreFile(db));
+  // Until the file has passed its checks, closing must leave the file and its log as they are.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
@@ -156,6 +175,7 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
       ++out.skippedRows;
   }
   if (code != SQLITE_DONE) return SqliteFailure(db, code);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   out.file = std::move(file);
   return out;
 }
