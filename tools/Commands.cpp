@@ -1,0 +1,15 @@
+#include "tools/Commands.h"
+
+namespace feedtool {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      EncodeIdCommand(),
+      DecodeIdCommand(),
+      EncodeTextCommand(),
+      DecodeTextCommand(),
+  };
+  return commands;
+}
+
+}  // namespace feedtool

@@ -1,0 +1,44 @@
+#include <ostream>
+
+#include "ads/SMID.h"
+#include "tools/Commands.h"
+#include "tools/CommandSupport.h"
+
+namespace feedtool {
+namespace {
+
+constexpr std::string_view kName = "decode-id";
+
+int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+  const auto phrase = NeedPassPhrase(kName, arguments, err);
+  if (!phrase.value) return phrase.exitCode;
+  const auto text = NeedSingleText(kName, arguments, err);
+  if (!text.value) return text.exitCode;
+  const SMID::IOD decoder(*phrase.value);
+  if (!decoder.IsBase64(*text.value)) {
+    out << *text.value << "\n";
+    return kExitOk;
+  }
+  const auto id = decoder.D(*text.value);
+  if (!id) {
+    err << "feedtool decode-id: the text has the shape of an encoded id but does not decode "
+           "with this pass phrase; the game would request nothing with it\n";
+    return kExitFailure;
+  }
+  out << *id << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+Command DecodeIdCommand() {
+  return {kName, "decode an ad unit id as the game does",
+          "Usage: feedtool decode-id --pass-file FILE TEXT\n"
+          "\n"
+          "Prints the ad unit id the game requests with for TEXT: the decoded id when TEXT\n"
+          "has the shape of Base64, else TEXT unchanged. Exits with 1 when TEXT has the\n"
+          "shape of Base64 but does not decode with the pass phrase in FILE.\n",
+          {{"--pass-file", true}}, Run};
+}
+
+}  // namespace feedtool
