@@ -108,7 +108,8 @@ TEST(PrefsOnDiskTest, WritesLastWithoutSave) {
     engine::OpenPlayerStore(folder.Path());
     Prefs::SetInt(PrefsKeys::Coins, 350);
     Prefs::SetBool("music", false);
-    // A second process opening the folder now already sees the writes.
+    engine::PlayerStore().EndFrame();  // as the frame loop does
+    // A process opening the folder now (after a kill, say) finds the frame's writes.
     auto other = engine::KeyValueStore::Open(folder / engine::kPlayerStoreFileName);
     EXPECT_EQ(other->GetInt("Coins"), 350);
     EXPECT_EQ(other->GetString("music"), "false");
