@@ -84,6 +84,7 @@ class Engine {
   // Scene loading builds objects without life-cycle calls, then activates them
   // all at once when the whole scene is valid, or frees them silently.
   GameObject* CreateDormantObject(std::string name, GameObject* parent, Scene* scene);
+  void SetDormantActiveSelf(GameObject& object, bool active) { object.activeSelf_ = active; }
   void WakeScene(Scene& scene);
   void DiscardDormant(const std::vector<GameObject*>& roots);
   Scene& AddSceneInactive(std::string name);

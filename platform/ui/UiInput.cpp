@@ -1,0 +1,91 @@
+#include "platform/ui/UiInput.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectLayout.h"
+
+namespace engine {
+namespace {
+
+bool gBlocked = false;
+SlotHandle gPressed;
+
+void Collect(GameObject* o, int order, std::vector<UiElement>& out) {
+  if (!o->activeInHierarchy() || o->IsDestroying()) return;
+  for (const auto& c : o->components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back({g, order});
+  for (GameObject* child : o->children()) {
+    if (Canvas* nested = child->GetComponent<Canvas>(); nested && !nested->isActiveAndEnabled()) continue;
+    Collect(child, order, out);
+  }
+}
+
+void CollectCanvases(GameObject* o, std::vector<Canvas*>& out) {
+  if (!o->activeInHierarchy()) return;
+  if (Canvas* c = o->GetComponent<Canvas>()) {
+    if (c->isActiveAndEnabled()) out.push_back(c);
+    return;  // nested canvases draw with their parent
+  }
+  for (GameObject* child : o->children()) CollectCanvases(child, out);
+}
+
+}  // namespace
+
+std::vector<UiElement> UiInput::DrawOrder() {
+  std::vector<Canvas*> canvases;
+  if (Engine* e = Engine::Current())
+    for (Scene* s : e->LoadedScenes())
+      for (GameObject* root : s->roots()) CollectCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiElement> out;
+  for (Canvas* c : canvases) Collect(&c->gameObject(), c->sortingOrder, out);
+  return out;
+}
+
+Vector2 UiInput::ScreenToCanvas(float screenX, float screenY) {
+  float scale = static_cast<float>(Canvas::screenHeight()) / 720.0f;
+  return {screenX / scale, (static_cast<float>(Canvas::screenHeight()) - screenY) / scale};
+}
+
+Selectable* UiInput::ControlAt(Vector2 p) {
+  auto elements = DrawOrder();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget) continue;
+    RectLayout* layout = g->gameObject().GetComponent<RectLayout>();
+    if (!layout || !layout->Contains(p)) continue;
+    Selectable* control = g->gameObject().GetComponentInParent<Selectable>();
+    return control && control->IsInteractable() ? control : nullptr;
+  }
+  return nullptr;
+}
+
+void UiInput::PointerDown(float x, float y) {
+  if (gBlocked) return;
+  if (Selectable* s = ControlAt(ScreenToCanvas(x, y))) {
+    gPressed = s->handle();
+    s->OnPointerDown();
+  }
+}
+
+void UiInput::PointerUp(float x, float y) {
+  auto* pressed = static_cast<Selectable*>(ResolveComponent(gPressed));
+  gPressed = {};
+  if (!pressed) return;
+  pressed->OnPointerUp();
+  if (!gBlocked && ControlAt(ScreenToCanvas(x, y)) == pressed) pressed->OnClick();
+}
+
+void UiInput::Click(float x, float y) {
+  PointerDown(x, y);
+  PointerUp(x, y);
+}
+
+void UiInput::SetBlocked(bool blocked) { gBlocked = blocked; }
+bool UiInput::blocked() { return gBlocked; }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Graphic;
+class Selectable;
+
+// One drawable element of the UI in draw order (later on top).
+struct UiElement {
+  Graphic* graphic;
+  int canvasOrder;
+};
+
+// Routes pointer presses to the topmost control under the pointer. The topmost
+// raycast target under the point decides: if it belongs to an interactable
+// control (itself or an ancestor), that control is pressed; anything else
+// (a panel, a disabled button) swallows the press. A click is a press and a
+// release on the same control.
+class UiInput {
+ public:
+  // Every enabled graphic of every enabled canvas of the loaded scenes, back to front.
+  static std::vector<UiElement> DrawOrder();
+  // The control a press at this canvas point reaches, or null.
+  static Selectable* ControlAt(Vector2 canvasPoint);
+
+  // Screen pixels, origin top left (as windows and touch screens report them).
+  static void PointerDown(float screenX, float screenY);
+  static void PointerUp(float screenX, float screenY);
+  static void Click(float screenX, float screenY);
+  static Vector2 ScreenToCanvas(float screenX, float screenY);
+
+  // While set (a full-screen advert is up), presses reach nothing.
+  static void SetBlocked(bool blocked);
+  static bool blocked();
+};
+
+}  // namespace engine
