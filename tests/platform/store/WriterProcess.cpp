@@ -44,8 +44,20 @@ std::optional<int> WriterProcess::Wait() {
   return std::nullopt;
 }
 
+bool WriterProcess::WaitForReport() {
+  std::int32_t value = 0;
+  std::size_t got = 0;
+  while (got < sizeof value) {
+    const ssize_t n = read(reports_, reinterpret_cast<char*>(&value) + got, sizeof value - got);
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  last_ = value;
+  return true;
+}
+
 std::optional<std::int32_t> WriterProcess::LastReported() {
-  std::optional<std::int32_t> last;
+  std::optional<std::int32_t> last = last_;
   std::int32_t buffer[256];
   std::size_t carry = 0;  // bytes of a report split across reads
   char* bytes = reinterpret_cast<char*>(buffer);
@@ -54,7 +66,7 @@ std::optional<std::int32_t> WriterProcess::LastReported() {
     if (got <= 0) break;
     const std::size_t total = carry + static_cast<std::size_t>(got);
     const std::size_t whole = total / sizeof(std::int32_t);
-    if (whole > 0) last = buffer[whole - 1];
+    if (whole > 0) last_ = last = buffer[whole - 1];
     carry = total % sizeof(std::int32_t);
     for (std::size_t i = 0; i < carry; ++i) bytes[i] = bytes[whole * sizeof(std::int32_t) + i];
   }

@@ -17,6 +17,8 @@ class WriterProcess {
   void Kill();
   // Waits for the exit; the exit code, or nothing when it was killed.
   std::optional<int> Wait();
+  // Blocks until the writer has reported its first frame; false when it ended before.
+  bool WaitForReport();
   // Reads every report until the writer's end of the pipe closes; the last value reported, if any.
   std::optional<std::int32_t> LastReported();
 
@@ -24,4 +26,5 @@ class WriterProcess {
   pid_t pid_ = -1;
   int reports_ = -1;
   bool waited_ = false;
+  std::optional<std::int32_t> last_;
 };
