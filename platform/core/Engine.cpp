@@ -119,10 +119,10 @@ void Engine::RemoveScene(Scene& scene) {
       if (!s->persistent_) active_ = s.get();
 }
 
-void Engine::UnloadNonPersistentScenes() {
+void Engine::UnloadNonPersistentScenes(const Scene* keep) {
   std::vector<Scene*> doomed;
   for (const auto& s : scenes_)
-    if (!s->persistent_) doomed.push_back(s.get());
+    if (!s->persistent_ && s.get() != keep) doomed.push_back(s.get());
   for (Scene* s : doomed) RemoveScene(*s);
 }
 

@@ -50,8 +50,8 @@ class Engine {
   Scene* ActiveScene() const { return active_; }
   Scene& PersistentScene();
   std::vector<Scene*> LoadedScenes() const;
-  // Destroys every object of every scene except the persistent one, at once.
-  void UnloadNonPersistentScenes();
+  // Destroys every object of every scene except the persistent one (and `keep`), at once.
+  void UnloadNonPersistentScenes(const Scene* keep = nullptr);
   // Runs `work` at step 8 of this frame (or the next one, if step 8 is running).
   void AtEndOfFrame(std::function<void()> work);
 

@@ -45,7 +45,7 @@ std::optional<std::string> Replace(const std::string& name, const nlohmann::json
   Engine& engine = *Engine::Current();
   SceneBuildResult built = BuildScene(engine, name, doc, label, AssetsDir());
   if (!built.scene) return built.error;
-  engine.UnloadNonPersistentScenes();
+  engine.UnloadNonPersistentScenes(built.scene);
   engine.SetActiveScene(*built.scene);
   engine.WakeScene(*built.scene);
   return std::nullopt;

@@ -1,0 +1,101 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+bool ParseDouble(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end && *end == '\0' && end != text;
+}
+
+bool ParseInt(const char* text, int& out) {
+  auto [p, ec] = std::from_chars(text, text + std::strlen(text), out);
+  return ec == std::errc() && *p == '\0';
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: offroad [options]\n"
+         "  (no options)          open the game in a window\n"
+         "  --headless            run without a window on a fixed clock\n"
+         "  --scene NAME          start with this scene (assets/scenes/NAME.json)\n"
+         "  --seconds S           headless: run S seconds of game time (default: one frame)\n"
+         "  --dt D                headless: seconds per frame (default 1/60)\n"
+         "  --data-dir DIR        keep the player's progress in DIR (else $OFFROAD_DATA_DIR,\n"
+         "                        else the per-user data folder)\n"
+         "  --assets DIR          read scenes and media from DIR\n"
+         "  --screenshot FILE     save the last frame as a PNG\n"
+         "  --size WxH            screen size in pixels (default 1280x720)\n"
+         "  --ads-demo            headless: run the ad mediation demo and print its record\n"
+         "  --help                show this text\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
+  CommandLine cl;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--ads-demo") {
+      cl.adsDemo = true;
+      cl.headless = true;
+    } else if (a == "--scene") {
+      const char* v = value("--scene");
+      if (!v) return std::nullopt;
+      cl.scene = v;
+    } else if (a == "--seconds") {
+      const char* v = value("--seconds");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(v, cl.seconds) || cl.seconds < 0) {
+        error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--dt") {
+      const char* v = value("--dt");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(v, cl.dt) || cl.dt <= 0 || cl.dt > 1) {
+        error = "--dt needs a step between 0 and 1 second, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return std::nullopt;
+      cl.dataDir = v;
+    } else if (a == "--assets") {
+      const char* v = value("--assets");
+      if (!v) return std::nullopt;
+      cl.assetsDir = v;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      cl.screenshot = v;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return std::nullopt;
+      std::string s = v;
+      size_t x = s.find('x');
+      if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), cl.width) ||
+          !ParseInt(s.substr(x + 1).c_str(), cl.height) || cl.width <= 0 || cl.height <= 0) {
+        error = "--size needs WIDTHxHEIGHT, got \"" + s + "\"";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the command line asks the program to do.
+struct CommandLine {
+  bool headless = false;
+  bool help = false;
+  std::string scene;             // empty: the game's first scene
+  double seconds = 0;            // headless: how long to run; 0 = one frame
+  double dt = 1.0 / 60.0;        // headless: the fixed frame step
+  std::optional<std::string> dataDir;
+  std::optional<std::string> assetsDir;
+  std::optional<std::string> screenshot;
+  int width = 1280, height = 720;
+  bool adsDemo = false;
+};
+
+// Parses argv; on a usage error returns nullopt and sets `error`.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
+const char* UsageText();

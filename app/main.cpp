@@ -1,0 +1,24 @@
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/RegisterTypes.h"
+#include "platform/scene/SceneManager.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto cl = ParseCommandLine(argc, argv, error);
+  if (!cl) {
+    std::fprintf(stderr, "offroad: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (cl->help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  RegisterAllTypes();
+  if (cl->assetsDir) engine::SceneManager::SetAssetsFolder(*cl->assetsDir);
+  if (cl->headless) return RunHeadless(*cl);
+  std::fprintf(stderr, "offroad: the window mode is not built yet; run with --headless\n");
+  return 1;
+}
