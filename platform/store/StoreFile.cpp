@@ -10,8 +10,11 @@
 namespace engine {
 namespace {
 
-// A second game process may hold the write lock for a moment; wait for it rather than fail.
-constexpr int kBusyTimeoutMs = 2000;
+// A second game process may hold a lock for a moment; wait for it rather than fail. Opening may
+// wait for the other process to recover the file; a commit, which runs inside a frame, waits
+// less and is retried at the next frame end when it times out.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kWriteBusyTimeoutMs = 250;
 
 enum Kind : int { kInteger = 0, kFloat = 1, kText = 2 };
 
@@ -88,6 +91,7 @@ bool LooksLikeADatabase(const std::filesystem::path& path) {
   constexpr std::uintmax_t kHeaderSize = 100;
   char header[16] = {};
   std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return true;  // unreadable is not broken: SQLite reports it as unavailable
   in.read(header, sizeof header);
   return size >= kHeaderSize && in && std::string_view(header, sizeof header) == kMagic;
 }
@@ -133,7 +137,7 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   // Until the file has passed its checks, closing must leave the file and its log as they are.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
 
   // Check the file before anything writes to it, so that a damaged file is set aside as it was found.
   const auto check = QueryText(db, "PRAGMA quick_check");
@@ -176,6 +180,7 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   }
   if (code != SQLITE_DONE) return SqliteFailure(db, code);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db, kWriteBusyTimeoutMs);
   out.file = std::move(file);
   return out;
 }
