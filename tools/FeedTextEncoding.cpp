@@ -20,15 +20,19 @@ std::string ObfuscateFeedText(std::string_view base64, std::uint32_t seed) {
   std::bernoulli_distribution filler(0.15);
   std::string out;
   out.reserve(base64.size() * 2);
+  bool anyFiller = false;
   for (char c : base64) {
-    if (filler(random)) out += "*_*";
+    if (filler(random)) {
+      out += "*_*";
+      anyFiller = true;
+    }
     if (c == 'K') {
       out += "?-#-?";
     } else {
       out += c;
     }
   }
-  if (filler(random)) out += "*_*";
+  if (!anyFiller || filler(random)) out += "*_*";
   return out;
 }
 

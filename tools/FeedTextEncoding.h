@@ -12,7 +12,7 @@ namespace feedtool {
 std::optional<std::string> EncodeFeedText(std::string_view text, std::string_view passPhrase, bool obfuscate);
 
 // Writes every "K" of a Base64 text as "?-#-?" and puts "*_*" filler between characters at
-// random places; the game's reader undoes both. Filler never goes inside a "?-#-?".
+// random places, at least once; the game's reader undoes both. Filler never goes inside a "?-#-?".
 std::string ObfuscateFeedText(std::string_view base64, std::uint32_t seed);
 
 }  // namespace feedtool
