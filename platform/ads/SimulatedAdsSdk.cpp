@@ -276,9 +276,9 @@ void SimulatedAdsSdk::Initialize(std::function<void()> onComplete) {
   State& state = *state_;
   state.RecordNow("initialize");
   double due = state.now + state.config.InitializationSeconds;
-  state.worker.Schedule(due, [&state, due, onComplete = std::move(onComplete)] {
+  state.worker.Schedule(due, [&state, due, onComplete = std::move(onComplete)]() mutable {
     state.RecordAt(due, "initialization complete");
-    if (onComplete) MainThread().Post(onComplete);
+    if (onComplete) MainThread().Post(std::move(onComplete));
   });
 }
 
@@ -332,10 +332,11 @@ void LoadThenHandOver(const std::shared_ptr<SimulatedAdsSdk::State>& shared, AdF
   state.RecordNow(std::string(ToString(format)) + ".load " + adUnitId + extra + SimulatedAdsSdk::State::Outcome(decision));
   double due = state.now + decision.latency;
   std::weak_ptr<SimulatedAdsSdk::State> weak = shared;
-  state.worker.Schedule(due, [&state, weak, due, format, adUnitId, decision, onLoaded = std::move(onLoaded)] {
+  // The callback is moved on, never copied, so nothing the unit gave it is released off the main thread.
+  state.worker.Schedule(due, [&state, weak, due, format, adUnitId, decision, onLoaded = std::move(onLoaded)]() mutable {
     state.RecordAt(due, Label(format, adUnitId, 0) + " " +
                             (decision.fill ? std::string("loaded") : "failed to load: " + decision.message));
-    MainThread().Post([weak, format, adUnitId, decision, onLoaded] {
+    MainThread().Post([weak, format, adUnitId, decision, onLoaded = std::move(onLoaded)] {
       auto state = weak.lock();
       if (!state || !onLoaded) return;
       if (!decision.fill) return onLoaded(nullptr, AdError{decision.message});
