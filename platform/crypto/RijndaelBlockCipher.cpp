@@ -31,6 +31,8 @@ constexpr std::uint32_t InvMixColumn(std::uint32_t w) {
          kDecrypt[2][kSBox[(w >> 8) & 0xff]] ^ kDecrypt[3][kSBox[w & 0xff]];
 }
 
+// The rounds are inlined into the block functions so the state stays in registers.
+
 // How far ShiftRows moves rows 1, 2 and 3 to the left; it depends on the block width.
 template <std::size_t Nb>
 struct RowShifts;
@@ -44,7 +46,7 @@ struct RowShifts<8> {
 };
 
 template <std::size_t Nb, std::size_t... J>
-inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
+[[gnu::always_inline]] inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
                          std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = kEncrypt[0][s[J] >> 24] ^ kEncrypt[1][(s[(J + R::k1) % Nb] >> 16) & 0xff] ^
@@ -54,7 +56,7 @@ inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t, const std::ui
 }
 
 template <std::size_t Nb, std::size_t... J>
-inline void EncryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
+[[gnu::always_inline]] inline void EncryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
                              std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = Column(kSBox[s[J] >> 24], kSBox[(s[(J + R::k1) % Nb] >> 16) & 0xff],
@@ -65,7 +67,7 @@ inline void EncryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std
 
 // The inverse shift moves rows to the right: column J takes row r from column J - shift.
 template <std::size_t Nb, std::size_t... J>
-inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
+[[gnu::always_inline]] inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
                          std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = kDecrypt[0][s[J] >> 24] ^ kDecrypt[1][(s[(J + Nb - R::k1) % Nb] >> 16) & 0xff] ^
@@ -75,7 +77,7 @@ inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t, const std::ui
 }
 
 template <std::size_t Nb, std::size_t... J>
-inline void DecryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
+[[gnu::always_inline]] inline void DecryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
                              std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = Column(kInverseSBox[s[J] >> 24], kInverseSBox[(s[(J + Nb - R::k1) % Nb] >> 16) & 0xff],
@@ -151,6 +153,49 @@ void RijndaelBlockCipher<Nb>::DecryptBlock(std::span<const std::uint8_t, kBlockS
   }
   DecryptLastRound<Nb>(t, s, rk + kRounds * Nb, columns);
   for (std::size_t j = 0; j < Nb; ++j) StoreColumn(s[j], out.data() + 4 * j);
+}
+
+template <>
+void RijndaelBlockCipher<8>::DecryptBlock(std::span<const std::uint8_t, kBlockSize> in,
+                                          std::span<std::uint8_t, kBlockSize> out) const {
+  // Written out over named columns: the compiler keeps far more of the state in registers
+  // than with arrays.
+  const std::uint32_t* rk = decryptKeys_.data();
+  const auto& T0 = kDecrypt[0];
+  const auto& T1 = kDecrypt[1];
+  const auto& T2 = kDecrypt[2];
+  const auto& T3 = kDecrypt[3];
+  std::uint32_t s0 = LoadColumn(in.data()) ^ rk[0], s1 = LoadColumn(in.data() + 4) ^ rk[1],
+                s2 = LoadColumn(in.data() + 8) ^ rk[2], s3 = LoadColumn(in.data() + 12) ^ rk[3],
+                s4 = LoadColumn(in.data() + 16) ^ rk[4], s5 = LoadColumn(in.data() + 20) ^ rk[5],
+                s6 = LoadColumn(in.data() + 24) ^ rk[6], s7 = LoadColumn(in.data() + 28) ^ rk[7];
+  std::uint32_t t0, t1, t2, t3, t4, t5, t6, t7;
+#define OFFROAD_DCOL(d, a, b, c, e, k) \
+  d = T0[a >> 24] ^ T1[(b >> 16) & 0xff] ^ T2[(c >> 8) & 0xff] ^ T3[e & 0xff] ^ rk[k]
+  // column J takes rows 1, 2, 3 from columns J - 1, J - 3, J - 4
+#define OFFROAD_DROUND(d, s)                 \
+  OFFROAD_DCOL(d##0, s##0, s##7, s##5, s##4, 0); \
+  OFFROAD_DCOL(d##1, s##1, s##0, s##6, s##5, 1); \
+  OFFROAD_DCOL(d##2, s##2, s##1, s##7, s##6, 2); \
+  OFFROAD_DCOL(d##3, s##3, s##2, s##0, s##7, 3); \
+  OFFROAD_DCOL(d##4, s##4, s##3, s##1, s##0, 4); \
+  OFFROAD_DCOL(d##5, s##5, s##4, s##2, s##1, 5); \
+  OFFROAD_DCOL(d##6, s##6, s##5, s##3, s##2, 6); \
+  OFFROAD_DCOL(d##7, s##7, s##6, s##4, s##3, 7)
+  for (int round = 0; round < 6; ++round) {
+    rk += 8;
+    OFFROAD_DROUND(t, s);
+    rk += 8;
+    OFFROAD_DROUND(s, t);
+  }
+  rk += 8;
+  OFFROAD_DROUND(t, s);
+#undef OFFROAD_DROUND
+#undef OFFROAD_DCOL
+  std::uint32_t last[8] = {t0, t1, t2, t3, t4, t5, t6, t7};
+  std::uint32_t result[8];
+  DecryptLastRound<8>(last, result, decryptKeys_.data() + kRounds * 8, std::make_index_sequence<8>{});
+  for (std::size_t j = 0; j < 8; ++j) StoreColumn(result[j], out.data() + 4 * j);
 }
 
 template class RijndaelBlockCipher<4>;
