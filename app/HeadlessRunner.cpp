@@ -3,19 +3,30 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/PlayerData.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/PlayerStore.h"
 
 int RunHeadless(const CommandLine& cl) {
-  engine::Engine engine(std::make_unique<engine::FixedStepClock>(cl.dt));
-  std::string scene = cl.scene.empty() ? "Demo" : cl.scene;
-  if (auto error = engine::SceneManager::LoadSceneNow(scene)) {
-    std::fprintf(stderr, "offroad: %s\n", error->c_str());
-    return 1;
+  // The store opens before the first scene loads: the level scene reads it as it is created.
+  OpenPlayerData(cl.dataDir);
+  int exitCode = 0;
+  {
+    engine::Engine engine(std::make_unique<engine::FixedStepClock>(cl.dt));
+    KeepPlayerDataDurable(engine);
+    std::string scene = cl.scene.empty() ? "Demo" : cl.scene;
+    if (auto error = engine::SceneManager::LoadSceneNow(scene)) {
+      std::fprintf(stderr, "offroad: %s\n", error->c_str());
+      exitCode = 1;
+    } else {
+      long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
+      for (long i = 0; i < frames; ++i) engine.Step();
+      std::printf("offroad: scene %s ran %ld frames (%.2f s of game time)\n", scene.c_str(), frames,
+                  engine.time().gameTime);
+    }
   }
-  long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
-  for (long i = 0; i < frames; ++i) engine.Step();
-  std::printf("offroad: scene %s ran %ld frames (%.2f s of game time)\n", scene.c_str(), frames,
-              engine.time().gameTime);
-  return 0;
+  // Closing commits what the objects' destroy handlers wrote after the quit flush.
+  engine::SetPlayerStore(nullptr);
+  return exitCode;
 }

@@ -1,9 +1,11 @@
 #include "app/RegisterTypes.h"
 
 #include "app/DemoTicker.h"
+#include "gameplay/GameplayTypes.h"
 #include "platform/ui/UiTypes.h"
 
 void RegisterAllTypes() {
   engine::RegisterUiTypes();
+  RegisterGameplayTypes();
   RegisterAppTypes();
 }
