@@ -1,5 +1,6 @@
 #include "app/RegisterTypes.h"
 
+#include "ads/AdsTypes.h"
 #include "app/DemoTicker.h"
 #include "gameplay/GameplayTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -8,4 +9,5 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   RegisterGameplayTypes();
   RegisterAppTypes();
+  RegisterAdsTypes();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every component type of the ad layer with the engine.
+void RegisterAdsTypes();

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/AliveToken.h"
+#include "platform/ads/AppOpenAd.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/TypeBuilder.h"
+
+// An app-open unit, with alternates. It never reports to the scheduler: a dismissed or failed
+// app-open ad is requested again by the unit itself. The first ad that loads after start is
+// shown at once.
+class MOpenApp : public engine::Component {
+ public:
+  struct AlternateClass {
+    std::string ID = "ALTOPAA19";
+    std::string AdUnitID = "Undefined";
+    engine::Ref<MOpenApp> instence;
+    bool Loaded = false;
+
+    static void Describe(engine::FieldsBuilder<AlternateClass>& b);
+  };
+
+  static constexpr const char* TestID = "ca-app-pub-3940256099942544/3419835294";
+  static constexpr double kAlternatesDelaySeconds = 1.5;
+
+  std::string ID = "RWINT1";
+  std::string AdUnitID = "Undefined";
+  bool MultipleAlternates = false;
+  std::vector<AlternateClass> Alternates;
+  bool isAlternate = false;
+  engine::Event OnLoaded;
+  engine::Event OnFailedToLoad;
+
+  static void Describe(engine::TypeBuilder<MOpenApp>& t);
+
+  bool IsLoaded() const { return appOpen && OpenAppCached; }
+  void RequestOpenApp();
+  void ShowOpenApp();
+  void CreateAlternates();
+  void RequestAlternate();
+  void OnAlternateLoaded();
+  void OnAlternateFailed();
+  void DestroyAlternates();
+  void DestroyInstence();
+  bool ShowSecondInstenceSettings() const { return MultipleAlternates; }
+  void SubscribeOpenApp();
+  void UnsubscribeOpenApp();
+
+  // Run-time state, read-only.
+  bool alternatesCreated() const { return AlternatesCreated; }
+  bool cached() const { return OpenAppCached; }
+  int currentAlternateIndex() const { return currentAlternate; }
+  engine::ads::AppOpenAd* heldAd() const { return appOpen.get(); }
+
+ private:
+  void OnAdLoadCompleted(std::unique_ptr<engine::ads::AppOpenAd> ad, std::optional<engine::ads::AdError> error);
+  void HandleAdDidDismissOpenApp();
+  void HandleAdFailedToPresentOpenApp(const engine::ads::AdError& error);
+  void HandleAdDidPresentOpenApp();
+  engine::Routine AlternatesRoutine();
+  bool HasAlternateEntries() const { return MultipleAlternates && !Alternates.empty(); }
+
+  bool AlternatesCreated = false;
+  std::unique_ptr<engine::ads::AppOpenAd> appOpen;
+  bool OpenAppCached = false;
+  int currentAlternate = 0;
+  bool isMainLoaded = false;  // never set: app-open units do not stop their rotation
+  bool alternateRequestPending_ = false;
+  bool alternatesReady_ = false;
+  engine::ads::HandlerId dismissedHandler_ = 0, presentedHandler_ = 0, failedHandler_ = 0;
+  engine::ads::AliveToken alive_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/AliveToken.h"
+#include "platform/ads/RewardedInterstitialAd.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/TypeBuilder.h"
+
+// A rewarded-interstitial unit, with alternates like the interstitial unit. Only a failure to
+// present moves its rotation; a load error is dropped. The reward is paid on dismissal.
+class MRewardedInterstitial : public engine::Component {
+ public:
+  struct AlternateClass {
+    std::string ID = "ALTRWINT19";
+    std::string AdUnitID = "Undefined";
+    engine::Ref<MRewardedInterstitial> instence;
+    bool Loaded = false;
+
+    static void Describe(engine::FieldsBuilder<AlternateClass>& b);
+  };
+
+  static constexpr const char* TestID = "ca-app-pub-3940256099942544/5354046379";
+  static constexpr double kAlternatesDelaySeconds = 1.5;
+
+  std::string ID = "RWINT1";
+  std::string AdUnitID = "Undefined";
+  bool MultipleAlternates = false;
+  std::vector<AlternateClass> Alternates;
+  bool isAlternate = false;
+  engine::Event OnLoaded;
+  engine::Event OnFailedToLoad;
+  engine::Event OnLoadedAlt;
+  engine::Event OnFailedToLoadAlt;
+
+  static void Describe(engine::TypeBuilder<MRewardedInterstitial>& t);
+
+  bool IsLoaded() const { return rewardedInterstitial != nullptr; }
+  void RequestRewardedInterstitial();
+  void Show();
+  void CreateAlternates();
+  void RequestAlternate();
+  void OnAlternateLoaded();
+  void OnAlternateFailed();
+  void DestroyAlternates();
+  void DestroyInstence();
+  bool ShowSecondInstenceSettings() const { return MultipleAlternates; }
+  void SubscribeRewardedInterstitial();
+  void UnsubscribeRewardedInterstitial();
+
+  void OnDestroy() override;
+
+  // Run-time state, read-only.
+  bool alternatesCreated() const { return AlternatesCreated; }
+  bool cached() const { return rewardedInterstitialCached; }
+  int currentAlternateIndex() const { return currentAlternate; }
+  bool mainLoaded() const { return isMainLoaded; }
+  engine::ads::RewardedInterstitialAd* heldAd() const { return rewardedInterstitial.get(); }
+
+ private:
+  void OnAdLoadCompleted(std::unique_ptr<engine::ads::RewardedInterstitialAd> ad,
+                         std::optional<engine::ads::AdError> error);
+  void HandleAdFailedToPresent();
+  void HandleAdDidPresent();
+  void HandleAdDidDismiss();
+  void HandlePaidEvent();
+  engine::Routine AlternatesRoutine();
+  bool HasAlternateEntries() const { return MultipleAlternates && !Alternates.empty(); }
+
+  bool AlternatesCreated = false;
+  std::unique_ptr<engine::ads::RewardedInterstitialAd> rewardedInterstitial;
+  bool rewardedInterstitialCached = false;
+  int currentAlternate = 0;
+  bool isMainLoaded = false;
+  bool alternateRequestPending_ = false;
+  bool alternatesReady_ = false;
+  engine::ads::HandlerId failedHandler_ = 0, presentedHandler_ = 0, dismissedHandler_ = 0, paidHandler_ = 0;
+  engine::ads::AliveToken alive_;
+};
