@@ -1,0 +1,86 @@
+#include "GameSceneFixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "gameplay/GameplayTypes.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UiTypes.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
+
+std::filesystem::path UniqueTempDir() {
+  std::random_device seed;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("offroad-gameplay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              std::to_string(seed()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+void GameSceneTest::SetUpTestSuite() {
+  engine::RegisterUiTypes();
+  RegisterGameplayTypes();
+}
+
+void GameSceneTest::SetUp() {
+  engine::SceneManager::SetAssetsFolder(kAssets);
+  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+}
+
+void GameSceneTest::TearDown() {
+  engine_.reset();
+  engine::SceneManager::SetAssetsFolder(kAssets);
+  if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_);
+}
+
+void GameSceneTest::StoreChoice(std::optional<int> vehicle, std::optional<int> level) {
+  if (vehicle) store_.Store().SetInt(PrefsKeys::Vehicles, *vehicle);
+  if (level) store_.Store().SetInt(PrefsKeys::Level, *level);
+}
+
+void GameSceneTest::LoadGame() {
+  auto error = engine::SceneManager::LoadSceneNow("Game");
+  ASSERT_FALSE(error) << *error;
+}
+
+void GameSceneTest::LoadEditedGame(const std::function<void(nlohmann::json&)>& edit) {
+  nlohmann::json document = SceneDocument();
+  edit(document);
+  if (tempDir_.empty()) tempDir_ = UniqueTempDir();
+  std::ofstream(tempDir_ / "Game.json") << document.dump(1);
+  engine::SceneManager::SetScenesFolder(tempDir_);
+  LoadGame();
+}
+
+const nlohmann::json& GameSceneTest::SceneDocument() {
+  static const nlohmann::json document = nlohmann::json::parse(std::ifstream(kAssets / "scenes" / "Game.json"));
+  return document;
+}
+
+nlohmann::json& GameSceneTest::ControllerData(nlohmann::json& document) {
+  for (auto& object : document["objects"])
+    if (object["name"] == "GameManager")
+      for (auto& component : object["components"])
+        if (component["type"] == "GameManager") return component;
+  throw std::runtime_error("the scene has no GameManager");  // a broken fixture, not a game path
+}
+
+engine::GameObject* GameSceneTest::Object(const std::string& path) const {
+  const size_t slash = path.find('/');
+  for (engine::GameObject* root : engine_->ActiveScene()->roots())
+    if (root->name == path.substr(0, slash))
+      return slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
+  return nullptr;
+}
+
+Timer* GameSceneTest::CountDown() const {
+  engine::GameObject* timer = Object("Canvas/GamePlayPanel/Timer");
+  return timer ? timer->GetComponent<Timer>() : nullptr;
+}
