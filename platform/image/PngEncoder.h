@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Texture.h"
+
+namespace engine {
+
+// Encodes an RGBA8 texture as a PNG file (8-bit RGBA). Returns nullopt, with the reason
+// in `error` when given, for an empty texture, one whose pixel buffer does not hold
+// width * height * 4 bytes, or an encoder failure.
+std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error = nullptr);
+
+// Writes the texture as a PNG file. The file appears whole or not at all: the bytes go to
+// a temporary file beside it, which is renamed over `path` once written. Returns false,
+// with the reason in `error` when given, and leaves any existing file untouched on failure.
+bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "platform/image/PngEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/image/PngDecoder.h"
+#include "platform/image/SpriteFactory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Texture;
+
+Texture Solid(int width, int height, std::uint8_t value) {
+  Texture t;
+  t.width = width;
+  t.height = height;
+  t.pixels.assign(std::size_t(width) * height * 4, value);
+  return t;
+}
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("offroad-png-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST(PngEncoder, RefusesTexturesThatDoNotHoldTheirPixels) {
+  std::string error;
+  EXPECT_FALSE(engine::EncodePng(Texture{}, &error));
+  EXPECT_NE(error.find("empty"), std::string::npos) << error;
+
+  Texture shortBuffer = Solid(4, 4, 1);
+  shortBuffer.pixels.resize(10);
+  EXPECT_FALSE(engine::EncodePng(shortBuffer, &error));
+  EXPECT_NE(error.find("expected 64"), std::string::npos) << error;
+}
+
+using PngFiles = TempDir;
+
+TEST_F(PngFiles, SavedFileLoadsBackAsAWholeSprite) {
+  Texture t = Solid(6, 4, 0);
+  t.pixels[0] = 255;  // top-left pixel red channel
+  const fs::path file = dir_ / "car.png";
+  std::string error;
+  ASSERT_TRUE(engine::SavePngFile(t, file, &error)) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "car.png.part"));
+
+  const engine::SpritePtr sprite = engine::LoadSpriteFile(file, &error);
+  ASSERT_TRUE(sprite) << error;
+  EXPECT_EQ(sprite->name, "car");
+  EXPECT_EQ(sprite->texture->width, 6);
+  EXPECT_EQ(sprite->texture->height, 4);
+  EXPECT_EQ(sprite->texture->pixels, t.pixels);
+  EXPECT_EQ(sprite->rect.width, 6);
+  EXPECT_EQ(sprite->rect.height, 4);
+  EXPECT_EQ(sprite->pivotX, 0.5f);
+  EXPECT_EQ(sprite->pixelsPerUnit, 100.0f);
+}
+
+TEST_F(PngFiles, FailedSaveKeepsTheOldFile) {
+  const fs::path file = dir_ / "shot.png";
+  ASSERT_TRUE(engine::SavePngFile(Solid(2, 2, 9), file));
+  const auto before = fs::file_size(file);
+  std::string error;
+  EXPECT_FALSE(engine::SavePngFile(Texture{}, file, &error));
+  EXPECT_EQ(fs::file_size(file), before);
+  EXPECT_FALSE(engine::SavePngFile(Solid(2, 2, 9), dir_ / "missing" / "shot.png", &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST_F(PngFiles, UnreadableOrBrokenFilesNameTheFile) {
+  std::string error;
+  EXPECT_FALSE(engine::LoadSpriteFile(dir_ / "nope.png", &error));
+  EXPECT_NE(error.find("nope.png"), std::string::npos) << error;
+
+  std::ofstream(dir_ / "text.png") << "not an image";
+  EXPECT_FALSE(engine::LoadSpriteFile(dir_ / "text.png", &error));
+  EXPECT_NE(error.find("text.png: not a decodable PNG"), std::string::npos) << error;
+
+  EXPECT_FALSE(engine::LoadSpriteFile(dir_, &error));  // a directory
+}
+
+TEST(SpriteFactory, RectMustLieInsideTheTexture) {
+  auto texture = std::make_shared<const Texture>(Solid(10, 8, 0));
+  std::string error;
+  const auto sprite = engine::CreateSprite(texture, {2, 1, 8, 7}, {0.25f, 1}, 50, &error);
+  ASSERT_TRUE(sprite) << error;
+  EXPECT_EQ(sprite->pivotX, 0.25f);
+  EXPECT_EQ(sprite->pivotY, 1.0f);
+  EXPECT_EQ(sprite->pixelsPerUnit, 50.0f);
+
+  const engine::Rect outside[] = {{3, 0, 8, 8}, {0, 0, 10, 9}, {-1, 0, 2, 2}, {0, 0, -1, 2}, {0, 0, NAN, 1}};
+  for (const auto& rect : outside) {
+    EXPECT_FALSE(engine::CreateSprite(texture, rect, {0.5f, 0.5f}, 100, &error));
+    EXPECT_NE(error.find("not inside"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(engine::CreateSprite(texture, {0, 0, 1, 1}, {0.5f, 0.5f}, 0, &error));
+  EXPECT_FALSE(engine::CreateSprite(nullptr, {}, {0.5f, 0.5f}, 100, &error));
+}
+
+TEST(SpriteFactory, AnUndecodableImageStillMakesAnEmptyWholeSprite) {
+  const std::vector<std::uint8_t> junk = {1, 2, 3};
+  auto texture = std::make_shared<const Texture>(engine::LoadPng(junk));
+  const auto sprite = engine::CreateWholeSprite(texture);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->rect.width, 0);
+  EXPECT_EQ(sprite->rect.height, 0);
+  EXPECT_EQ(sprite->texture, texture);
+}
+
+}  // namespace
