@@ -1,0 +1,184 @@
+#include "platform/input/Input.h"
+
+#include <array>
+#include <bitset>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiInput.h"
+
+namespace engine {
+namespace {
+
+constexpr int kButtons = 3;
+constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+
+struct PointerPress {
+  bool down;
+  float x, y;
+};
+
+struct InputState {
+  std::array<bool, kButtons> held{};
+  std::array<bool, kButtons> pressed{};
+  std::array<bool, kButtons> released{};
+  Vector2 position;
+  bool hasPosition = false;
+  Vector2 delta;
+  std::bitset<kKeys> keysHeld, keysPressed, keysReleased;
+  std::set<long long> fingers;
+  std::optional<long long> primaryFinger;
+  std::vector<PointerPress> uiQueue;
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+size_t KeyIndex(KeyCode k) { return static_cast<size_t>(k); }
+bool ValidKey(KeyCode k) { return k != KeyCode::Unknown && KeyIndex(k) < kKeys; }
+
+void MoveTo(float x, float y) {
+  InputState& s = State();
+  if (s.hasPosition) {
+    s.delta.x += x - s.position.x;
+    s.delta.y -= y - s.position.y;  // screen y grows downwards; the axis grows upwards
+  }
+  s.position = {x, y};
+  s.hasPosition = true;
+}
+
+void JumpTo(float x, float y) {
+  State().position = {x, y};
+  State().hasPosition = true;
+}
+
+float KeyAxis(KeyCode negativeA, KeyCode negativeB, KeyCode positiveA, KeyCode positiveB) {
+  float v = 0;
+  if (Input::GetKey(negativeA) || Input::GetKey(negativeB)) v -= 1;
+  if (Input::GetKey(positiveA) || Input::GetKey(positiveB)) v += 1;
+  return v;
+}
+
+}  // namespace
+
+void Input::AttachTo(Engine& engine) {
+  engine.AddHook(Engine::Phase::Input, [] { DispatchToUi(); });
+  engine.AddHook(Engine::Phase::FrameEnd, [] { EndFrame(); });
+}
+
+bool Input::GetMouseButton(int b) { return ValidButton(b) && State().held[b]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && State().pressed[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && State().released[b]; }
+Vector2 Input::mousePosition() { return State().position; }
+
+float Input::GetAxis(std::string_view name) {
+  if (name == "Mouse X") return State().delta.x;
+  if (name == "Mouse Y") return State().delta.y;
+  if (name == "Horizontal") return KeyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+  if (name == "Vertical") return KeyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+  return 0;
+}
+
+bool Input::GetKey(KeyCode k) { return ValidKey(k) && State().keysHeld[KeyIndex(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && State().keysPressed[KeyIndex(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && State().keysReleased[KeyIndex(k)]; }
+
+int Input::touchCount() { return static_cast<int>(State().fingers.size()); }
+
+void Input::FeedPointerMove(float x, float y) { MoveTo(x, y); }
+
+void Input::FeedPointerDown(int b, float x, float y) {
+  if (!ValidButton(b)) return;
+  InputState& s = State();
+  JumpTo(x, y);
+  if (s.held[b]) return;
+  s.held[b] = true;
+  s.pressed[b] = true;
+  if (b == 0) s.uiQueue.push_back({true, x, y});
+}
+
+void Input::FeedPointerUp(int b, float x, float y) {
+  if (!ValidButton(b)) return;
+  InputState& s = State();
+  JumpTo(x, y);
+  if (!s.held[b]) return;
+  s.held[b] = false;
+  s.released[b] = true;
+  if (b == 0) s.uiQueue.push_back({false, x, y});
+}
+
+void Input::FeedKeyDown(KeyCode k) {
+  if (!ValidKey(k)) return;
+  InputState& s = State();
+  if (s.keysHeld[KeyIndex(k)]) return;  // key repeat
+  s.keysHeld[KeyIndex(k)] = true;
+  s.keysPressed[KeyIndex(k)] = true;
+}
+
+void Input::FeedKeyUp(KeyCode k) {
+  if (!ValidKey(k)) return;
+  InputState& s = State();
+  if (!s.keysHeld[KeyIndex(k)]) return;
+  s.keysHeld[KeyIndex(k)] = false;
+  s.keysReleased[KeyIndex(k)] = true;
+}
+
+// The first finger down drives the pointer until it lifts; other fingers only count.
+void Input::FeedTouchDown(long long finger, float x, float y) {
+  InputState& s = State();
+  s.fingers.insert(finger);
+  if (s.primaryFinger) return;
+  s.primaryFinger = finger;
+  FeedPointerDown(0, x, y);
+}
+
+void Input::FeedTouchMove(long long finger, float x, float y) {
+  if (State().primaryFinger == finger) MoveTo(x, y);
+}
+
+void Input::FeedTouchUp(long long finger, float x, float y) {
+  InputState& s = State();
+  s.fingers.erase(finger);
+  if (s.primaryFinger != finger) return;
+  s.primaryFinger.reset();
+  FeedPointerUp(0, x, y);
+}
+
+void Input::ReleaseAll() {
+  InputState& s = State();
+  for (int b = 0; b < kButtons; ++b)
+    if (s.held[b]) FeedPointerUp(b, s.position.x, s.position.y);
+  for (size_t k = 0; k < kKeys; ++k)
+    if (s.keysHeld[k]) FeedKeyUp(static_cast<KeyCode>(k));
+  s.fingers.clear();
+  s.primaryFinger.reset();
+}
+
+void Input::DispatchToUi() {
+  std::vector<PointerPress> queue;
+  queue.swap(State().uiQueue);
+  for (const PointerPress& p : queue) {
+    if (p.down)
+      UiInput::PointerDown(p.x, p.y);
+    else
+      UiInput::PointerUp(p.x, p.y);
+  }
+}
+
+void Input::EndFrame() {
+  InputState& s = State();
+  s.pressed = {};
+  s.released = {};
+  s.keysPressed.reset();
+  s.keysReleased.reset();
+  s.delta = {};
+}
+
+void Input::Reset() { State() = InputState{}; }
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/input/KeyCode.h"
+
+namespace engine {
+
+class Engine;
+
+// The player's input as the game reads it during a frame: one pointer (the
+// mouse, or the first finger on a touch screen), its buttons, and the keys.
+//
+// Events are fed between frames (by the window runner from SDL, or directly by
+// tests); "down" and "up" flags and the mouse axes describe what happened since
+// the previous frame ended. Presses of button 0 are passed on to the UI
+// (UiInput::PointerDown / PointerUp) in the frame's input step.
+class Input {
+ public:
+  // Installs the engine hooks: UI dispatch in the input step, the per-frame
+  // reset at the frame's end. Call once per engine.
+  static void AttachTo(Engine& engine);
+
+  // Pointer state. Buttons: 0 primary (also a touch), 1 secondary, 2 middle.
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  // Screen pixels, origin top left.
+  static Vector2 mousePosition();
+
+  // "Mouse X" / "Mouse Y": pointer movement this frame in screen pixels (y up).
+  // "Horizontal" / "Vertical": -1, 0 or 1 from the arrow keys and A/D, W/S.
+  // Unknown names read 0.
+  static float GetAxis(std::string_view name);
+
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+
+  // Fingers touching the screen now.
+  static int touchCount();
+
+  // Feeding. Positions are screen pixels, origin top left.
+  static void FeedPointerMove(float x, float y);
+  static void FeedPointerDown(int button, float x, float y);
+  static void FeedPointerUp(int button, float x, float y);
+  static void FeedKeyDown(KeyCode key);
+  static void FeedKeyUp(KeyCode key);
+  static void FeedTouchDown(long long fingerId, float x, float y);
+  static void FeedTouchMove(long long fingerId, float x, float y);
+  static void FeedTouchUp(long long fingerId, float x, float y);
+  // Lifts every button and key (focus lost: no key-up will arrive).
+  static void ReleaseAll();
+
+  // Passes the presses of button 0 fed since the last call to the UI, in order.
+  static void DispatchToUi();
+  // Ends the frame: clears the down/up flags and the axes.
+  static void EndFrame();
+  // Forgets everything (tests).
+  static void Reset();
+};
+
+}  // namespace engine

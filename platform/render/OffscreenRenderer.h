@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/ui/Texture.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Renders frames with no window: SDL's software renderer drawing into a
+// surface in memory. Needs no video driver.
+class OffscreenRenderer {
+ public:
+  OffscreenRenderer(int width, int height, std::filesystem::path fontFolder = DefaultFontFolder());
+  ~OffscreenRenderer();
+  OffscreenRenderer(const OffscreenRenderer&) = delete;
+  OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+  // Empty when the surface and renderer were made; else why not.
+  const std::string& error() const { return error_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Renderer* renderer() { return renderer_.get(); }
+
+  // Draws a frame and returns its pixels (RGBA8, rows top to bottom); empty on failure.
+  Texture RenderFrame();
+
+ private:
+  int width_, height_;
+  std::string error_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+// Writes the pixels as a PNG file; returns the error, if any.
+std::optional<std::string> SavePng(const Texture& pixels, const std::filesystem::path& file);
+
+// Renders one frame of the loaded scenes at the given size into a PNG file.
+std::optional<std::string> SaveScreenshot(const std::filesystem::path& file, int width, int height);
+
+}  // namespace engine

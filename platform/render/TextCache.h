@@ -1,0 +1,60 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/ui/Graphics.h"
+
+namespace engine {
+
+// A line or paragraph of text rendered once in white; drawing tints it.
+struct TextImage {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+};
+
+// Text rendered with the shipped fonts, cached by text, pixel size, weight,
+// wrap width and line alignment, so that drawing the same label every frame
+// costs one texture copy. Entries unused for a while are dropped.
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFolder);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // False (and an error logged once) when the fonts cannot be opened.
+  bool fontsReady() const { return regular_ != nullptr; }
+  // `wrapWidth` 0 breaks only at newlines. Null texture for empty text.
+  TextImage Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment);
+  // Ends a frame: forgets texts not drawn in the last few frames.
+  void EndFrame();
+  size_t size() const { return entries_.size(); }
+  size_t renders() const { return renders_; }
+
+ private:
+  using Key = std::tuple<std::string, int, bool, int, int>;
+  struct Entry {
+    TextImage image;
+    long lastUsed;
+  };
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path regular_path_, bold_path_;
+  TTF_Font* regular_ = nullptr;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<Key, Entry> entries_;
+  long frame_ = 0;
+  size_t renders_ = 0;
+  bool ttfStarted_ = false;
+};
+
+// The fonts folder of the assets folder.
+std::filesystem::path DefaultFontFolder();
+
+}  // namespace engine
