@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/RegisterTypes.h"
+#include "app/WindowRunner.h"
 #include "platform/scene/SceneManager.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,5 @@ int main(int argc, char** argv) {
   RegisterAllTypes();
   if (cl->assetsDir) engine::SceneManager::SetAssetsFolder(*cl->assetsDir);
   if (cl->headless) return RunHeadless(*cl);
-  std::fprintf(stderr, "offroad: the window mode is not built yet; run with --headless\n");
-  return 1;
+  return RunWindow(*cl);
 }
