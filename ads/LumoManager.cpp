@@ -87,6 +87,8 @@ void LumoManager::Describe(engine::TypeBuilder<LumoManager>& t) {
 }
 
 void LumoManager::Start() {
+  // The engine still starts a copy that destroyed its object in this frame.
+  if (!IsTheInstance()) return;
   requestsManager = gameObject().AddComponent<RequestsManager>();
   if (!IsDateGateClosed()) {
     RequestOpenApp("default");

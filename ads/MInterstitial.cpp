@@ -4,6 +4,7 @@
 #include "ads/LumoManager.h"
 #include "ads/RequestsManager.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/core/Time.h"
 
 void MInterstitial::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
   b.Field("ID", &AlternateClass::ID)
@@ -62,7 +63,9 @@ void MInterstitial::Show() {
 void MInterstitial::CreateAlternates() { StartRoutine(AlternatesRoutine()); }
 
 engine::Routine MInterstitial::AlternatesRoutine() {
-  co_await engine::NextFrame();
+  // Never inside the request: the alternates are made on a later frame.
+  const auto requestFrame = engine::Time::frameCount();
+  co_await engine::WaitUntil([requestFrame] { return engine::Time::frameCount() > requestFrame; });
   LumoManager* manager = LumoManager::Instance();
   if (!manager) co_return;
   engine::GameObject& managerObject = manager->gameObject();

@@ -29,6 +29,9 @@ class TamSingleton : public engine::Component {
   void Awake() final { CreationStep(); }
 
  protected:
+  // False for a later copy, which destroys itself at its creation step and takes part in nothing.
+  bool IsTheInstance() const { return Registered() == static_cast<const T*>(this); }
+
   // A manager that an early Instance lookup already registered is the instance: it keeps itself.
   virtual void CreationStep() {
     T* registered = Registered();
