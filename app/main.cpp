@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/AdsDemo.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/RegisterTypes.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   }
   RegisterAllTypes();
   if (cl->assetsDir) engine::SceneManager::SetAssetsFolder(*cl->assetsDir);
+  if (cl->headless && cl->adsDemo) return RunAdsDemo(*cl);
   if (cl->headless) return RunHeadless(*cl);
   return RunWindow(*cl);
 }
