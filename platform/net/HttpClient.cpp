@@ -2,158 +2,210 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/net/TrustStore.h"
 
 namespace engine {
 
-// The libcurl side of one request.
 struct HttpTransfer {
+  HttpRequestPtr request;
   CURL* easy = nullptr;
+  std::string body;
   std::size_t maxBodyBytes = 0;
   bool overCap = false;
-  std::string body;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+struct HttpClientState {
+  CURLM* multi = nullptr;
+  std::unordered_map<CURL*, std::unique_ptr<HttpTransfer>> transfers;
+  TrustStore trust;
 };
 
 namespace {
 
-struct Multi {
-  CURLM* handle = nullptr;
-  std::unordered_map<CURL*, HttpRequest*> requests;
+constexpr const char* kUserAgent = "offroad";
 
-  Multi() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    handle = curl_multi_init();
-  }
-};
-
-Multi& TheMulti() {
-  static Multi multi;
-  return multi;
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<HttpTransfer*>(user);
-  const size_t bytes = size * count;
-  if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
-    transfer->overCap = true;
-    return 0;  // makes libcurl end the transfer with a write error
-  }
-  transfer->body.append(data, bytes);
-  return bytes;
-}
-
-// Keeps PollHttp running at each frame start of the engine the request was made in,
-// until the request is done or gone; the hook then removes itself.
-void HookIntoFrames(const std::shared_ptr<HttpRequest>& request) {
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  auto id = std::make_shared<Engine::HookId>(0);
-  std::weak_ptr<HttpRequest> weak = request;
-  *id = engine->AddHook(Engine::Phase::FrameStart, [weak, id] {
-    auto alive = weak.lock();
-    if (alive && !alive->isDone()) PollHttp();
-    alive = weak.lock();
-    if ((!alive || alive->isDone()) && Engine::Current()) Engine::Current()->RemoveHook(*id);
-  });
-}
-
-HttpResult Failure(std::string why) {
+HttpResult NetworkError(std::string why) {
   HttpResult r;
   r.networkError = true;
   r.error = std::move(why);
   return r;
 }
 
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > transfer->maxBodyBytes - transfer->body.size()) {
+    transfer->overCap = true;
+    return 0;  // fewer bytes than offered: libcurl aborts the transfer with a write error
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+CURLcode InstallTrust(CURL*, void* sslContext, void* user) {
+  static_cast<const TrustStore*>(user)->InstallInto(sslContext);
+  return CURLE_OK;
+}
+
+bool CurlUsesOpenSsl() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info && info->ssl_version && std::string_view(info->ssl_version).starts_with("OpenSSL");
+}
+
+std::string DefaultCaBundle() {
+  std::string path;
+  if (CURL* easy = curl_easy_init()) {
+    char* value = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &value) == CURLE_OK && value) path = value;
+    curl_easy_cleanup(easy);
+  }
+  return path;
+}
+
+void Remove(HttpClientState& state, HttpTransfer& transfer) {
+  CURL* easy = transfer.easy;
+  curl_multi_remove_handle(state.multi, easy);
+  curl_easy_cleanup(easy);
+  state.transfers.erase(easy);  // destroys `transfer`
+}
+
 }  // namespace
 
-HttpRequest::~HttpRequest() {
-  if (transfer_ && transfer_->easy) {
-    auto& multi = TheMulti();
-    curl_multi_remove_handle(multi.handle, transfer_->easy);
-    multi.requests.erase(transfer_->easy);
-    curl_easy_cleanup(transfer_->easy);
-  }
+HttpClient::HttpClient() : state_(std::make_unique<HttpClientState>()) {
+  InitCurlOnce();
+  state_->multi = curl_multi_init();
 }
 
-void HttpRequest::Finish(HttpResult result) {
-  result_ = std::move(result);
-  done_ = true;
-  if (transfer_ && transfer_->easy) {
-    auto& multi = TheMulti();
-    curl_multi_remove_handle(multi.handle, transfer_->easy);
-    multi.requests.erase(transfer_->easy);
-    curl_easy_cleanup(transfer_->easy);
-    transfer_->easy = nullptr;
+HttpClient::~HttpClient() {
+  for (auto& [easy, transfer] : state_->transfers) {
+    curl_multi_remove_handle(state_->multi, easy);
+    curl_easy_cleanup(easy);
+    if (!transfer->request->IsDone()) transfer->request->Finish(NetworkError("the HTTP client shut down"));
   }
+  state_->transfers.clear();
+  if (state_->multi) curl_multi_cleanup(state_->multi);
 }
 
-std::shared_ptr<HttpRequest> HttpGet(const std::string& url, const HttpOptions& options) {
-  std::shared_ptr<HttpRequest> request(new HttpRequest());
-  auto& multi = TheMulti();
-  CURL* easy = multi.handle ? curl_easy_init() : nullptr;
-  if (!easy) {
-    request->Finish(Failure("the HTTP layer could not start a request"));
+bool HttpClient::Warm(const std::string& caBundle) {
+  if (!CurlUsesOpenSsl()) return false;
+  const std::string file = caBundle.empty() ? DefaultCaBundle() : caBundle;
+  return !file.empty() && state_->trust.Load(file);
+}
+
+HttpRequestPtr HttpClient::Get(const std::string& url, const HttpOptions& options) {
+  HttpRequestPtr request(new HttpRequest(url));
+  if (url.find('\0') != std::string::npos) {
+    request->Finish(NetworkError("the address holds a NUL character"));
     return request;
   }
-  request->transfer_ = std::make_unique<HttpTransfer>();
-  HttpTransfer& t = *request->transfer_;
-  t.easy = easy;
-  t.maxBodyBytes = options.maxBodyBytes;
+  CURL* easy = state_->multi ? curl_easy_init() : nullptr;
+  if (!easy) {
+    request->Finish(NetworkError("the HTTP layer could not start a request"));
+    return request;
+  }
+  auto transfer = std::make_unique<HttpTransfer>();
+  transfer->request = request;
+  transfer->easy = easy;
+  transfer->maxBodyBytes = options.maxBodyBytes;
+
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  // Refuses a declared length over the cap before any byte arrives; the write callback
+  // catches bodies without a declared length.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  if (curl_multi_add_handle(multi.handle, easy) != CURLM_OK) {
-    request->Finish(Failure("the HTTP layer could not queue a request"));
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  if (state_->trust.Loaded()) {
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &InstallTrust);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &state_->trust);
+  }
+
+  if (curl_multi_add_handle(state_->multi, easy) != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    request->Finish(NetworkError("the HTTP layer could not queue a request"));
     return request;
   }
-  multi.requests[easy] = request.get();
-  HookIntoFrames(request);
+  state_->transfers.emplace(easy, std::move(transfer));
   return request;
 }
 
-void PollHttp() {
-  auto& multi = TheMulti();
-  if (!multi.handle || multi.requests.empty()) return;
+void HttpClient::Poll() {
+  if (state_->transfers.empty()) return;
+
+  // Cancelled requests, and those nobody holds any more, are dropped before they advance.
+  std::vector<HttpTransfer*> dropped;
+  for (auto& [easy, transfer] : state_->transfers)
+    if (transfer->request->IsDone() || transfer->request.use_count() == 1) dropped.push_back(transfer.get());
+  for (HttpTransfer* transfer : dropped) Remove(*state_, *transfer);
+
   int running = 0;
-  curl_multi_perform(multi.handle, &running);
+  curl_multi_perform(state_->multi, &running);
+
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi.handle, &queued)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    auto it = multi.requests.find(msg->easy_handle);
-    if (it == multi.requests.end()) continue;
-    HttpRequest* request = it->second;
-    HttpTransfer& t = *request->transfer_;
+  while (CURLMsg* message = curl_multi_info_read(state_->multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    auto it = state_->transfers.find(message->easy_handle);
+    if (it == state_->transfers.end()) continue;
+    HttpTransfer& transfer = *it->second;
+    const CURLcode code = message->data.result;
+
     HttpResult result;
-    const CURLcode code = msg->data.result;
     if (code != CURLE_OK) {
       result.networkError = true;
-      if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
-        result.error = "the body is over " + std::to_string(t.maxBodyBytes) + " bytes";
+      if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED)
+        result.error = "the body is over the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes";
+      else if (code == CURLE_UNSUPPORTED_PROTOCOL)
+        result.error = std::string("the address or a redirect uses a scheme other than http, https or file (") +
+                       (transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code)) + ")";
       else
-        result.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
     } else {
       long status = 0;
-      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
       result.status = status;
       if (status >= 400) {
         result.httpError = true;
         result.error = "HTTP status " + std::to_string(status);
       }
-      result.body = std::move(t.body);
+      result.body = std::move(transfer.body);
     }
+    HttpRequestPtr request = transfer.request;
+    Remove(*state_, transfer);
     request->Finish(std::move(result));
   }
+}
+
+std::size_t HttpClient::InFlight() const { return state_->transfers.size(); }
+
+HttpClient& Http() {
+  static HttpClient client;
+  return client;
+}
+
+void PollHttpEachFrame(Engine& engine) {
+  engine.AddHook(Engine::Phase::FrameStart, [] { Http().Poll(); });
 }
 
 }  // namespace engine

@@ -3,51 +3,49 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpTypes.h"
+
 namespace engine {
 
-struct HttpOptions {
-  double timeoutSeconds = 30;                  // the whole transfer, connection included
-  std::size_t maxBodyBytes = 64 * 1024 * 1024;  // a longer body fails the request
-};
+class Engine;
+struct HttpClientState;
 
-struct HttpResult {
-  bool networkError = false;  // no complete response: refused, timed out, body over the cap, bad URL
-  bool httpError = false;     // a response with status 400 or above
-  long status = 0;            // the HTTP status; 0 for file: addresses and network errors
-  std::string error;          // why, when one of the flags is set
-  std::string body;           // the response body as received (bytes)
-};
-
-struct HttpTransfer;
-
-// One GET in flight. The transfer advances only when PollHttp() runs; a request hooks
-// PollHttp into the frame start of the engine that is current when it is made, so a
-// component just checks isDone() in later frames. Dropping the last reference aborts it.
-class HttpRequest {
+// HTTP GET on libcurl's multi interface, driven by the frame loop: Get() only queues,
+// Poll() advances every transfer without waiting and completes the finished ones.
+// Schemes: http, https and file (a feed shipped with the game); anything else, and a
+// redirect to anything but http or https, ends as a network error. Main thread only.
+class HttpClient {
  public:
-  ~HttpRequest();
-  HttpRequest(const HttpRequest&) = delete;
-  HttpRequest& operator=(const HttpRequest&) = delete;
+  HttpClient();
+  // Requests still in flight end as network errors ("the HTTP client shut down").
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
 
-  bool isDone() const { return done_; }
-  const HttpResult& result() const { return result_; }
+  // Never blocks and never fails: a request that cannot even start comes back done,
+  // with a network error.
+  HttpRequestPtr Get(const std::string& url, const HttpOptions& options = {});
+
+  // Once per frame. Does not wait for the network.
+  void Poll();
+
+  std::size_t InFlight() const;
+
+  // Loads the trusted certificates once, so that no HTTPS handshake loads them inside
+  // Poll() (about 40 ms: a dropped frame). Call at start-up. Returns false, and leaves
+  // HTTPS on libcurl's own per-connection loading, when they cannot be loaded or libcurl
+  // does not use OpenSSL. `caBundle` empty means libcurl's default bundle.
+  bool Warm(const std::string& caBundle = {});
 
  private:
-  friend std::shared_ptr<HttpRequest> HttpGet(const std::string& url, const HttpOptions& options);
-  friend void PollHttp();
-  HttpRequest() = default;
-  void Finish(HttpResult result);
-
-  std::unique_ptr<HttpTransfer> transfer_;
-  HttpResult result_;
-  bool done_ = false;
+  std::unique_ptr<HttpClientState> state_;
 };
 
-// Starts a GET of an http:, https: or file: address. Other schemes, and redirects to
-// anything but http(s), end as network errors. Never blocks.
-std::shared_ptr<HttpRequest> HttpGet(const std::string& url, const HttpOptions& options = {});
+// The client of the running game.
+HttpClient& Http();
 
-// Advances every transfer and completes the finished ones, on the calling (main) thread.
-void PollHttp();
+// Polls Http() at the start of each frame of `engine` (its FrameStart phase).
+void PollHttpEachFrame(Engine& engine);
 
 }  // namespace engine

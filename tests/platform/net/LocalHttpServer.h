@@ -1,0 +1,75 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nettest {
+
+// What the server answers on one path.
+struct Route {
+  int status = 200;
+  std::string body;
+  std::string location;             // sent as a Location header when set
+  bool declareLength = true;        // false: no Content-Length, the body ends when the connection closes
+  int stallMilliseconds = 0;        // wait this long (or until the server stops) before answering
+};
+
+inline Route Respond(int status, std::string body) {
+  Route r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+inline Route Redirect(std::string location) {
+  Route r = Respond(302, "");
+  r.location = std::move(location);
+  return r;
+}
+inline Route Stalled(int milliseconds) {
+  Route r = Respond(200, "late");
+  r.stallMilliseconds = milliseconds;
+  return r;
+}
+inline Route Undeclared(std::string body) {
+  Route r = Respond(200, std::move(body));
+  r.declareLength = false;
+  return r;
+}
+
+// An HTTP/1.1 server on 127.0.0.1, on a port the OS picks, one thread per connection.
+// Unknown paths get 404. Every connection closes after its response.
+class LocalHttpServer {
+ public:
+  LocalHttpServer();
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  void Add(const std::string& path, Route route);
+  int Port() const { return port_; }
+  std::string Url(const std::string& path) const;
+  int RequestsServed() const { return served_; }
+
+ private:
+  void AcceptLoop();
+  void Serve(int connection);
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> served_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::map<std::string, Route> routes_;
+  std::vector<std::thread> workers_;
+  std::thread acceptor_;
+};
+
+// A port on 127.0.0.1 that was just free and has nothing listening: connecting is refused.
+int ClosedPort();
+
+}  // namespace nettest
