@@ -411,6 +411,7 @@ void Engine::RunStarts() {
   for (SlotHandle h : queue) {
     Component* c = ResolveComponent(h);
     if (!c || c->started_ || !c->running_) continue;  // re-queued when it next runs
+    if (c->destroying_ || c->owner_->destroying_) continue;  // destroyed before its first frame
     c->started_ = true;
     c->updateIndex_ = static_cast<std::uint32_t>(updateList_.size());
     updateList_.push_back(c);

@@ -13,6 +13,7 @@ RoutineRunner::~RoutineRunner() {
 
 void RoutineRunner::Arm(Entry& e, const TimeState& time, double realNow) {
   const RoutineWait& w = e.handle.promise().wait;
+  e.armedFrame = time.frameCount;
   switch (w.kind) {
     case RoutineWait::Kind::GameSeconds: e.wakeAt = time.gameTime + w.seconds; break;
     case RoutineWait::Kind::RealSeconds: e.wakeAt = realNow + w.seconds; break;
@@ -74,10 +75,9 @@ void RoutineRunner::Compact() {
 }
 
 void RoutineRunner::RunDue(const TimeState& time, double realNow, double tolerance) {
-  for (auto& e : entries_) e.fresh = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
-    if (e.stopped || e.fresh) continue;
+    if (e.stopped || e.armedFrame >= time.frameCount) continue;
     if (!ResolveComponent(e.owner)) {
       e.stopped = true;
       continue;

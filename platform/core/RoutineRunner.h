@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -8,8 +9,8 @@
 namespace engine {
 
 // The timed step sequences of every component. Each resumes at most once per
-// frame, when what it waits for has come; routines started during a pass wait
-// for the next one. A routine's frame is destroyed when it finishes, when its
+// frame, when what it waits for has come, and never in the frame in which it
+// suspended: a routine that waits for the next frame gets the next frame. A routine's frame is destroyed when it finishes, when its
 // owner is destroyed or deactivated, or when it is stopped.
 class RoutineRunner {
  public:
@@ -26,8 +27,8 @@ class RoutineRunner {
     SlotHandle owner;
     Routine::Handle handle;
     double wakeAt = 0;  // game or real seconds, by the kind of wait
+    std::uint64_t armedFrame = 0;  // the frame in which it last suspended: it resumes in a later one
     bool stopped = false;
-    bool fresh = true;  // started during the current pass
   };
   // Resumes one step; false when the routine has ended.
   bool Resume(size_t index, const TimeState& time, double realNow);

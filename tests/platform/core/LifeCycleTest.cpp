@@ -109,6 +109,22 @@ TEST_F(LifeCycleTest, DestroyDuringUpdateIsDeferredThenEveryHandleReadsAsGone) {
   EXPECT_EQ(GameObject::Find("victim"), nullptr);
 }
 
+// Destroys its own object as it wakes, as a second copy of a singleton does.
+class SelfDestroyer : public Recorder {
+ public:
+  void Awake() override {
+    Recorder::Awake();
+    Destroy(&gameObject());
+  }
+};
+
+TEST_F(LifeCycleTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+  auto* d = GameObject::Create("copy")->AddComponent<SelfDestroyer>();
+  d->label = "copy";
+  engine.Step();
+  EXPECT_THAT(journal, ElementsAre("rec.Awake", "rec.OnEnable", "copy.OnDisable", "copy.OnDestroy"));
+}
+
 TEST_F(LifeCycleTest, DestroyAfterDelayUsesGameTime) {
   GameObject* o = GameObject::Create("o");
   ObjectRef ref = o;

@@ -109,3 +109,28 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Starts a routine from Start that waits one frame.
+class StartsInStart : public Component {
+ public:
+  std::vector<std::uint64_t> resumedAt;
+  void Start() override { StartRoutine(Body()); }
+  Routine Body() {
+    co_await NextFrame();
+    resumedAt.push_back(Time::frameCount());
+  }
+};
+
+TEST_F(RoutineTest, NextFrameFromStartMeansTheNextFrame) {
+  auto* c = GameObject::Create("s")->AddComponent<StartsInStart>();
+  engine.Step();  // frame 1: Start, the routine suspends
+  EXPECT_TRUE(c->resumedAt.empty());
+  engine.Step();
+  EXPECT_EQ(c->resumedAt, std::vector<std::uint64_t>{2});
+}
+
+}  // namespace
+}  // namespace engine::testing
