@@ -1,32 +1,99 @@
 #include "platform/os/Os.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
 #include "build_settings.h"
 #include "platform/core/Log.h"
+#include "platform/os/UrlPolicy.h"
+
+extern char** environ;
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Opened() {
-  static std::vector<std::string> urls;
-  return urls;
+struct OsState {
+  Os::UrlMode mode = Os::UrlMode::Record;
+  std::vector<std::string> recorded;
+  std::string opener = "xdg-open";
+  bool quitRequested = false;
+};
+
+OsState& State() {
+  static OsState state;
+  return state;
 }
 
-Os::Launcher& TheLauncher() {
-  static Os::Launcher launcher;
-  return launcher;
+// Starts the opener without a shell and reaps it on a thread of its own, so the frame
+// never waits for it and no zombie stays behind.
+bool Launch(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    Debug::LogError("Os: cannot start " + arguments[0] + ": " + std::strerror(rc));
+    return false;
+  }
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+// A refused URL may hold line breaks; the log shows them escaped, on one line.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
-void Os::OpenURL(const std::string& url) {
-  Opened().push_back(url);
-  if (TheLauncher()) TheLauncher()(url);
-  else Debug::Log("Os: open URL " + url);
+void Os::SetUrlMode(UrlMode mode) { State().mode = mode; }
+Os::UrlMode Os::GetUrlMode() { return State().mode; }
+
+bool Os::OpenURL(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    Debug::LogWarning("Os: refused to open a URL that is not a plain http(s) address: \"" + Printable(url) + "\"");
+    return false;
+  }
+  OsState& state = State();
+  state.recorded.push_back(url);
+  if (state.mode == UrlMode::Record) return true;
+  return Launch(UrlOpenerArguments(url));
 }
 
-const std::vector<std::string>& Os::OpenedUrls() { return Opened(); }
-void Os::ClearOpenedUrls() { Opened().clear(); }
-void Os::SetUrlLauncher(Launcher launcher) { TheLauncher() = std::move(launcher); }
+const std::vector<std::string>& Os::RecordedUrls() { return State().recorded; }
+void Os::ClearRecordedUrls() { State().recorded.clear(); }
+
+void Os::SetUrlOpener(std::string program) { State().opener = std::move(program); }
+std::vector<std::string> Os::UrlOpenerArguments(const std::string& url) { return {State().opener, url}; }
+
 std::string Os::ApplicationIdentifier() { return build_settings::kAppId; }
+
+void Os::Quit() {
+  if (!State().quitRequested) Debug::Log("Os: quit requested");
+  State().quitRequested = true;
+}
+bool Os::QuitRequested() { return State().quitRequested; }
+void Os::ClearQuitRequest() { State().quitRequested = false; }
 
 }  // namespace engine
