@@ -28,7 +28,8 @@ T Fail(std::string* error, std::string reason, T failed) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error,
+                                                   const PngEncodeOptions& options) {
   using Out = std::optional<std::vector<std::uint8_t>>;
   if (texture.width <= 0 || texture.height <= 0) return Fail<Out>(error, "cannot encode an empty texture", {});
   const std::size_t expected = std::size_t(texture.width) * std::size_t(texture.height) * 4;
@@ -39,9 +40,13 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
                          std::to_string(expected),
                      {});
 
+  if (options.compressionLevel < 0 || options.compressionLevel > 9)
+    return Fail<Out>(error, "compression level must be 0 to 9, got " + std::to_string(options.compressionLevel), {});
+
   EncodeContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) return Fail<Out>(error, "the PNG encoder could not start", {});
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
   spng_ihdr ihdr{};
   ihdr.width = static_cast<std::uint32_t>(texture.width);
   ihdr.height = static_cast<std::uint32_t>(texture.height);
@@ -60,8 +65,9 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
   return std::vector<std::uint8_t>(begin, begin + length);
 }
 
-bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error) {
-  auto bytes = EncodePng(texture, error);
+bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error,
+                 const PngEncodeOptions& options) {
+  auto bytes = EncodePng(texture, error, options);
   if (!bytes) return false;
   std::filesystem::path temporary = path;
   temporary += ".part";

@@ -9,14 +9,22 @@
 
 namespace engine {
 
+struct PngEncodeOptions {
+  // zlib's levels, 0 (store) to 9 (smallest). 6 suits art; 1 writes a 1280 x 720 frame
+  // several times faster at some cost in size (see the image benchmark).
+  int compressionLevel = 6;
+};
+
 // Encodes an RGBA8 texture as a PNG file (8-bit RGBA). Returns nullopt, with the reason
 // in `error` when given, for an empty texture, one whose pixel buffer does not hold
-// width * height * 4 bytes, or an encoder failure.
-std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error = nullptr);
+// width * height * 4 bytes, a compression level outside 0 to 9, or an encoder failure.
+std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error = nullptr,
+                                                   const PngEncodeOptions& options = {});
 
 // Writes the texture as a PNG file. The file appears whole or not at all: the bytes go to
 // a temporary file beside it, which is renamed over `path` once written. Returns false,
 // with the reason in `error` when given, and leaves any existing file untouched on failure.
-bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error = nullptr);
+bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error = nullptr,
+                 const PngEncodeOptions& options = {});
 
 }  // namespace engine

@@ -41,6 +41,22 @@ TEST(PngEncoder, RefusesTexturesThatDoNotHoldTheirPixels) {
   shortBuffer.pixels.resize(10);
   EXPECT_FALSE(engine::EncodePng(shortBuffer, &error));
   EXPECT_NE(error.find("expected 64"), std::string::npos) << error;
+
+  EXPECT_FALSE(engine::EncodePng(Solid(2, 2, 0), &error, {.compressionLevel = 10}));
+  EXPECT_NE(error.find("compression level"), std::string::npos) << error;
+}
+
+TEST(PngEncoder, EveryCompressionLevelDecodesToTheSamePixels) {
+  Texture t = Solid(7, 5, 3);
+  for (std::size_t i = 0; i < t.pixels.size(); ++i) t.pixels[i] = std::uint8_t(i * 7);
+  for (int level : {0, 1, 6, 9}) {
+    SCOPED_TRACE(level);
+    const auto bytes = engine::EncodePng(t, nullptr, {.compressionLevel = level});
+    ASSERT_TRUE(bytes);
+    const auto decoded = engine::DecodePng(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels, t.pixels);
+  }
 }
 
 using PngFiles = TempDir;
