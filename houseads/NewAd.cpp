@@ -1,5 +1,8 @@
 #include "houseads/NewAd.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "build_settings.h"
 #include "houseads/FeedDecoder.h"
 #include "houseads/NewAdTimer.h"
@@ -33,7 +36,13 @@ void NewAd::Awake() {
   RequestAd();
 }
 
+void NewAd::StopPolling() {
+  if (pollHook_ && engine::Engine::Current()) engine::Engine::Current()->RemoveHook(pollHook_);
+  pollHook_ = 0;
+}
+
 void NewAd::OnDestroy() {
+  StopPolling();
   if (singleton.Get() == this) singleton = nullptr;
   if (adsManager.Get() == this) adsManager = nullptr;
 }
@@ -62,14 +71,16 @@ void NewAd::RequestAd() {
 }
 
 engine::Routine NewAd::GetRequest(std::string uri) {
-  request_ = engine::HttpGet(uri, {fetchLimits.timeoutSeconds, fetchLimits.maxBodyBytes});
-  std::weak_ptr<engine::HttpRequest> pending = request_;
-  co_await engine::WaitUntil([pending] {
-    auto r = pending.lock();
-    return !r || r->isDone();
-  });
-  if (!request_) co_return;
-  const engine::HttpResult& result = request_->result();
+  engine::HttpOptions options;
+  options.totalTimeout = std::chrono::milliseconds(static_cast<long long>(fetchLimits.timeoutSeconds * 1000));
+  options.connectTimeout = std::min(options.connectTimeout, options.totalTimeout);
+  options.maxBodyBytes = fetchLimits.maxBodyBytes;
+  request_ = engine::Http().Get(uri, options);
+  // The network is polled at each frame start while this fetch is in flight.
+  pollHook_ = engine::Engine::Current()->AddHook(engine::Engine::Phase::FrameStart, [] { engine::Http().Poll(); });
+  while (!request_->IsDone()) co_await engine::NextFrame();
+  StopPolling();
+  const engine::HttpResult& result = request_->Result();
   if (result.networkError || result.httpError) {
     isError = true;
   } else {

@@ -8,12 +8,11 @@
 #include "houseads/AdObject.h"
 #include "houseads/NewA.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
 
-namespace engine {
-class HttpRequest;
-}
+#include "platform/net/HttpClient.h"
 
 // The house-ad feed manager: fetches the feed once per run, decodes it into ads and
 // hands each slot the ads of its kind. Owns the full-screen house-ad page.
@@ -53,9 +52,11 @@ class NewAd : public engine::Component {
   void RequestAd();
   void SycAdObjects(NewA* slot);
   engine::Routine GetRequest(std::string uri);
+  void StopPolling();
 
   bool isError = false;
   bool adFetched = false;
-  std::shared_ptr<engine::HttpRequest> request_;
+  engine::HttpRequestPtr request_;
+  engine::Engine::HookId pollHook_ = 0;
   static engine::Ref<NewAd> singleton;
 };

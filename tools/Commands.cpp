@@ -8,6 +8,8 @@ const std::vector<Command>& Commands() {
       DecodeIdCommand(),
       EncodeTextCommand(),
       DecodeTextCommand(),
+      MakeFeedCommand(),
+      ReadFeedCommand(),
   };
   return commands;
 }

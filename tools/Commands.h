@@ -9,6 +9,8 @@ Command EncodeIdCommand();
 Command DecodeIdCommand();
 Command EncodeTextCommand();
 Command DecodeTextCommand();
+Command MakeFeedCommand();
+Command ReadFeedCommand();
 
 // Every command, in the order the overall help lists them. A new command is a file of
 // its own with a function like the ones above, added here.

@@ -1,0 +1,97 @@
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <thread>
+
+#include "build_settings.h"
+#include "houseads/FeedDecoder.h"
+#include "houseads/NewCrypt.h"
+#include "houseads/Secure.h"
+#include "houseads/UrlEncoding.h"
+#include "platform/image/PngDecoder.h"
+#include "platform/net/HttpClient.h"
+#include "tools/Commands.h"
+#include "tools/CommandSupport.h"
+
+namespace feedtool {
+namespace {
+
+constexpr std::string_view kName = "read-feed";
+
+bool IsUrl(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+
+std::optional<std::string> Fetch(const std::string& source, std::ostream& err) {
+  if (!IsUrl(source)) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+      err << "feedtool read-feed: cannot read " << source << "\n";
+      return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  auto request = engine::Http().Get(source);
+  while (!request->IsDone()) {
+    engine::Http().Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!request->Result().Succeeded()) {
+    err << "feedtool read-feed: " << source << ": " << request->Result().error << "\n";
+    return std::nullopt;
+  }
+  return request->Result().body;
+}
+
+const char* KindName(const std::string& kind) {
+  if (kind == "#FS") return "FullScreen";
+  if (kind == "#BN") return "Banner250x350";
+  return "Icon200x200";
+}
+
+int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+  const auto phrase = NeedPassPhrase(kName, arguments, err);
+  if (!phrase.value) return phrase.exitCode;
+  const auto source = NeedSingleText(kName, arguments, err);
+  if (!source.value) return source.exitCode;
+  const auto body = Fetch(*source.value, err);
+  if (!body) return kExitFailure;
+  const DecodedFeed feed = FeedDecoder::Decode(FeedDecoder::ReadBody(*body));
+  for (const FeedItem& item : feed.items) {
+    const auto id = Secure::Decrypt(NewCrypt::RemoveSubstitution(item.encryptedId), *phrase.value);
+    const auto texture = engine::DecodePng(item.imageBytes);
+    out << KindName(item.kind) << " ";
+    if (id.text)
+      out << *id.text;
+    else
+      out << "(store id does not decrypt: " << id.failure << ")";
+    if (texture)
+      out << " " << texture->width << "x" << texture->height;
+    else
+      out << " (not a PNG)";
+    if (id.text)
+      out << " https://" << build_settings::kStoreHost << "/store/apps/details?id=" << PercentEncode(*id.text);
+    else
+      out << " (no link)";
+    out << "\n";
+  }
+  if (feed.stop) {
+    err << "feedtool read-feed: the decoding stops at item " << feed.stop->itemIndex << ": " << feed.stop->reason
+        << "\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command ReadFeedCommand() {
+  return {kName, "decode a house-ad feed file or URL and list its ads",
+          "Usage: feedtool read-feed --pass-file FILE FEED_FILE|URL\n"
+          "\n"
+          "Decodes the feed as the game does and prints one line per ad: kind, store id,\n"
+          "image width x height and store link. Where the decoding stops, it says at which\n"
+          "item (counted from 0) and why, and exits 1.\n",
+          {{"--pass-file", true}}, Run};
+}
+
+}  // namespace feedtool
