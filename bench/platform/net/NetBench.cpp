@@ -2,10 +2,16 @@
 // a whole GET over loopback, and loading the trust store (kept out of the frame by Warm).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/net/HttpClient.h"
 #include "tests/platform/net/LocalHttpServer.h"
+#include "tests/platform/net/LocalTlsServer.h"
 
 namespace {
 
@@ -42,6 +48,30 @@ void BM_WarmTrustStore(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WarmTrustStore)->Unit(benchmark::kMillisecond);
+
+// The longest single Poll() of a first HTTPS GET by a fresh client: the frame that pays
+// for the handshake. Argument: 1 when the client was warmed (outside the timing) first.
+void BM_LongestPollOfFirstHttpsGet(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("offroad-tls-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    nettest::LocalTlsServer server(dir);
+    for (auto _ : state) {
+      engine::HttpClient client;
+      if (state.range(0) == 1) client.Warm();
+      auto request = client.Get(server.Url());
+      double longest = 0;
+      while (!request->IsDone()) {
+        const auto start = std::chrono::steady_clock::now();
+        client.Poll();
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+      state.SetIterationTime(longest);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LongestPollOfFirstHttpsGet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
