@@ -99,6 +99,8 @@ bool HandleEvent(const SDL_Event& e, Lifecycle& life, SDL_Window* window) {
     }
     return true;
   }
+  // Ctrl+Q closes the desktop game like its window's close button.
+  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_Q && (e.key.keysym.mod & KMOD_CTRL)) return false;
   if (e.type == SDL_APP_WILLENTERBACKGROUND) life.Pause();
   if (e.type == SDL_APP_DIDENTERFOREGROUND) life.Resume();
   int w = 0, h = 0;
@@ -124,6 +126,10 @@ int RunWindow(const CommandLine& cl) {
     std::fprintf(stderr, "offroad: cannot draw into the window: %s\n", SDL_GetError());
     return 1;
   }
+
+  // Making the renderer may hide and show the window again: those are not the player's doing.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
 
   engine::Engine engine(std::make_unique<engine::RealClock>());
   engine::Input::Reset();
