@@ -35,7 +35,8 @@ class HttpClient {
   // Loads the trusted certificates once, so that no HTTPS handshake loads them inside
   // Poll() (about 40 ms: a dropped frame). Call at start-up. Returns false, and leaves
   // HTTPS on libcurl's own per-connection loading, when they cannot be loaded or libcurl
-  // does not use OpenSSL. `caBundle` empty means libcurl's default bundle.
+  // does not use OpenSSL. `caBundle` empty means libcurl's default bundle. Requests made
+  // before the call keep libcurl's own loading; a second call with the same bundle is free.
   bool Warm(const std::string& caBundle = {});
 
  private:

@@ -14,8 +14,8 @@ class TrustStore {
   TrustStore(const TrustStore&) = delete;
   TrustStore& operator=(const TrustStore&) = delete;
 
-  // Loads a PEM bundle; false (and nothing loaded) when it cannot be read or holds no
-  // certificate.
+  // Loads a PEM bundle; false (and the previous store kept) when it cannot be read or
+  // holds no certificate. Loading the file already loaded does nothing.
   bool Load(const std::string& pemFile);
   bool Loaded() const { return store_ != nullptr; }
   // Installs the store into an OpenSSL SSL_CTX (libcurl's CURLOPT_SSL_CTX_FUNCTION).
@@ -23,6 +23,7 @@ class TrustStore {
 
  private:
   X509_STORE* store_ = nullptr;
+  std::string file_;
 };
 
 }  // namespace engine
