@@ -84,6 +84,7 @@ void LumoManager::Describe(engine::TypeBuilder<LumoManager>& t) {
       .Op("RequestOpenApp", &LumoManager::RequestOpenApp)
       .Op("UserEarnedRewardCallback", &LumoManager::UserEarnedRewardCallback)
       .Op("printx", &LumoManager::printx);
+  DescribeShows(t);
 }
 
 void LumoManager::Start() {

@@ -79,6 +79,22 @@ class LumoManager : public TamSingleton<LumoManager> {
   // Closed when isAppOpenDateBased is set and today is 14/11/2021 or 15/11/2021.
   bool IsDateGateClosed() const;
 
+  // Show policies: each shows the first ready advert of its fixed order of preference.
+  void ShowInterstitials();
+  void ShowRewardConditional();
+  void ShowRewardedAdsOnly(const CustomReward& reward);
+  // Single-format shows: every matching unit of the list that is ready is shown.
+  void ShowInterstitial();
+  void ShowInterstitial(const std::string& id);
+  void ShowRewardBasedVideo(const CustomReward& customReward);
+  void ShowRewardedInterstitial(const CustomReward& customReward);
+  void ShowRewardedInterstitial(const std::string& id, const CustomReward& customReward);
+  void ShowOpenApp();
+  void ShowOpenApp(const std::string& id);
+  // On resume (paused false) shows the "default" app-open ad, if the gate allows it.
+  void OnApplicationPause(bool paused) override;
+  static void DescribeShows(engine::TypeBuilder<LumoManager>& t);
+
  private:
   bool DefaultBannerShowing = true;
 };
