@@ -41,44 +41,8 @@ Engine* Engine::Current() { return gCurrent; }
 
 // ---------------------------------------------------------------- slots
 
-SlotHandle Engine::AllocObjectSlot(GameObject* o) {
-  std::uint32_t index;
-  if (!freeObjectSlots_.empty()) {
-    index = freeObjectSlots_.back();
-    freeObjectSlots_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(objectSlots_.size());
-    objectSlots_.emplace_back();
-  }
-  objectSlots_[index].ptr = o;
-  ++liveObjects_;
-  return {index, objectSlots_[index].generation};
-}
-
-SlotHandle Engine::AllocComponentSlot(Component* c) {
-  std::uint32_t index;
-  if (!freeComponentSlots_.empty()) {
-    index = freeComponentSlots_.back();
-    freeComponentSlots_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(componentSlots_.size());
-    componentSlots_.emplace_back();
-  }
-  componentSlots_[index].ptr = c;
-  return {index, componentSlots_[index].generation};
-}
-
-GameObject* Engine::ResolveObject(SlotHandle h) const {
-  if (h.index >= objectSlots_.size()) return nullptr;
-  const auto& s = objectSlots_[h.index];
-  return s.generation == h.generation ? s.ptr : nullptr;
-}
-
-Component* Engine::ResolveComponent(SlotHandle h) const {
-  if (h.index >= componentSlots_.size()) return nullptr;
-  const auto& s = componentSlots_[h.index];
-  return s.generation == h.generation ? s.ptr : nullptr;
-}
+GameObject* Engine::ResolveObject(SlotHandle h) const { return objects_.Get(h); }
+Component* Engine::ResolveComponent(SlotHandle h) const { return components_.Get(h); }
 
 // ---------------------------------------------------------------- scenes
 
@@ -145,7 +109,7 @@ void Engine::MoveToPersistentScene(GameObject& object) {
 
 GameObject* Engine::CreateDormantObject(std::string name, GameObject* parent, Scene* scene) {
   auto* o = new GameObject(std::move(name));
-  o->handle_ = AllocObjectSlot(o);
+  o->handle_ = objects_.Add(o);
   if (parent) {
     o->parent_ = parent;
     o->scene_ = parent->scene_;
@@ -178,7 +142,7 @@ Component* Engine::Attach(GameObject& object, std::unique_ptr<Component> compone
   Component* c = component.get();
   c->owner_ = &object;
   c->type_ = type;
-  c->handle_ = AllocComponentSlot(c);
+  c->handle_ = components_.Add(c);
   object.components_.push_back(std::move(component));
   if (object.activeInHierarchy_) {
     c->awake_ = true;
@@ -308,10 +272,7 @@ void Engine::MarkForDestroy(Component& component, float delaySeconds) {
 }
 
 void Engine::ReleaseComponent(Component& c) {
-  auto& slot = componentSlots_[c.handle_.index];
-  slot.ptr = nullptr;
-  ++slot.generation;
-  freeComponentSlots_.push_back(c.handle_.index);
+  components_.Remove(c.handle_);
   if (c.updateIndex_ != UINT32_MAX) {
     updateList_[c.updateIndex_] = nullptr;
     updateListHasHoles_ = true;
@@ -362,11 +323,7 @@ void Engine::DestroyObjectNow(GameObject& o, bool withCallbacks) {
     ReleaseComponent(*c);
   }
   DetachFromParentOrScene(o);
-  auto& slot = objectSlots_[h.index];
-  slot.ptr = nullptr;
-  ++slot.generation;
-  freeObjectSlots_.push_back(h.index);
-  --liveObjects_;
+  objects_.Remove(h);
   delete &o;
 }
 

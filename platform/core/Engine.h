@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SlotTable.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ class Engine {
   void MoveToPersistentScene(GameObject& object);
   GameObject* ResolveObject(SlotHandle h) const;
   Component* ResolveComponent(SlotHandle h) const;
-  size_t ObjectCount() const { return liveObjects_; }
+  size_t ObjectCount() const { return objects_.Live(); }
 
   // Scene loading builds objects without life-cycle calls, then activates them
   // all at once when the whole scene is valid, or frees them silently.
@@ -92,11 +93,6 @@ class Engine {
   void SetActiveScene(Scene& scene) { active_ = &scene; }
 
  private:
-  template <class T>
-  struct Slot {
-    T* ptr = nullptr;
-    std::uint32_t generation = 1;
-  };
   struct Hook {
     HookId id;
     Phase phase;
@@ -108,8 +104,6 @@ class Engine {
     bool isObject;
   };
 
-  SlotHandle AllocObjectSlot(GameObject* o);
-  SlotHandle AllocComponentSlot(Component* c);
   void RunHooks(Phase phase);
   void RefreshActive(GameObject& o);
   void RefreshRunning(Component& c);
@@ -124,11 +118,8 @@ class Engine {
 
   std::unique_ptr<Clock> clock_;
   TimeState time_;
-  std::vector<Slot<GameObject>> objectSlots_;
-  std::vector<std::uint32_t> freeObjectSlots_;
-  std::vector<Slot<Component>> componentSlots_;
-  std::vector<std::uint32_t> freeComponentSlots_;
-  size_t liveObjects_ = 0;
+  SlotTable<GameObject> objects_;
+  SlotTable<Component> components_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;
