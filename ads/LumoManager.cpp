@@ -85,6 +85,7 @@ void LumoManager::Describe(engine::TypeBuilder<LumoManager>& t) {
       .Op("UserEarnedRewardCallback", &LumoManager::UserEarnedRewardCallback)
       .Op("printx", &LumoManager::printx);
   DescribeShows(t);
+  DescribeBanners(t);
 }
 
 void LumoManager::Start() {

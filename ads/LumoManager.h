@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerAdType.h"
 #include "ads/CustomReward.h"
+#include "ads/MBanner.h"
 #include "ads/SMID.h"
 #include "ads/TamSingleton.h"
 #include "platform/core/Event.h"
@@ -78,6 +80,31 @@ class LumoManager : public TamSingleton<LumoManager> {
 
   // Closed when isAppOpenDateBased is set and today is 14/11/2021 or 15/11/2021.
   bool IsDateGateClosed() const;
+
+  // Banner operations. A banner matches an id when its ID equals it, or when its ID in lower case
+  // begins with the id in lower case (the empty id matches every banner).
+  using BannerAdType = ::BannerAdType;
+  static bool BannerIdMatches(const std::string& unitId, const std::string& bannerID);
+  void ShowBanner(const std::string& bannerID);
+  void HideBanner(const std::string& bannerID);
+  void DestroyBanner(const std::string& bannerID);
+  // Creates a banner unit named `id` under the manager's object and requests it.
+  void ShowRectBanner(const std::string& AdunitID, bool hideDefaultBanner,
+                      std::shared_ptr<BannerSettings> bannerSettings, const std::string& id);
+  void ShowRectBanner(const std::string& AdunitID, bool hideDefaultBanner,
+                      std::shared_ptr<BannerSettings> bannerSettings, const MBanner::AlternateClass& secondInstence,
+                      const std::string& id);
+  void DestroyAllRectBanners();
+  void DestroyRectBanner(const std::string& id);
+  bool defaultBannerShowing() const { return DefaultBannerShowing; }
+  static void DescribeBanners(engine::TypeBuilder<LumoManager>& t);
+
+ private:
+  // While a rect banner asked for it: the default banner is hidden, then shown again.
+  void HideDefaultBanner();
+  void ShowDefaultBanner();
+
+ public:
 
   // Show policies: each shows the first ready advert of its fixed order of preference.
   void ShowInterstitials();

@@ -1,7 +1,214 @@
 #include "ads/MBanner.h"
 
-void MBanner::Describe(engine::TypeBuilder<MBanner>& t) {
-  t.Field("ID", &MBanner::ID).Field("AdUnitID", &MBanner::AdUnitID).Op("RequestBanner", &MBanner::RequestBanner);
+#include <optional>
+
+#include "ads/AdUnitId.h"
+#include "ads/LumoManager.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/core/Log.h"
+
+void MBanner::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
+  b.Field("ID", &AlternateClass::ID)
+      .Field("AdUnitID", &AlternateClass::AdUnitID)
+      .Field("instence", &AlternateClass::instence)
+      .Field("UseMainAdSettings", &AlternateClass::UseMainAdSettings)
+      .Field("bannerSetting", &AlternateClass::bannerSetting)
+      .Field("BannerLoaded", &AlternateClass::BannerLoaded);
 }
 
-void MBanner::RequestBanner(bool /*testMode*/) {}
+void MBanner::Describe(engine::TypeBuilder<MBanner>& t) {
+  t.Field("ID", &MBanner::ID)
+      .Field("AdUnitID", &MBanner::AdUnitID)
+      .Field("Settings", &MBanner::Settings)
+      .Field("MultipleAlternates", &MBanner::MultipleAlternates)
+      .Field("Alternates", &MBanner::Alternates)
+      .Field("isAlternate", &MBanner::isAlternate)
+      .Field("HideByDefault", &MBanner::HideByDefault)
+      .Field("RequestAfterFailed", &MBanner::RequestAfterFailed)
+      .Field("OnBannerLoaded", &MBanner::OnBannerLoaded)
+      .Field("OnBannerFailedToLoad", &MBanner::OnBannerFailedToLoad)
+      .Op("RequestBanner", &MBanner::RequestBanner)
+      .Op("LoadAd", &MBanner::LoadAd)
+      .Op("ShowBanner", &MBanner::ShowBanner)
+      .Op("HideBanner", &MBanner::HideBanner)
+      .Op("DestroyBanner", &MBanner::DestroyBanner)
+      .Op("CreateAlternates", &MBanner::CreateAlternates)
+      .Op("RequestAlternate", &MBanner::RequestAlternate)
+      .Op("OnAlternateLoaded", &MBanner::OnAlternateLoaded)
+      .Op("OnAlternateFailed", &MBanner::OnAlternateFailed)
+      .Op("DestroyAlternates", &MBanner::DestroyAlternates);
+}
+
+LumoManager* MBanner::Manager() {
+  LumoManager* manager = LumoManager::Instance();
+  manager_ = manager;
+  return manager;
+}
+
+void MBanner::Log(const std::string& line) {
+  // While the unit is being destroyed (possibly with the whole app) no manager is looked up or made.
+  LumoManager* manager = destroying_ ? manager_.Get() : Manager();
+  if (manager) manager->printx(line);
+}
+
+void MBanner::RequestBanner(bool testMode) {
+  TestMode = testMode;
+  if (std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, BannerID)) {
+    // A unit without settings requests with the defaults rather than failing.
+    const BannerSettings settings = Settings ? *Settings : BannerSettings{};
+    const engine::ads::AdSize size = BannerSize(settings.AdType);
+    Log("Banner Request for ID=" + ID);
+    // The view of an earlier request is destroyed first: it would otherwise stay on screen with
+    // nothing holding it, and its late events would reach this unit.
+    bannerInstance_.reset();
+    bannerInstance_ = settings.UseNumerical
+                          ? engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.ManualX, settings.ManualY)
+                          : engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.BannerPosition);
+    if (bannerInstance_) {
+      bannerInstance_->OnLoaded().Add([this] { OnAdLoaded(); });
+      bannerInstance_->OnFailedToLoad().Add([this](const engine::ads::AdError& error) { OnAdFailedToLoad(error); });
+      bannerInstance_->OnOpening().Add([this] { OnAdOpening(); });
+      bannerInstance_->OnClosed().Add([this] { OnAdClosed(); });
+    }
+    Invoke("LoadAd", settings.Delay);
+  }
+  if (MultipleAlternates && !AlternatesCreated) {
+    AlternatesCreated = true;
+    CreateAlternates();
+  }
+}
+
+void MBanner::LoadAd() {
+  engine::Debug::Log("Loading Banner Ad");
+  if (bannerInstance_) bannerInstance_->Load(engine::ads::AdRequest{});
+}
+
+void MBanner::ShowBanner() {
+  if (bannerInstance_) bannerInstance_->Show();
+}
+
+void MBanner::HideBanner() {
+  if (bannerInstance_) bannerInstance_->Hide();
+}
+
+void MBanner::DestroyBanner() {
+  if (bannerInstance_) bannerInstance_->Destroy();
+  if (MultipleAlternates) DestroyAlternates();
+  Log("Banner Destroyed for id=" + ID);
+}
+
+void MBanner::CreateAlternates() { StartRoutine(AlternatesRoutine()); }
+
+engine::Routine MBanner::AlternatesRoutine() {
+  co_await engine::Wait(1);
+  LumoManager* manager = Manager();
+  if (!manager) co_return;
+  engine::GameObject& managerObject = manager->gameObject();
+  engine::Ref<MBanner> self(this);
+  for (size_t k = 1; k <= Alternates.size(); ++k) {
+    std::string name = ID + "altbnr" + std::to_string(k);
+    if (engine::GameObject* old = managerObject.FindChild(name)) engine::Destroy(old);
+    std::erase_if(manager->BannerADS, [&name](const engine::Ref<MBanner>& unit) { return unit && unit->ID == name; });
+    engine::GameObject* object = engine::GameObject::Create(name);
+    MBanner* unit = object->AddComponent<MBanner>();
+    AlternateClass& entry = Alternates[k - 1];
+    unit->ID = name;
+    unit->MultipleAlternates = false;
+    entry.BannerLoaded = false;
+    unit->AdUnitID = entry.AdUnitID;
+    unit->isAlternate = true;
+    unit->OnBannerFailedToLoad.AddListener([self] {
+      if (self) self->OnAlternateFailed();
+    });
+    unit->OnBannerLoaded.AddListener([self] {
+      if (self) self->OnAlternateLoaded();
+    });
+    entry.ID = name;
+    if (entry.UseMainAdSettings) entry.bannerSetting = Settings;
+    unit->Settings = entry.bannerSetting;
+    entry.instence = unit;
+    object->SetParent(&managerObject);
+    manager->BannerADS.push_back(unit);
+  }
+  alternatesReady_ = true;
+  if (alternateRequestPending_) {
+    alternateRequestPending_ = false;
+    RequestAlternate();
+  }
+}
+
+void MBanner::RequestAlternate() {
+  if (Alternates.empty()) return;
+  if (!alternatesReady_) {
+    // A failure inside the first second: the alternate is requested once it exists.
+    if (AlternatesCreated) alternateRequestPending_ = true;
+    return;
+  }
+  if (currentAlternate < 0 || currentAlternate >= static_cast<int>(Alternates.size())) currentAlternate = 0;
+  if (MBanner* unit = Alternates[currentAlternate].instence.Get()) {
+    LumoManager* manager = Manager();
+    unit->RequestBanner(manager && manager->TestMode);
+  }
+}
+
+void MBanner::OnAlternateLoaded() {
+  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
+    Alternates[currentAlternate].BannerLoaded = true;
+  if (isMainLoaded && MultipleAlternates) DestroyBanner();
+}
+
+void MBanner::OnAlternateFailed() {
+  if (Alternates.empty()) return;
+  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
+    Alternates[currentAlternate].BannerLoaded = false;
+  if (isMainLoaded) return;
+  currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
+  RequestAlternate();
+}
+
+void MBanner::DestroyAlternates() {
+  for (AlternateClass& entry : Alternates)
+    if (MBanner* unit = entry.instence.Get())
+      if (entry.BannerLoaded && !unit->IsDestroying()) unit->DestroyBanner();
+  currentAlternate = 0;
+}
+
+void MBanner::OnDestroy() {
+  destroying_ = true;
+  DestroyBanner();
+}
+
+void MBanner::OnAdLoaded() {
+  Log("Banner Loaded for id=" + ID);
+  if (HideByDefault && bannerInstance_) bannerInstance_->Hide();
+  if (MultipleAlternates) {
+    isMainLoaded = true;
+    DestroyAlternates();
+  }
+  OnBannerLoaded.Invoke();
+}
+
+void MBanner::OnAdFailedToLoad(const engine::ads::AdError& error) {
+  const std::string message = error.Message;
+  if (MultipleAlternates) {
+    DestroyBanner();
+    RequestAlternate();
+  }
+  if (RequestAfterFailed) {
+    LumoManager* manager = Manager();
+    RequestBanner(manager && manager->TestMode);
+  }
+  if (isAlternate) OnBannerFailedToLoad.Invoke();
+  Log("Banner Loading Failed id=" + ID + " \nERROR\n" + message);
+  engine::Debug::Log("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void MBanner::OnAdOpening() {
+  Log("You Clicked on Banner");
+  engine::Debug::Log("HandleAdOpened event received");
+}
+
+void MBanner::OnAdClosed() {
+  Log("Welcome Back");
+  engine::Debug::Log("HandleAdClosed event received");
+}
