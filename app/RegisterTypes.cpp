@@ -3,11 +3,15 @@
 #include "ads/AdsTypes.h"
 #include "app/DemoTicker.h"
 #include "gameplay/GameplayTypes.h"
+#include "houseads/HouseAdsTypes.h"
+#include "platform/image/ImageAssets.h"
 #include "platform/ui/UiTypes.h"
 
 void RegisterAllTypes() {
+  engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
   RegisterGameplayTypes();
+  RegisterHouseAdsTypes();
   RegisterAppTypes();
   RegisterAdsTypes();
 }

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/core/Engine.h"
+#include "platform/image/ImageAssets.h"
+#include "platform/image/PngEncoder.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UiTypes.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SceneSpriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterUiTypes();
+    RegisterImageAssetLoaders();
+    dir = fs::temp_directory_path() / ("offroad-sprites-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "sprites");
+    SceneManager::SetAssetsFolder(dir);
+    Texture t;
+    t.width = 3;
+    t.height = 2;
+    t.pixels.assign(3 * 2 * 4, 200);
+    std::string error;
+    ASSERT_TRUE(SavePngFile(t, dir / "sprites" / "car.png", &error)) << error;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void WriteScene(const std::string& sprite) {
+    std::ofstream(dir / "scenes" / "S.json")
+        << R"({"objects": [{"name": "Car", "components": [{"type": "Image", "sprite": ")" << sprite << R"("}]}]})";
+  }
+  fs::path dir;
+  Engine engine;
+};
+
+TEST_F(SceneSpriteTest, ASpriteFieldLoadsItsPng) {
+  WriteScene("sprites/car.png");
+  ASSERT_EQ(SceneManager::LoadSceneNow("S"), std::nullopt);
+  auto* image = GameObject::Find("Car")->GetComponent<Image>();
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite->texture->width, 3);
+  EXPECT_EQ(image->sprite->texture->height, 2);
+}
+
+TEST_F(SceneSpriteTest, AMissingOrOutsidePngRefusesTheScene) {
+  for (const char* path : {"sprites/none.png", "../outside.png"}) {
+    WriteScene(path);
+    auto error = SceneManager::LoadSceneNow("S");
+    ASSERT_TRUE(error.has_value()) << path;
+    EXPECT_NE(error->find("Car: Image: sprite:"), std::string::npos) << *error;
+  }
+}
+
+}  // namespace
+}  // namespace engine
