@@ -1,5 +1,8 @@
 #include "houseads/FeedDecoder.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 constexpr std::string_view kSeparator = "spliting";
@@ -45,37 +48,69 @@ FeedDecoder::Between FeedDecoder::FindBetween(std::string_view content, std::str
 std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::string_view text, std::string& why) {
   size_t i = 0;
   while (i < text.size() && text[i] == '-') ++i;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve((text.size() - i) / 3 + 1);
   const char* p = text.data() + i;
   const char* const end = text.data() + text.size();
+  // Every byte but the last takes at least two characters ("7-"), which bounds the count.
+  std::vector<std::uint8_t> bytes((text.size() - i) / 2 + 1);
+  std::uint8_t* out = bytes.data();
+  const auto digit = [&](const char* q) { return q != end && static_cast<unsigned char>(*q - '0') < 10; };
+  const auto fail = [&](const char* what) {
+    why = "image byte " + std::to_string(out - bytes.data()) + " " + what;
+    return std::nullopt;
+  };
   while (true) {
-    const char* digitsStart = p;
-    unsigned value = 0;
-    while (p != end && *p >= '0' && *p <= '9') {
-      value = value * 10 + static_cast<unsigned>(*p - '0');
-      if (value > 255) {
-        why = "image byte " + std::to_string(bytes.size()) + " is a number above 255";
+    // Fast path for the common shape, one to three digits then "-": four characters are
+    // read as one word, the dash found by a zero-byte test and the digits checked and
+    // weighted together, without branching on the number's length. Anything else goes
+    // through the careful steps below.
+    if (end - p >= 4) {
+      std::uint32_t word;
+      std::memcpy(&word, p, 4);
+      const std::uint32_t dashes = word ^ 0x2D2D2D2Du;
+      const std::uint32_t zero = (dashes - 0x01010101u) & ~dashes & 0x80808080u;
+      const unsigned len = zero ? static_cast<unsigned>(std::countr_zero(zero)) >> 3 : 0;
+      if (len >= 1) {
+        const std::uint32_t mask = (1u << (len * 8)) - 1;
+        const std::uint32_t digits = (word - 0x30303030u) & mask;
+        const bool decimal = (((digits | (digits + 0x76767676u)) & 0x80808080u & mask) == 0) &&
+                             ((word & mask) == ((digits + 0x30303030u) & mask));
+        static constexpr unsigned kHundreds[4] = {0, 1, 10, 100}, kTens[4] = {0, 0, 1, 10}, kOnes[4] = {0, 0, 0, 1};
+        const unsigned value = (digits & 0xFF) * kHundreds[len] + ((digits >> 8) & 0xFF) * kTens[len] +
+                               ((digits >> 16) & 0xFF) * kOnes[len];
+        if (decimal && value <= 255) {
+          *out++ = static_cast<std::uint8_t>(value);
+          p += len + 1;
+          continue;
+        }
+      }
+    }
+    if (!digit(p)) {
+      if (p == end && out == bytes.data()) {
+        why = "the image field is empty";
         return std::nullopt;
       }
-      ++p;
+      return (p == end || *p == '-') ? fail("is empty (a doubled or trailing \"-\")") : fail("is not a decimal number");
     }
-    if (p == digitsStart) {
-      if (p == end || *p == '-')
-        why = bytes.empty() && p == end ? "the image field is empty"
-                                        : "image byte " + std::to_string(bytes.size()) + " is empty (a doubled or trailing \"-\")";
-      else
-        why = "image byte " + std::to_string(bytes.size()) + " is not a decimal number";
-      return std::nullopt;
+    // Up to three digits without a check, then any further ones (leading zeros) one by one.
+    unsigned value = static_cast<unsigned>(*p++ - '0');
+    if (digit(p)) {
+      value = value * 10 + static_cast<unsigned>(*p++ - '0');
+      if (digit(p)) {
+        value = value * 10 + static_cast<unsigned>(*p++ - '0');
+        while (digit(p)) {
+          if (value > 255) break;
+          value = value * 10 + static_cast<unsigned>(*p++ - '0');
+        }
+      }
     }
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    if (p == end) return bytes;
-    if (*p != '-') {
-      why = "image byte " + std::to_string(bytes.size() - 1) + " is not a decimal number";
-      return std::nullopt;
-    }
+    if (value > 255) return fail("is a number above 255");
+    *out++ = static_cast<std::uint8_t>(value);
+    if (p == end) break;
+    if (*p != '-') return fail("is not a decimal number");
     ++p;
   }
+  bytes.resize(static_cast<size_t>(out - bytes.data()));
+  return bytes;
 }
 
 std::optional<FeedItem> FeedDecoder::DecodeItem(std::string_view item, std::string& why) {
