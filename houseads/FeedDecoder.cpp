@@ -54,8 +54,8 @@ std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::strin
   std::vector<std::uint8_t> bytes((text.size() - i) / 2 + 1);
   std::uint8_t* out = bytes.data();
   const auto digit = [&](const char* q) { return q != end && static_cast<unsigned char>(*q - '0') < 10; };
-  const auto fail = [&](const char* what) {
-    why = "image byte " + std::to_string(out - bytes.data()) + " " + what;
+  const auto fail = [&why, start = bytes.data()](const std::uint8_t* at, const char* what) {
+    why = "image byte " + std::to_string(at - start) + " " + what;
     return std::nullopt;
   };
   while (true) {
@@ -89,7 +89,7 @@ std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::strin
         why = "the image field is empty";
         return std::nullopt;
       }
-      return (p == end || *p == '-') ? fail("is empty (a doubled or trailing \"-\")") : fail("is not a decimal number");
+      return (p == end || *p == '-') ? fail(out, "is empty (a doubled or trailing \"-\")") : fail(out, "is not a decimal number");
     }
     // Up to three digits without a check, then any further ones (leading zeros) one by one.
     unsigned value = static_cast<unsigned>(*p++ - '0');
@@ -103,10 +103,10 @@ std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::strin
         }
       }
     }
-    if (value > 255) return fail("is a number above 255");
+    if (value > 255) return fail(out, "is a number above 255");
     *out++ = static_cast<std::uint8_t>(value);
     if (p == end) break;
-    if (*p != '-') return fail("is not a decimal number");
+    if (*p != '-') return fail(out, "is not a decimal number");
     ++p;
   }
   bytes.resize(static_cast<size_t>(out - bytes.data()));

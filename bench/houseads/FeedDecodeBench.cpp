@@ -94,6 +94,21 @@ void BM_FeedTextOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedTextOnly)->Unit(benchmark::kMillisecond);
 
+// The decimal bytes of the eight images alone.
+void BM_ImageBytesOnly(benchmark::State& state) {
+  Fixture& data = Data();
+  std::vector<std::string_view> images;
+  for (std::string_view item : FeedDecoder::SplitItems(std::string_view(data.feed).substr(8))) {
+    std::string_view bits;
+    FeedDecoder::FindBetween(item, "[{bits}]", "[{/bits}]", bits);
+    images.push_back(bits);
+  }
+  std::string why;
+  for (auto _ : state)
+    for (std::string_view bits : images) benchmark::DoNotOptimize(FeedDecoder::ParseImageBytes(bits, why));
+}
+BENCHMARK(BM_ImageBytesOnly)->Unit(benchmark::kMillisecond);
+
 // One store id: PBKDF2 (1000 rounds) and Rijndael-256, the part no format change can avoid.
 void BM_StoreIdDecrypt(benchmark::State& state) {
   const auto id = feedtool::EncodeFeedText("com.offroad.promo", engine::BuildPassPhrase(), true);
