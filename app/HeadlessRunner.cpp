@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AdsRuntime.h"
+#include "app/AdsView.h"
 #include "app/FirstScene.h"
 #include "app/PlayerData.h"
 #include "platform/core/Engine.h"
@@ -16,8 +18,19 @@ int RunHeadless(const CommandLine& cl) {
   OpenPlayerData(cl.dataDir);
   int exitCode = 0;
   {
+    std::string adsError;
+    auto ads = AdsRuntime::Load(adsError);
+    if (!ads) {
+      std::fprintf(stderr, "offroad: %s\n", adsError.c_str());
+      engine::SetPlayerStore(nullptr);
+      return 1;
+    }
+    ads->SetAutoClose(kHeadlessAutoCloseSeconds);
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(cl.dt));
     KeepPlayerDataDurable(engine);
+    ads->AttachTo(engine);
+    AdsView adsView(ads->sdk());
+    adsView.AttachTo(engine);
     engine::Canvas::SetScreenSize(cl.width, cl.height);
     std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
     if (auto error = engine::SceneManager::LoadSceneNow(scene)) {

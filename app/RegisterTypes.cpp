@@ -1,6 +1,7 @@
 #include "app/RegisterTypes.h"
 
 #include "ads/AdsTypes.h"
+#include "app/BenchTypes.h"
 #include "app/DemoTicker.h"
 #include "gameplay/GameplayTypes.h"
 #include "houseads/HouseAdsTypes.h"
@@ -14,4 +15,5 @@ void RegisterAllTypes() {
   RegisterHouseAdsTypes();
   RegisterAppTypes();
   RegisterAdsTypes();
+  RegisterBenchTypes();
 }

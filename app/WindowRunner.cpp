@@ -8,6 +8,8 @@
 #include <cstring>
 #include <thread>
 
+#include "app/AdsRuntime.h"
+#include "app/AdsView.h"
 #include "app/FirstScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -131,9 +133,18 @@ int RunWindow(const CommandLine& cl) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_WINDOWEVENT);
 
+  std::string adsError;
+  auto ads = AdsRuntime::Load(adsError);
+  if (!ads) {
+    std::fprintf(stderr, "offroad: %s\n", adsError.c_str());
+    return 1;
+  }
   engine::Engine engine(std::make_unique<engine::RealClock>());
   engine::Input::Reset();
   engine::Input::AttachTo(engine);
+  ads->AttachTo(engine);
+  AdsView adsView(ads->sdk());
+  adsView.AttachTo(engine);
   engine::Canvas::SetScreenSize(cl.width, cl.height);
   std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
   if (auto error = engine::SceneManager::LoadSceneNow(scene)) {
