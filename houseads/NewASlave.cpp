@@ -13,7 +13,8 @@ void NewASlave::SetAd(const AdObject& ad) {
       return;
     }
     image = found;
-    auto* button = gameObject().AddComponent<engine::Button>();
+    engine::Button* button = GetComponent<engine::Button>();
+    if (!button) button = gameObject().AddComponent<engine::Button>();
     engine::Ref<NewASlave> self(this);
     button->onClick.AddListener([self] {
       if (NewASlave* slave = self.Get()) slave->OnClickListener();

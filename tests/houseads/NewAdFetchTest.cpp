@@ -49,6 +49,7 @@ TEST_F(NewAdFetchTest, FetchedFeedFeedsTheFullScreenSlotAndSlotsOfEachKind) {
 struct FailureCase {
   const char* name;
   std::function<std::string(LocalHttpServer&)> setUp;  // returns the feed address
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NewAdFetchFailureTest : public NewAdFetchTest, public ::testing::WithParamInterface<FailureCase> {};
