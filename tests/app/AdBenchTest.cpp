@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/AdsRuntime.h"
+#include "app/RegisterTypes.h"
+#include "platform/ads/SimulatedAdsSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/image/PngDecoder.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/ui/Canvas.h"
+#include "tests/app/ProgramHarness.h"
+
+namespace {
+
+using namespace program_test;
+
+struct Pixel {
+  int r, g, b;
+};
+Pixel At(const engine::Texture& t, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * t.width + x) * 4;
+  return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
+}
+
+class AdBenchScreenshotTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+// After a few seconds the default banner (bottom centre) and the rect banner (top right) are on
+// screen, drawn as light bars over the dark bench.
+TEST_P(AdBenchScreenshotTest, ShowsTheBenchWithItsBannersAtTheAskedSize) {
+  const auto [width, height] = GetParam();
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  fs::path shot = TempPath("adbench-" + size + ".png"), log = TempPath("adbench-" + size + ".log");
+  fs::path data = TempPath("adbench-data-" + size);
+  Child game = Spawn({OFFROAD_BINARY, "--headless", "--seconds", "4", "--size", size, "--screenshot", shot.string(),
+                      "--data-dir", data.string()},
+                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
+  ASSERT_EQ(WaitExit(game, 30s), 0) << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("scene AdBench ran"), std::string::npos) << ReadFile(log);
+  std::ifstream in(shot, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto frame = engine::DecodePng(bytes);
+  ASSERT_TRUE(frame.has_value());
+  ASSERT_EQ(frame->width, width);
+  ASSERT_EQ(frame->height, height);
+  const Pixel bottomBanner = At(*frame, width / 2 - height / 4, height - height / 60);
+  const Pixel topRightBanner = At(*frame, width - height / 8, height / 60);
+  const Pixel backdrop = At(*frame, width / 2, height * 865 / 1000);
+  EXPECT_GT(bottomBanner.r + bottomBanner.g + bottomBanner.b, 600);
+  EXPECT_GT(topRightBanner.r + topRightBanner.g + topRightBanner.b, 600);
+  EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 120);
+  fs::remove(shot);
+  fs::remove(log);
+  fs::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AdBenchScreenshotTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)));
+
+TEST(AdBenchTest, AMalformedAdsSettingsFileStopsTheGameWithItsReason) {
+  fs::path assets = TempPath("broken-assets");
+  fs::create_directories(assets / "ads");
+  std::ofstream(assets / "ads" / "simulated.json") << "{ \"seed\": ";
+  fs::path log = TempPath("broken-assets.log"), data = TempPath("broken-assets-data");
+  Child game = Spawn({OFFROAD_BINARY, "--headless", "--assets", assets.string(), "--data-dir", data.string()},
+                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
+  EXPECT_EQ(WaitExit(game, 20s), 1);
+  EXPECT_NE(ReadFile(log).find("simulated.json"), std::string::npos) << ReadFile(log);
+  fs::remove_all(assets);
+  fs::remove_all(data);
+  fs::remove(log);
+}
+
+// Going to the background and coming back calls the manager's resume handler, which shows the
+// loaded app-open advert.
+TEST(AdBenchTest, ResumingTheAppShowsTheAppOpenAdvert) {
+  RegisterAllTypes();
+  engine::SetPlayerStore(engine::KeyValueStore::InMemory());
+  std::string error;
+  auto ads = AdsRuntime::Load(error);
+  ASSERT_TRUE(ads) << error;
+  {
+    engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    ads->AttachTo(eng);
+    engine::Canvas::SetScreenSize(1280, 720);
+    ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
+    eng.RunFor(4);
+    ASSERT_NE(ads->sdk().RecordText().find("app_open ca-app-pub-3940256099942544/3419835294 loaded"), std::string::npos)
+        << ads->sdk().RecordText();
+    EXPECT_EQ(ads->sdk().RecordText().find("app_open.show"), std::string::npos);
+
+    eng.SetApplicationPaused(true);
+    eng.RunFrames(2);
+    eng.SetApplicationPaused(false);
+    eng.RunFor(1);
+    EXPECT_NE(ads->sdk().RecordText().find("app_open.show"), std::string::npos) << ads->sdk().RecordText();
+  }
+  engine::SetPlayerStore(nullptr);
+}
+
+}  // namespace
