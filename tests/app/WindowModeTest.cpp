@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/image/PngDecoder.h"
+#include "tests/app/ProgramHarness.h"
+
+namespace {
+
+using namespace program_test;
+
+TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  XvfbDisplay display;
+  fs::path log = TempPath("window.log");
+  Child game = Spawn({OFFROAD_BINARY}, {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"}, log);
+  ASSERT_TRUE(WaitForText(log, "Window open", 15s)) << ReadFile(log);
+  ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
+
+  // Without a window manager minimising may do nothing; unmapping is what a minimise does to the window.
+  display.Xdotool("search --name offroad windowminimize");
+  if (!WaitForText(log, "Application paused", 1500ms)) display.Xdotool("search --name offroad windowunmap --sync");
+  EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << ReadFile(log);
+
+  display.Xdotool("search --name offroad windowmap --sync");
+  display.Xdotool("search --name offroad windowactivate");
+  EXPECT_TRUE(WaitForText(log, "Application resumed", 5s)) << ReadFile(log);
+
+  display.Xdotool("mousemove --sync 200 200");
+  display.Xdotool("search --name offroad windowfocus --sync");
+  display.Xdotool("key ctrl+q");
+  EXPECT_EQ(WaitExit(game, 10s), 0) << ReadFile(log);
+  std::string text = ReadFile(log);
+  EXPECT_LT(text.find("Application paused"), text.find("Application resumed"));
+  fs::remove(log);
+}
+
+TEST(WindowModeTest, NoDisplayGivesAClearMessageAndExitCode3) {
+  fs::path log = TempPath("nodisplay.log");
+  Child game = Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log);
+  EXPECT_EQ(WaitExit(game, 20s), 3);
+  EXPECT_NE(ReadFile(log).find("no display is available"), std::string::npos) << ReadFile(log);
+  fs::remove(log);
+}
+
+TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
+  fs::path shot = TempPath("shot.png");
+  fs::path log = TempPath("shot.log");
+  Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.5", "--size", "2400x1080",
+                      "--screenshot", shot.string()},
+                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
+  ASSERT_EQ(WaitExit(game, 20s), 0) << ReadFile(log);
+  std::ifstream in(shot, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto frame = engine::DecodePng(bytes);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->width, 2400);
+  EXPECT_EQ(frame->height, 1080);
+  fs::remove(shot);
+  fs::remove(log);
+}
+
+}  // namespace
