@@ -4,51 +4,32 @@
 #include <cstdio>
 
 #include "app/AdsRuntime.h"
-#include "app/AdsView.h"
-#include "app/FirstScene.h"
-#include "app/PlayerData.h"
-#include "platform/core/Engine.h"
+#include "app/GameSession.h"
+#include "platform/os/Os.h"
 #include "platform/render/OffscreenRenderer.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/ui/Canvas.h"
-#include "platform/store/PlayerStore.h"
 
 int RunHeadless(const CommandLine& cl) {
-  // The store opens before the first scene loads: the level scene reads it as it is created.
-  OpenPlayerData(cl.dataDir);
-  int exitCode = 0;
-  {
-    std::string adsError;
-    auto ads = AdsRuntime::Load(adsError);
-    if (!ads) {
-      std::fprintf(stderr, "offroad: %s\n", adsError.c_str());
-      engine::SetPlayerStore(nullptr);
+  std::string error;
+  auto session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(cl.dt), error);
+  if (!session) {
+    std::fprintf(stderr, "offroad: %s\n", error.c_str());
+    return 1;
+  }
+  session->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
+  engine::Engine& engine = session->engine();
+  long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
+  long ran = 0;
+  while (ran < frames && !engine::Os::QuitRequested()) {
+    engine.Step();
+    ++ran;
+  }
+  if (cl.screenshot) {
+    if (auto shotError = engine::SaveScreenshot(*cl.screenshot, cl.width, cl.height)) {
+      std::fprintf(stderr, "offroad: screenshot: %s\n", shotError->c_str());
       return 1;
     }
-    ads->SetAutoClose(kHeadlessAutoCloseSeconds);
-    engine::Engine engine(std::make_unique<engine::FixedStepClock>(cl.dt));
-    KeepPlayerDataDurable(engine);
-    ads->AttachTo(engine);
-    AdsView adsView(ads->sdk());
-    adsView.AttachTo(engine);
-    engine::Canvas::SetScreenSize(cl.width, cl.height);
-    std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
-    if (auto error = engine::SceneManager::LoadSceneNow(scene)) {
-      std::fprintf(stderr, "offroad: %s\n", error->c_str());
-      exitCode = 1;
-    } else {
-      long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
-      for (long i = 0; i < frames; ++i) engine.Step();
-      auto shotError = cl.screenshot ? engine::SaveScreenshot(*cl.screenshot, cl.width, cl.height) : std::nullopt;
-      if (shotError) {
-        std::fprintf(stderr, "offroad: screenshot: %s\n", shotError->c_str());
-        exitCode = 1;
-      }
-      std::printf("offroad: scene %s ran %ld frames (%.2f s of game time)\n", scene.c_str(), frames,
-                  engine.time().gameTime);
-    }
   }
-  // Closing commits what the objects' destroy handlers wrote after the quit flush.
-  engine::SetPlayerStore(nullptr);
-  return exitCode;
+  std::printf("offroad: scene %s ran %ld frames (%.2f s of game time)\n", session->scene().c_str(), ran,
+              engine.time().gameTime);
+  return 0;
 }

@@ -8,15 +8,13 @@
 #include <cstring>
 #include <thread>
 
-#include "app/AdsRuntime.h"
-#include "app/AdsView.h"
-#include "app/FirstScene.h"
+#include "app/GameSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputEvents.h"
+#include "platform/os/Os.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -133,24 +131,16 @@ int RunWindow(const CommandLine& cl) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_WINDOWEVENT);
 
-  std::string adsError;
-  auto ads = AdsRuntime::Load(adsError);
-  if (!ads) {
-    std::fprintf(stderr, "offroad: %s\n", adsError.c_str());
+  std::string error;
+  auto session = GameSession::Start(cl, std::make_unique<engine::RealClock>(), error);
+  if (!session) {
+    std::fprintf(stderr, "offroad: %s\n", error.c_str());
     return 1;
   }
-  engine::Engine engine(std::make_unique<engine::RealClock>());
-  engine::Input::Reset();
-  engine::Input::AttachTo(engine);
-  ads->AttachTo(engine);
-  AdsView adsView(ads->sdk());
-  adsView.AttachTo(engine);
-  engine::Canvas::SetScreenSize(cl.width, cl.height);
-  std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
-  if (auto error = engine::SceneManager::LoadSceneNow(scene)) {
-    std::fprintf(stderr, "offroad: %s\n", error->c_str());
-    return 1;
-  }
+  engine::Engine& engine = session->engine();
+  const std::string& scene = session->scene();
+  // Store links from house ads open in the desktop's browser.
+  engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
   engine::Renderer renderer(w.renderer);
   Lifecycle life(engine);
   engine::Debug::Log("Window open: scene " + scene + " on the " + SDL_GetCurrentVideoDriver() + " display");
@@ -164,6 +154,7 @@ int RunWindow(const CommandLine& cl) {
     // While paused nothing runs: wait for the window to come back.
     if (life.paused() && SDL_WaitEventTimeout(&e, 100)) running = HandleEvent(e, life, w.window);
     while (running && SDL_PollEvent(&e)) running = HandleEvent(e, life, w.window);
+    running = running && !engine::Os::QuitRequested();
     if (!running || life.paused()) {
       nextFrame = Clock::now();
       continue;

@@ -106,6 +106,7 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
   EXPECT_EQ(WaitExit(game, 10s), 0) << ReadFile(log);
+  EXPECT_TRUE(fs::exists(data / "player.db"));  // the window keeps the player's progress too
   fs::remove(log);
   fs::remove_all(data);
   fs::remove_all(assets);

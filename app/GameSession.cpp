@@ -1,0 +1,41 @@
+#include "app/GameSession.h"
+
+#include "app/AdsRuntime.h"
+#include "app/AdsView.h"
+#include "app/FirstScene.h"
+#include "app/PlayerData.h"
+#include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/ui/Canvas.h"
+
+GameSession::StoreCloser::~StoreCloser() { engine::SetPlayerStore(nullptr); }
+
+std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
+                                                std::string& error) {
+  std::unique_ptr<GameSession> s(new GameSession());
+  // The store opens before the first scene loads: the level scene reads it as it is created.
+  OpenPlayerData(cl.dataDir);
+  s->ads_ = AdsRuntime::Load(error);
+  if (!s->ads_) return nullptr;
+  // The trusted certificates load once here, not inside the first HTTPS fetch's frame.
+  engine::Http().Warm();
+  s->engine_ = std::make_unique<engine::Engine>(std::move(clock));
+  KeepPlayerDataDurable(*s->engine_);
+  s->ads_->AttachTo(*s->engine_);
+  engine::Input::Reset();
+  engine::Input::AttachTo(*s->engine_);
+  // After the input: the view reads the close click once the UI has had the frame's presses.
+  s->adsView_ = std::make_unique<AdsView>(s->ads_->sdk());
+  s->adsView_->AttachTo(*s->engine_);
+  engine::Canvas::SetScreenSize(cl.width, cl.height);
+  s->scene_ = cl.scene.empty() ? kFirstScene : cl.scene;
+  if (auto sceneError = engine::SceneManager::LoadSceneNow(s->scene_)) {
+    error = *sceneError;
+    return nullptr;
+  }
+  return s;
+}
+
+GameSession::~GameSession() = default;

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+
+class AdsRuntime;
+class AdsView;
+
+// What a run of the game holds, window or headless: the player's store, the simulated ads
+// SDK and its view, the engine, and the first scene loaded. Torn down in reverse order, so
+// the ad units release their SDK objects before the SDK goes, and the store commits what the
+// objects' destroy handlers wrote before it closes.
+class GameSession {
+ public:
+  // On failure returns null and sets `error` (the scene's or the ads settings' reason).
+  static std::unique_ptr<GameSession> Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
+                                            std::string& error);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  AdsRuntime& ads() { return *ads_; }
+  const std::string& scene() const { return scene_; }
+
+ private:
+  GameSession() = default;
+
+  struct StoreCloser {
+    ~StoreCloser();
+  };
+  StoreCloser store_;
+  std::unique_ptr<AdsRuntime> ads_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<AdsView> adsView_;
+  std::string scene_;
+};
