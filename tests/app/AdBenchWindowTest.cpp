@@ -73,7 +73,7 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   fs::path log = TempPath("adbench-window.log");
   fs::path data = TempPath("adbench-data");
   Child game = Spawn({OFFROAD_BINARY, "--assets", assets.string(), "--data-dir", data.string()},
-                     {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"}, log);
+                     WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open: scene AdBench", 15s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
   ASSERT_TRUE(WaitForText(log, "ads console: Inter id=default Ready", 15s)) << ReadFile(log);

@@ -91,6 +91,13 @@ inline fs::path TempPath(const std::string& what) {
   return fs::temp_directory_path() / ("offroad-" + what + "-" + std::to_string(::getpid()));
 }
 
+// The environment of the game in a window on `display`. The X11 and D-Bus libraries that SDL
+// loads keep allocations until the process ends, which a sanitizer build's leak check would
+// report as the game's; the leak check stays on for every test that runs without a window.
+inline std::vector<std::string> WindowEnvironment(const std::string& display) {
+  return {"DISPLAY=" + display, "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+}
+
 class XvfbDisplay {
  public:
   XvfbDisplay() {

@@ -14,7 +14,7 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   XvfbDisplay display;
   fs::path log = TempPath("window.log");
-  Child game = Spawn({OFFROAD_BINARY}, {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"}, log);
+  Child game = Spawn({OFFROAD_BINARY}, WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open", 15s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
 
