@@ -2,6 +2,7 @@
 
 #include "houseads/FeedDecoder.h"
 #include "houseads/UrlEncoding.h"
+#include "platform/net/HttpClient.h"
 #include "tests/houseads/HouseAdsFixture.h"
 #include "tests/houseads/LocalHttpServer.h"
 
@@ -16,6 +17,8 @@ class FeedDecodingTest : public HouseAdsFixture {
     NewAd* manager = MakeManager(server.Url(path));
     probe = MakeSlot("Probe", AdTypes::Icon200x200);
     EXPECT_TRUE(StepUntil([&] { return server.RequestCount(path) == 1; }));
+    // The answer arrives in real time, however fast the fixed clock runs frames.
+    EXPECT_TRUE(StepUntil([] { return engine::Http().InFlight() == 0; }));
     eng.RunFrames(30);
     eng.RunFor(3.2);
     return manager;
