@@ -4,7 +4,6 @@
 #include "ads/LumoManager.h"
 #include "ads/RequestsManager.h"
 #include "platform/ads/AdsSdk.h"
-#include "platform/core/Time.h"
 
 void MInterstitial::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
   b.Field("ID", &AlternateClass::ID)
@@ -64,8 +63,7 @@ void MInterstitial::CreateAlternates() { StartRoutine(AlternatesRoutine()); }
 
 engine::Routine MInterstitial::AlternatesRoutine() {
   // Never inside the request: the alternates are made on a later frame.
-  const auto requestFrame = engine::Time::frameCount();
-  co_await engine::WaitUntil([requestFrame] { return engine::Time::frameCount() > requestFrame; });
+  co_await engine::NextFrame();
   LumoManager* manager = LumoManager::Instance();
   if (!manager) co_return;
   engine::GameObject& managerObject = manager->gameObject();

@@ -68,9 +68,14 @@ inline RoutineAwaiter Wait(double seconds) { return {{RoutineWait::Kind::GameSec
 inline RoutineAwaiter WaitRealtime(double seconds) { return {{RoutineWait::Kind::RealSeconds, seconds, {}}}; }
 // Resumes in the next frame.
 inline RoutineAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
-// Resumes in the first frame in which the condition holds.
-inline RoutineAwaiter WaitUntil(std::function<bool()> condition) {
-  return {{RoutineWait::Kind::Until, 0, std::move(condition)}};
+// Resumes in the first frame in which the condition holds. The condition is a named object:
+//   auto loaded = [this] { return ready; };
+//   co_await WaitUntil(loaded);
+// g++ 12 destroys a lambda temporary inside a co_await expression twice (its captures are
+// freed under the waiting routine), so temporaries are refused at compile time.
+template <class F>
+RoutineAwaiter WaitUntil(F& condition) {
+  return {{RoutineWait::Kind::Until, 0, std::function<bool()>(condition)}};
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Time.h"
 #include "tests/platform/core/Recorder.h"
 
@@ -130,6 +132,34 @@ TEST_F(RoutineTest, NextFrameFromStartMeansTheNextFrame) {
   EXPECT_TRUE(c->resumedAt.empty());
   engine.Step();
   EXPECT_EQ(c->resumedAt, std::vector<std::uint64_t>{2});
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A condition that owns something (here a weak_ptr) outlives the wait it is handed to.
+class WaitsOnCondition : public Component {
+ public:
+  std::shared_ptr<int> token = std::make_shared<int>(1);
+  bool done = false;
+  Routine Body() {
+    auto released = [weak = std::weak_ptr<int>(token)] { return weak.expired(); };
+    co_await WaitUntil(released);
+    done = true;
+  }
+};
+
+TEST_F(RoutineTest, WaitUntilKeepsAConditionThatOwnsState) {
+  auto* c = GameObject::Create("w")->AddComponent<WaitsOnCondition>();
+  c->StartRoutine(c->Body());
+  engine.RunFrames(3);
+  EXPECT_FALSE(c->done);
+  c->token.reset();
+  engine.RunFrames(2);
+  EXPECT_TRUE(c->done);
 }
 
 }  // namespace
