@@ -46,18 +46,19 @@ std::vector<UiElement> UiInput::DrawOrder() {
   return out;
 }
 
-Vector2 UiInput::ScreenToCanvas(float screenX, float screenY) {
-  float scale = static_cast<float>(Canvas::screenHeight()) / 720.0f;
+Vector2 UiInput::ScreenToCanvas(const Canvas& canvas, float screenX, float screenY) {
+  float scale = canvas.scale();
   return {screenX / scale, (static_cast<float>(Canvas::screenHeight()) - screenY) / scale};
 }
 
-Selectable* UiInput::ControlAt(Vector2 p) {
+Selectable* UiInput::ControlAt(float screenX, float screenY) {
   auto elements = DrawOrder();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget) continue;
     RectLayout* layout = g->gameObject().GetComponent<RectLayout>();
-    if (!layout || !layout->Contains(p)) continue;
+    Canvas* canvas = layout ? layout->canvas() : nullptr;
+    if (!canvas || !layout->Contains(ScreenToCanvas(*canvas, screenX, screenY))) continue;
     Selectable* control = g->gameObject().GetComponentInParent<Selectable>();
     return control && control->IsInteractable() ? control : nullptr;
   }
@@ -66,7 +67,7 @@ Selectable* UiInput::ControlAt(Vector2 p) {
 
 void UiInput::PointerDown(float x, float y) {
   if (gBlocked) return;
-  if (Selectable* s = ControlAt(ScreenToCanvas(x, y))) {
+  if (Selectable* s = ControlAt(x, y)) {
     gPressed = s->handle();
     s->OnPointerDown();
   }
@@ -77,7 +78,7 @@ void UiInput::PointerUp(float x, float y) {
   gPressed = {};
   if (!pressed) return;
   pressed->OnPointerUp();
-  if (!gBlocked && ControlAt(ScreenToCanvas(x, y)) == pressed) pressed->OnClick();
+  if (!gBlocked && ControlAt(x, y) == pressed) pressed->OnClick();
 }
 
 void UiInput::Click(float x, float y) {

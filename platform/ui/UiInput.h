@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 class Selectable;
 
@@ -24,14 +25,15 @@ class UiInput {
  public:
   // Every enabled graphic of every enabled canvas of the loaded scenes, back to front.
   static std::vector<UiElement> DrawOrder();
-  // The control a press at this canvas point reaches, or null.
-  static Selectable* ControlAt(Vector2 canvasPoint);
+  // The control a press at this screen point reaches, or null.
+  static Selectable* ControlAt(float screenX, float screenY);
 
   // Screen pixels, origin top left (as windows and touch screens report them).
   static void PointerDown(float screenX, float screenY);
   static void PointerUp(float screenX, float screenY);
   static void Click(float screenX, float screenY);
-  static Vector2 ScreenToCanvas(float screenX, float screenY);
+  // A screen point in the units of `canvas` (origin bottom left).
+  static Vector2 ScreenToCanvas(const Canvas& canvas, float screenX, float screenY);
 
   // While set (a full-screen advert is up), presses reach nothing.
   static void SetBlocked(bool blocked);

@@ -108,6 +108,16 @@ TEST_F(UiInputTest, AnchorsFollowTheScreenAspect) {
   Canvas::SetScreenSize(1280, 720);
 }
 
+TEST_F(UiInputTest, PressesUseTheUnitsOfTheCanvasTheControlIsOn) {
+  canvas->GetComponent<Canvas>()->referenceHeight = 1080;  // 1 unit = 720/1080 pixel on this screen
+  int clicks = 0;
+  MakeButton("B", {300, 300}, {60, 60}, clicks);
+  UiInput::Click(300 * 720.0f / 1080, 720 - 300 * 720.0f / 1080);
+  EXPECT_EQ(clicks, 1);
+  UiInput::Click(300, 720 - 300);  // where the button would be in 720-unit canvases
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiInputTest, ToggleNotifiesOnlyWhenAsked) {
   GameObject* o = GameObject::Create("T", canvas);
   auto* t = o->AddComponent<Toggle>();
