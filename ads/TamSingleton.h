@@ -60,12 +60,7 @@ class TamSingleton : public engine::Component {
     instance.engine = eng;
   }
 
-  static T* FindInLoadedScenes() {
-    for (engine::Scene* scene : engine::Engine::Current()->LoadedScenes())
-      for (engine::GameObject* root : scene->roots())
-        if (T* t = root->GetComponentInChildren<T>()) return t;
-    return nullptr;
-  }
+  static T* FindInLoadedScenes() { return engine::FindObjectOfType<T>(); }
 
   static std::string TypeName() {
     const engine::TypeInfo* type = engine::TypeOf<T>();

@@ -13,6 +13,7 @@
 #include "platform/image/PngDecoder.h"
 #include "platform/image/SpriteFactory.h"
 #include "platform/net/HttpClient.h"
+#include "platform/scene/SceneManager.h"
 
 engine::Ref<NewAd> NewAd::adsManager;
 engine::Ref<NewAd> NewAd::singleton;
@@ -47,19 +48,12 @@ void NewAd::OnDestroy() {
   if (adsManager.Get() == this) adsManager = nullptr;
 }
 
-NewAd* NewAd::FindInLoadedScenes() {
-  auto* engine = engine::Engine::Current();
-  if (!engine) return nullptr;
-  for (engine::Scene* scene : engine->LoadedScenes())
-    for (engine::GameObject* root : scene->roots())
-      if (NewAd* found = root->GetComponentInChildren<NewAd>()) return found;
-  return nullptr;
-}
+NewAd* NewAd::FindInLoadedScenes() { return engine::FindObjectOfType<NewAd>(); }
 
 void NewAd::RequestAd() {
   adFetched = false;
   const auto address = NewCrypt::Decrypt(fileUrl);
-  const auto uri = address ? ResolveFeedAddress(*address, build_settings::kAssetsDir) : std::nullopt;
+  const auto uri = address ? ResolveFeedAddress(*address, engine::SceneManager::AssetsFolder().string()) : std::nullopt;
   if (!uri) {
     // An address that does not decrypt, or a file address that would leave the assets
     // folder, cannot be reached: the fetch fails as a download would.

@@ -101,6 +101,13 @@ void Destroy(Component* component, float delaySeconds) {
   if (component && Engine::Current()) Engine::Current()->MarkForDestroy(*component, delaySeconds);
 }
 
+std::vector<GameObject*> LoadedRoots() {
+  std::vector<GameObject*> roots;
+  if (Engine* e = Engine::Current())
+    for (Scene* s : e->LoadedScenes()) roots.insert(roots.end(), s->roots().begin(), s->roots().end());
+  return roots;
+}
+
 void DontDestroyOnLoad(GameObject* object) {
   if (object && Engine::Current()) Engine::Current()->MoveToPersistentScene(*object);
 }

@@ -85,12 +85,19 @@ class GameObject {
   bool destroying_ = false;
 };
 
+// The first component of type T on an object that is active in the hierarchy, searching the
+// loaded scenes in hierarchy order; null when there is none.
+template <class T>
+T* FindObjectOfType();
+
 // Marks an object or a component for destruction at the end of the frame,
 // or after `delaySeconds` of game time.
 void Destroy(GameObject* object, float delaySeconds = 0);
 void Destroy(Component* component, float delaySeconds = 0);
 // Moves the object's root to the scene that is never unloaded.
 void DontDestroyOnLoad(GameObject* object);
+// The root objects of every loaded scene, scene by scene.
+std::vector<GameObject*> LoadedRoots();
 
 }  // namespace engine
 
@@ -126,6 +133,13 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (T* t = GetComponent<T>()) return t;
   for (GameObject* child : children_)
     if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+T* FindObjectOfType() {
+  for (GameObject* root : LoadedRoots())
+    if (T* t = root->GetComponentInChildren<T>()) return t;
   return nullptr;
 }
 

@@ -172,6 +172,7 @@ TEST_F(LifeCycleTest, FindByNameAndFirstActiveComponent) {
   EXPECT_EQ(GameObject::Find("hidden"), nullptr);  // only active objects are found
   EXPECT_EQ(root->FindChild("hidden"), hidden);
   EXPECT_EQ(root->GetComponentInChildren<Recorder>(), visible);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), visible);  // the hidden one comes first but is inactive
   EXPECT_EQ(shown->Path(), "root/shown");
 }
 
