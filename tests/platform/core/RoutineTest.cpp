@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "tests/platform/core/Recorder.h"
 
@@ -105,7 +106,9 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesTheWait) {
 TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
   Stepper* s = Make();
   s->gameObject().SetActive(false);
+  LogCapture log;
   EXPECT_EQ(s->StartRoutine(s->Sequence()), 0u);
+  EXPECT_TRUE(log.Contains("cannot start on the inactive object s"));
   EXPECT_EQ(Stepper::framesAlive, 0);
 }
 
