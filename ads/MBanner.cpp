@@ -103,64 +103,37 @@ engine::Routine MBanner::AlternatesRoutine() {
   co_await engine::Wait(1);
   LumoManager* manager = Manager();
   if (!manager) co_return;
-  engine::GameObject& managerObject = manager->gameObject();
-  engine::Ref<MBanner> self(this);
-  for (size_t k = 1; k <= Alternates.size(); ++k) {
-    std::string name = ID + "altbnr" + std::to_string(k);
-    if (engine::GameObject* old = managerObject.FindChild(name)) engine::Destroy(old);
-    std::erase_if(manager->BannerADS, [&name](const engine::Ref<MBanner>& unit) { return unit && unit->ID == name; });
-    engine::GameObject* object = engine::GameObject::Create(name);
-    MBanner* unit = object->AddComponent<MBanner>();
-    AlternateClass& entry = Alternates[k - 1];
-    unit->ID = name;
-    unit->MultipleAlternates = false;
-    entry.BannerLoaded = false;
-    unit->AdUnitID = entry.AdUnitID;
-    unit->isAlternate = true;
-    unit->OnBannerFailedToLoad.AddListener([self] {
-      if (self) self->OnAlternateFailed();
-    });
-    unit->OnBannerLoaded.AddListener([self] {
-      if (self) self->OnAlternateLoaded();
-    });
-    entry.ID = name;
-    if (entry.UseMainAdSettings) entry.bannerSetting = Settings;
-    unit->Settings = entry.bannerSetting;
-    entry.instence = unit;
-    object->SetParent(&managerObject);
-    manager->BannerADS.push_back(unit);
-  }
-  alternatesReady_ = true;
-  if (alternateRequestPending_) {
-    alternateRequestPending_ = false;
-    RequestAlternate();
-  }
+  alternates::MakeUnits(*this, manager->gameObject(), manager->BannerADS,
+                        {.infix = "altbnr",
+                         .loaded = &MBanner::OnBannerLoaded,
+                         .failed = &MBanner::OnBannerFailedToLoad,
+                         .entryLoaded = &AlternateClass::BannerLoaded,
+                         .replaceOld = true},
+                        [this](AlternateClass& entry, MBanner& unit) {
+                          if (entry.UseMainAdSettings) entry.bannerSetting = Settings;
+                          unit.Settings = entry.bannerSetting;
+                        });
+  if (requestGate_.Open()) RequestAlternate();
 }
 
 void MBanner::RequestAlternate() {
   if (Alternates.empty()) return;
-  if (!alternatesReady_) {
-    // A failure inside the first second: the alternate is requested once it exists.
-    if (AlternatesCreated) alternateRequestPending_ = true;
-    return;
-  }
-  if (currentAlternate < 0 || currentAlternate >= static_cast<int>(Alternates.size())) currentAlternate = 0;
-  if (MBanner* unit = Alternates[currentAlternate].instence.Get()) {
+  // A failure inside the first second: the alternate is requested once it exists.
+  if (!requestGate_.Admit(AlternatesCreated)) return;
+  if (MBanner* unit = alternates::CurrentUnit(Alternates, currentAlternate)) {
     LumoManager* manager = Manager();
     unit->RequestBanner(manager && manager->TestMode);
   }
 }
 
 void MBanner::OnAlternateLoaded() {
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].BannerLoaded = true;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::BannerLoaded, true);
   if (isMainLoaded && MultipleAlternates) DestroyBanner();
 }
 
 void MBanner::OnAlternateFailed() {
   if (Alternates.empty()) return;
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].BannerLoaded = false;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::BannerLoaded, false);
   if (isMainLoaded) return;
   currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
   RequestAlternate();

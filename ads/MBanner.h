@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateUnits.h"
 #include "ads/BannerSettings.h"
 #include "platform/ads/BannerView.h"
 #include "platform/core/Component.h"
@@ -78,8 +79,7 @@ class MBanner : public engine::Component {
   int currentAlternate = 0;
   bool isMainLoaded = false;
   // A fallback asked for before the alternates routine has made the units; run when it has.
-  bool alternateRequestPending_ = false;
-  bool alternatesReady_ = false;
+  alternates::RequestGate requestGate_;
   // The manager last reached; the unit's own destruction logs through it without looking one up.
   engine::Ref<LumoManager> manager_;
   bool destroying_ = false;

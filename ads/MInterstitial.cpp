@@ -1,6 +1,7 @@
 #include "ads/MInterstitial.h"
 
 #include "ads/AdUnitId.h"
+#include "ads/AlternateUnits.h"
 #include "ads/LumoManager.h"
 #include "ads/RequestsManager.h"
 #include "platform/ads/AdsSdk.h"
@@ -66,59 +67,28 @@ engine::Routine MInterstitial::AlternatesRoutine() {
   co_await engine::NextFrame();
   LumoManager* manager = LumoManager::Instance();
   if (!manager) co_return;
-  engine::GameObject& managerObject = manager->gameObject();
-  engine::Ref<MInterstitial> self(this);
-  for (size_t k = 1; k <= Alternates.size(); ++k) {
-    AlternateClass& entry = Alternates[k - 1];
-    std::string name = ID + "altint" + std::to_string(k);
-    if (engine::GameObject* old = managerObject.FindChild(name)) engine::Destroy(old);
-    std::erase_if(manager->InterstitialADS, [&name](const engine::Ref<MInterstitial>& unit) {
-      return unit && unit->ID == name;
-    });
-    engine::GameObject* object = engine::GameObject::Create(name);
-    MInterstitial* unit = object->AddComponent<MInterstitial>();
-    entry.instence = unit;
-    entry.ID = name;
-    unit->AdUnitID = entry.AdUnitID;
-    unit->MultipleAlternates = false;
-    entry.Loaded = false;
-    unit->isAlternate = true;
-    unit->ID = name;
-    unit->OnFailedToLoad.AddListener([self] {
-      if (self) self->OnAlternateFailed();
-    });
-    unit->OnLoaded.AddListener([self] {
-      if (self) self->OnAlternateLoaded();
-    });
-    object->SetParent(&managerObject);
-    manager->InterstitialADS.push_back(unit);
-  }
-  alternatesReady_ = true;
-  if (alternateRequestPending_) {
-    alternateRequestPending_ = false;
-    RequestAlternate();
-  }
+  alternates::MakeUnits(*this, manager->gameObject(), manager->InterstitialADS,
+                        {.infix = "altint",
+                         .loaded = &MInterstitial::OnLoaded,
+                         .failed = &MInterstitial::OnFailedToLoad,
+                         .entryLoaded = &AlternateClass::Loaded,
+                         .replaceOld = true});
+  if (requestGate_.Open()) RequestAlternate();
 }
 
 void MInterstitial::RequestAlternate() {
   if (!HasAlternateEntries()) return;
-  if (!alternatesReady_) {
-    if (AlternatesCreated) alternateRequestPending_ = true;
-    return;
-  }
-  if (currentAlternate < 0 || currentAlternate >= static_cast<int>(Alternates.size())) currentAlternate = 0;
-  if (MInterstitial* unit = Alternates[currentAlternate].instence.Get()) unit->RequestInterstitial();
+  if (!requestGate_.Admit(AlternatesCreated)) return;
+  if (MInterstitial* unit = alternates::CurrentUnit(Alternates, currentAlternate)) unit->RequestInterstitial();
 }
 
 void MInterstitial::OnAlternateLoaded() {
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].Loaded = true;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, true);
 }
 
 void MInterstitial::OnAlternateFailed() {
   if (Alternates.empty()) return;
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].Loaded = false;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, false);
   if (isMainLoaded) return;
   currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
   if (currentAlternate != 0) {

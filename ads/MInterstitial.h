@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateUnits.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -66,7 +67,6 @@ class MInterstitial : public engine::Component {
   int currentAlternate = 0;
   bool isMainLoaded = false;
   // A fallback asked for before the alternates routine has made the units; run when it has.
-  bool alternateRequestPending_ = false;
-  bool alternatesReady_ = false;
+  alternates::RequestGate requestGate_;
   engine::ads::HandlerId loadedHandler_ = 0, failedHandler_ = 0, closedHandler_ = 0;
 };

@@ -73,55 +73,29 @@ engine::Routine MOpenApp::AlternatesRoutine() {
   co_await engine::Wait(kAlternatesDelaySeconds);
   LumoManager* manager = LumoManager::Instance();
   if (!manager) co_return;
-  engine::GameObject& managerObject = manager->gameObject();
-  engine::Ref<MOpenApp> self(this);
-  for (size_t k = 1; k <= Alternates.size(); ++k) {
-    AlternateClass& entry = Alternates[k - 1];
-    std::string name = ID + "altoa" + std::to_string(k);
-    engine::GameObject* object = engine::GameObject::Create(name);
-    MOpenApp* unit = object->AddComponent<MOpenApp>();
-    entry.instence = unit;
-    entry.ID = name;
-    unit->AdUnitID = entry.AdUnitID;
-    unit->ID = name;
-    unit->isAlternate = true;
-    unit->MultipleAlternates = false;
-    entry.Loaded = false;
-    unit->OnFailedToLoad.AddListener([self] {
-      if (self) self->OnAlternateFailed();
-    });
-    unit->OnLoaded.AddListener([self] {
-      if (self) self->OnAlternateLoaded();
-    });
-    object->SetParent(&managerObject);
-    manager->OpenAppADS.push_back(unit);
-  }
-  alternatesReady_ = true;
-  if (alternateRequestPending_) {
-    alternateRequestPending_ = false;
-    RequestAlternate();
-  }
+  // Older units of the same name are left as they are.
+  alternates::MakeUnits(*this, manager->gameObject(), manager->OpenAppADS,
+                        {.infix = "altoa",
+                         .loaded = &MOpenApp::OnLoaded,
+                         .failed = &MOpenApp::OnFailedToLoad,
+                         .entryLoaded = &AlternateClass::Loaded,
+                         .replaceOld = false});
+  if (requestGate_.Open()) RequestAlternate();
 }
 
 void MOpenApp::RequestAlternate() {
   if (!HasAlternateEntries()) return;
-  if (!alternatesReady_) {
-    if (AlternatesCreated) alternateRequestPending_ = true;
-    return;
-  }
-  if (currentAlternate < 0 || currentAlternate >= static_cast<int>(Alternates.size())) currentAlternate = 0;
-  if (MOpenApp* unit = Alternates[currentAlternate].instence.Get()) unit->RequestOpenApp();
+  if (!requestGate_.Admit(AlternatesCreated)) return;
+  if (MOpenApp* unit = alternates::CurrentUnit(Alternates, currentAlternate)) unit->RequestOpenApp();
 }
 
 void MOpenApp::OnAlternateLoaded() {
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].Loaded = true;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, true);
 }
 
 void MOpenApp::OnAlternateFailed() {
   if (Alternates.empty()) return;
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].Loaded = false;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, false);
   if (!isMainLoaded) currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
   RequestAlternate();
 }

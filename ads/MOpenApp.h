@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateUnits.h"
 #include "platform/ads/AliveToken.h"
 #include "platform/ads/AppOpenAd.h"
 #include "platform/core/Component.h"
@@ -68,8 +69,8 @@ class MOpenApp : public engine::Component {
   bool OpenAppCached = false;
   int currentAlternate = 0;
   bool isMainLoaded = false;  // never set: app-open units do not stop their rotation
-  bool alternateRequestPending_ = false;
-  bool alternatesReady_ = false;
+  // A fallback asked for before the alternates routine has made the units; run when it has.
+  alternates::RequestGate requestGate_;
   engine::ads::HandlerId dismissedHandler_ = 0, presentedHandler_ = 0, failedHandler_ = 0;
   engine::ads::AliveToken alive_;
 };

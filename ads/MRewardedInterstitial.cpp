@@ -91,59 +91,29 @@ engine::Routine MRewardedInterstitial::AlternatesRoutine() {
   co_await engine::Wait(kAlternatesDelaySeconds);
   LumoManager* manager = LumoManager::Instance();
   if (!manager) co_return;
-  engine::GameObject& managerObject = manager->gameObject();
-  engine::Ref<MRewardedInterstitial> self(this);
-  for (size_t k = 1; k <= Alternates.size(); ++k) {
-    AlternateClass& entry = Alternates[k - 1];
-    std::string name = ID + "altri" + std::to_string(k);
-    if (engine::GameObject* old = managerObject.FindChild(name)) engine::Destroy(old);
-    std::erase_if(manager->RewardedInterstitialADS, [&name](const engine::Ref<MRewardedInterstitial>& unit) {
-      return unit && unit->ID == name;
-    });
-    engine::GameObject* object = engine::GameObject::Create(name);
-    MRewardedInterstitial* unit = object->AddComponent<MRewardedInterstitial>();
-    entry.instence = unit;
-    entry.ID = name;
-    unit->AdUnitID = entry.AdUnitID;
-    unit->MultipleAlternates = false;
-    entry.Loaded = false;
-    unit->isAlternate = true;
-    unit->ID = name;
-    unit->OnFailedToLoadAlt.AddListener([self] {
-      if (self) self->OnAlternateFailed();
-    });
-    unit->OnLoadedAlt.AddListener([self] {
-      if (self) self->OnAlternateLoaded();
-    });
-    object->SetParent(&managerObject);
-    manager->RewardedInterstitialADS.push_back(unit);
-  }
-  alternatesReady_ = true;
-  if (alternateRequestPending_) {
-    alternateRequestPending_ = false;
-    RequestAlternate();
-  }
+  alternates::MakeUnits(*this, manager->gameObject(), manager->RewardedInterstitialADS,
+                        {.infix = "altri",
+                         .loaded = &MRewardedInterstitial::OnLoadedAlt,
+                         .failed = &MRewardedInterstitial::OnFailedToLoadAlt,
+                         .entryLoaded = &AlternateClass::Loaded,
+                         .replaceOld = true});
+  if (requestGate_.Open()) RequestAlternate();
 }
 
 void MRewardedInterstitial::RequestAlternate() {
   if (!HasAlternateEntries()) return;
-  if (!alternatesReady_) {
-    if (AlternatesCreated) alternateRequestPending_ = true;
-    return;
-  }
-  if (currentAlternate < 0 || currentAlternate >= static_cast<int>(Alternates.size())) currentAlternate = 0;
-  if (MRewardedInterstitial* unit = Alternates[currentAlternate].instence.Get()) unit->RequestRewardedInterstitial();
+  if (!requestGate_.Admit(AlternatesCreated)) return;
+  if (MRewardedInterstitial* unit = alternates::CurrentUnit(Alternates, currentAlternate))
+    unit->RequestRewardedInterstitial();
 }
 
 void MRewardedInterstitial::OnAlternateLoaded() {
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].Loaded = true;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, true);
 }
 
 void MRewardedInterstitial::OnAlternateFailed() {
   if (Alternates.empty()) return;
-  if (currentAlternate >= 0 && currentAlternate < static_cast<int>(Alternates.size()))
-    Alternates[currentAlternate].Loaded = false;
+  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, false);
   if (isMainLoaded) return;
   currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
   if (currentAlternate != 0) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateUnits.h"
 #include "platform/ads/AliveToken.h"
 #include "platform/ads/RewardedInterstitialAd.h"
 #include "platform/core/Component.h"
@@ -74,8 +75,8 @@ class MRewardedInterstitial : public engine::Component {
   bool rewardedInterstitialCached = false;
   int currentAlternate = 0;
   bool isMainLoaded = false;
-  bool alternateRequestPending_ = false;
-  bool alternatesReady_ = false;
+  // A fallback asked for before the alternates routine has made the units; run when it has.
+  alternates::RequestGate requestGate_;
   engine::ads::HandlerId failedHandler_ = 0, presentedHandler_ = 0, dismissedHandler_ = 0, paidHandler_ = 0;
   engine::ads::AliveToken alive_;
 };
