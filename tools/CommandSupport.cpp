@@ -34,4 +34,12 @@ Needed NeedSingleText(std::string_view command, const ParsedArguments& arguments
   return {arguments.positionals.front(), kExitOk};
 }
 
+NeededPhraseAndText NeedPhraseAndText(std::string_view command, const ParsedArguments& arguments, std::ostream& err) {
+  auto phrase = NeedPassPhrase(command, arguments, err);
+  if (!phrase.value) return {std::nullopt, phrase.exitCode};
+  auto text = NeedSingleText(command, arguments, err);
+  if (!text.value) return {std::nullopt, text.exitCode};
+  return {PhraseAndText{std::move(*phrase.value), std::move(*text.value)}, kExitOk};
+}
+
 }  // namespace feedtool

@@ -22,6 +22,17 @@ Needed NeedPassPhrase(std::string_view command, const ParsedArguments& arguments
 // The one TEXT argument; a usage error when there is none or more than one.
 Needed NeedSingleText(std::string_view command, const ParsedArguments& arguments, std::ostream& err);
 
+// The pass phrase and the one TEXT argument, checked in that order.
+struct PhraseAndText {
+  std::string phrase;
+  std::string text;
+};
+struct NeededPhraseAndText {
+  std::optional<PhraseAndText> value;
+  int exitCode = 0;
+};
+NeededPhraseAndText NeedPhraseAndText(std::string_view command, const ParsedArguments& arguments, std::ostream& err);
+
 void PrintUsageError(std::string_view command, std::string_view message, std::ostream& err);
 
 }  // namespace feedtool

@@ -10,16 +10,15 @@ namespace {
 constexpr std::string_view kName = "decode-id";
 
 int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto phrase = NeedPassPhrase(kName, arguments, err);
-  if (!phrase.value) return phrase.exitCode;
-  const auto text = NeedSingleText(kName, arguments, err);
-  if (!text.value) return text.exitCode;
-  const SMID::IOD decoder(*phrase.value);
-  if (!decoder.IsBase64(*text.value)) {
-    out << *text.value << "\n";
+  const auto input = NeedPhraseAndText(kName, arguments, err);
+  if (!input.value) return input.exitCode;
+  const auto& [phrase, text] = *input.value;
+  const SMID::IOD decoder(phrase);
+  if (!decoder.IsBase64(text)) {
+    out << text << "\n";
     return kExitOk;
   }
-  const auto id = decoder.D(*text.value);
+  const auto id = decoder.D(text);
   if (!id) {
     err << "feedtool decode-id: the text has the shape of an encoded id but does not decode "
            "with this pass phrase; the game would request nothing with it\n";

@@ -11,11 +11,10 @@ namespace {
 constexpr std::string_view kName = "decode-text";
 
 int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto phrase = NeedPassPhrase(kName, arguments, err);
-  if (!phrase.value) return phrase.exitCode;
-  const auto text = NeedSingleText(kName, arguments, err);
-  if (!text.value) return text.exitCode;
-  const auto result = Secure::Decrypt(NewCrypt::RemoveSubstitution(*text.value), *phrase.value);
+  const auto input = NeedPhraseAndText(kName, arguments, err);
+  if (!input.value) return input.exitCode;
+  const auto& [phrase, text] = *input.value;
+  const auto result = Secure::Decrypt(NewCrypt::RemoveSubstitution(text), phrase);
   if (!result.text) {
     err << "feedtool decode-text: the text does not decrypt with this pass phrase (" << result.failure << ")\n";
     return kExitFailure;

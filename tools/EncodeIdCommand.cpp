@@ -10,11 +10,10 @@ namespace {
 constexpr std::string_view kName = "encode-id";
 
 int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto phrase = NeedPassPhrase(kName, arguments, err);
-  if (!phrase.value) return phrase.exitCode;
-  const auto text = NeedSingleText(kName, arguments, err);
-  if (!text.value) return text.exitCode;
-  const auto encoded = EncodeId(*text.value, *phrase.value);
+  const auto input = NeedPhraseAndText(kName, arguments, err);
+  if (!input.value) return input.exitCode;
+  const auto& [phrase, text] = *input.value;
+  const auto encoded = EncodeId(text, phrase);
   if (!encoded) {
     err << "feedtool encode-id: encryption failed (random generator or key derivation)\n";
     return kExitFailure;

@@ -10,11 +10,10 @@ namespace {
 constexpr std::string_view kName = "encode-text";
 
 int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto phrase = NeedPassPhrase(kName, arguments, err);
-  if (!phrase.value) return phrase.exitCode;
-  const auto text = NeedSingleText(kName, arguments, err);
-  if (!text.value) return text.exitCode;
-  const auto encoded = EncodeFeedText(*text.value, *phrase.value, arguments.Has("--obfuscate"));
+  const auto input = NeedPhraseAndText(kName, arguments, err);
+  if (!input.value) return input.exitCode;
+  const auto& [phrase, text] = *input.value;
+  const auto encoded = EncodeFeedText(text, phrase, arguments.Has("--obfuscate"));
   if (!encoded) {
     err << "feedtool encode-text: encryption failed (random generator or key derivation)\n";
     return kExitFailure;

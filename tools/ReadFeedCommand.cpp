@@ -49,15 +49,14 @@ const char* KindName(const std::string& kind) {
 }
 
 int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  const auto phrase = NeedPassPhrase(kName, arguments, err);
-  if (!phrase.value) return phrase.exitCode;
-  const auto source = NeedSingleText(kName, arguments, err);
-  if (!source.value) return source.exitCode;
-  const auto body = Fetch(*source.value, err);
+  const auto input = NeedPhraseAndText(kName, arguments, err);
+  if (!input.value) return input.exitCode;
+  const auto& [phrase, source] = *input.value;
+  const auto body = Fetch(source, err);
   if (!body) return kExitFailure;
   const DecodedFeed feed = FeedDecoder::Decode(FeedDecoder::ReadBody(*body));
   for (const FeedItem& item : feed.items) {
-    const auto id = Secure::Decrypt(NewCrypt::RemoveSubstitution(item.encryptedId), *phrase.value);
+    const auto id = Secure::Decrypt(NewCrypt::RemoveSubstitution(item.encryptedId), phrase);
     const auto texture = engine::DecodePng(item.imageBytes);
     out << KindName(item.kind) << " ";
     if (id.text)
