@@ -4,6 +4,18 @@
 #include "ads/MInterstitial.h"
 #include "ads/MRewardedInterstitial.h"
 
+namespace {
+
+// The main units named ID that own alternates fall back on them. The list is copied first: a
+// request may change it.
+template <class Unit>
+void RequestAlternatesOf(std::vector<engine::Ref<Unit>> units, const std::string& ID) {
+  for (const auto& unit : units)
+    if (unit && unit->ID == ID && unit->MultipleAlternates) unit->RequestAlternate();
+}
+
+}  // namespace
+
 void RequestsManager::Describe(engine::TypeBuilder<RequestsManager>& t) {
   t.Op("RRRW", &RequestsManager::RRRW).Op("RRINTRW", &RequestsManager::RRINTRW).Op("RRINT", &RequestsManager::RRINT);
 }
@@ -38,9 +50,7 @@ void RequestsManager::RewardedInterstitialLoaded(const std::string& /*ID*/, bool
 void RequestsManager::RewardedInterstitialFailedToLoad(const std::string& ID, bool alternate) {
   LumoManager* manager = LumoManager::Instance();
   if (alternate || !manager) return;
-  auto units = manager->RewardedInterstitialADS;
-  for (const auto& unit : units)
-    if (unit && unit->ID == ID && unit->MultipleAlternates) unit->RequestAlternate();
+  RequestAlternatesOf(manager->RewardedInterstitialADS, ID);
 }
 
 void RequestsManager::RewardedInterstitialFailedToPresent(const std::string& /*ID*/, bool /*alternate*/) {
@@ -65,9 +75,7 @@ void RequestsManager::HandleInterstitialLoaded(const std::string& /*ID*/, bool /
 void RequestsManager::HandleInterstitialFailedToLoad(const std::string& ID, bool alternate) {
   LumoManager* manager = LumoManager::Instance();
   if (alternate || !manager) return;
-  auto units = manager->InterstitialADS;
-  for (const auto& unit : units)
-    if (unit && unit->ID == ID && unit->MultipleAlternates) unit->RequestAlternate();
+  RequestAlternatesOf(manager->InterstitialADS, ID);
 }
 
 void RequestsManager::HandleInterstitialClosed(const std::string& /*ID*/, bool /*alternate*/) {
