@@ -68,6 +68,7 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class RoutineRunner;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   SlotHandle handle_;
@@ -77,7 +78,8 @@ class Component {
   bool running_ = false;  // awake, enabled and active in hierarchy
   bool destroying_ = false;
   bool inStartQueue_ = false;
-  std::uint32_t updateIndex_ = UINT32_MAX;  // position in the engine's update list
+  std::uint32_t updateIndex_ = UINT32_MAX;
+  std::uint32_t routineCount_ = 0;  // live step sequences, so stopping none costs nothing  // position in the engine's update list
 };
 
 template <class T>

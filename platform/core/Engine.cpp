@@ -28,10 +28,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
 Engine::~Engine() {
   RunHooks(Phase::Shutdown);
   // Quitting: every object goes, with its disable and destroy handlers.
-  for (auto& scene : scenes_) {
-    auto roots = scene->roots_;
-    for (GameObject* root : roots) DestroyObjectNow(*root, true);
-  }
+  for (auto& scene : scenes_) DestroyAllIn(*scene);
   FlushDestroys();
   scenes_.clear();
   gCurrent = nullptr;
@@ -74,13 +71,23 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 }
 
 void Engine::RemoveScene(Scene& scene) {
-  auto roots = scene.roots_;
-  for (GameObject* root : roots) DestroyObjectNow(*root, true);
+  DestroyAllIn(scene);
   if (active_ == &scene) active_ = nullptr;
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
   if (!active_)
     for (const auto& s : scenes_)
       if (!s->persistent_) active_ = s.get();
+}
+
+// Destroy handlers may make new objects, which land in the active scene: keep going until
+// the scene is empty, for a bounded number of rounds.
+void Engine::DestroyAllIn(Scene& scene) {
+  for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
+    auto roots = scene.roots_;
+    for (GameObject* root : roots)
+      if (ResolveObject(root->handle_)) DestroyObjectNow(*root, true);
+  }
+  while (!scene.roots_.empty()) DestroyObjectNow(*scene.roots_.back(), false);
 }
 
 void Engine::UnloadNonPersistentScenes(const Scene* keep) {
@@ -290,8 +297,8 @@ void Engine::DestroyComponentNow(Component& c, bool withCallbacks) {
     if (c.awake_ && ResolveComponent(h)) c.OnDestroy();
   }
   if (!ResolveComponent(h)) return;
+  // Pending delayed calls need no cancelling: they hold the handle, which reads as gone.
   routines_.StopAll(c);
-  delayedCalls_.CancelAll(c);
   GameObject& owner = *c.owner_;
   ReleaseComponent(c);
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
@@ -319,7 +326,6 @@ void Engine::DestroyObjectNow(GameObject& o, bool withCallbacks) {
       if (o.components_[i]->awake_) o.components_[i]->OnDestroy();
   for (auto& c : o.components_) {
     routines_.StopAll(*c);
-    delayedCalls_.CancelAll(*c);
     ReleaseComponent(*c);
   }
   DetachFromParentOrScene(o);

@@ -114,6 +114,7 @@ class Engine {
   void DestroyComponentNow(Component& c, bool withCallbacks);
   void ReleaseComponent(Component& c);
   void DetachFromParentOrScene(GameObject& o);
+  void DestroyAllIn(Scene& scene);
   void RunEndOfFrame();
 
   std::unique_ptr<Clock> clock_;

@@ -51,6 +51,7 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, const TimeStat
     return id;
   }
   Arm(*it, time, time.realTime);
+  ++owner.routineCount_;
   return id;
 }
 
@@ -61,6 +62,7 @@ void RoutineRunner::Stop(RoutineId id) {
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
+  if (owner.routineCount_ == 0) return;
   for (auto& e : entries_)
     if (e.owner == owner.handle()) e.stopped = true;
   if (running_ == 0) Compact();
@@ -70,6 +72,7 @@ void RoutineRunner::Compact() {
   std::erase_if(entries_, [this](Entry& e) {
     if (!e.stopped || e.id == running_) return false;
     e.handle.destroy();
+    if (Component* owner = ResolveComponent(e.owner)) --owner->routineCount_;
     return true;
   });
 }

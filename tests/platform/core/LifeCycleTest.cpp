@@ -176,6 +176,22 @@ TEST_F(LifeCycleTest, FindByNameAndFirstActiveComponent) {
   EXPECT_EQ(shown->Path(), "root/shown");
 }
 
+// Leaves something behind as it goes, as a component that spawns an effect on destroy does.
+class Spawns : public Component {
+ public:
+  void OnDestroy() override { GameObject::Create("left behind"); }
+};
+
+TEST_F(LifeCycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  engine.CreateScene("One");
+  GameObject::Create("spawner")->AddComponent<Spawns>();
+  size_t before = engine.ObjectCount();
+  engine.UnloadNonPersistentScenes();
+  EXPECT_EQ(engine.ObjectCount(), before - 1);  // the spawner, and what it made as it went, are gone
+  for (Scene* s : engine.LoadedScenes())
+    for (GameObject* root : s->roots()) EXPECT_EQ(root->scene(), s);
+}
+
 TEST_F(LifeCycleTest, SurvivorsStayWhenScenesUnload) {
   engine.CreateScene("One");
   GameObject* keeper = GameObject::Create("keeper");
