@@ -83,7 +83,9 @@ void Engine::RemoveScene(Scene& scene) {
 // the scene is empty, for a bounded number of rounds.
 void Engine::DestroyAllIn(Scene& scene) {
   for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
-    auto roots = scene.roots_;
+    // Taken out first, so that no root has to be searched for in the list as it goes.
+    auto roots = std::move(scene.roots_);
+    scene.roots_.clear();
     for (GameObject* root : roots)
       if (ResolveObject(root->handle_)) DestroyObjectNow(*root, true);
   }
@@ -309,7 +311,9 @@ void Engine::DestroyComponentNow(Component& c, bool withCallbacks) {
 void Engine::DestroyObjectNow(GameObject& o, bool withCallbacks) {
   SlotHandle h = o.handle_;
   o.destroying_ = true;
-  auto children = o.children_;
+  // Taken out first, so that no child has to be searched for in the list as it goes.
+  auto children = std::move(o.children_);
+  o.children_.clear();
   for (GameObject* child : children)
     if (ResolveObject(child->handle_)) DestroyObjectNow(*child, withCallbacks);
   if (!ResolveObject(h)) return;

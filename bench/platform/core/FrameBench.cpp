@@ -77,6 +77,26 @@ void BM_DelayedCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DelayedCalls)->RangeMultiplier(4)->Range(625, 40000)->Complexity(benchmark::oNLogN);
 
+// Unloads a scene of n objects, each with a component that has a pending delayed call:
+// the destroy flush must stay linear in the number of objects.
+void BM_UnloadScene(benchmark::State& state) {
+  RegisterType<Target>("BenchTarget");
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>(std::make_unique<FixedStepClock>(1.0 / 60));
+    engine->CreateScene("Level");
+    for (int i = 0; i < n; ++i) GameObject::Create("t")->AddComponent<Target>()->Invoke("Hit", 100);
+    state.ResumeTiming();
+    engine->UnloadNonPersistentScenes();
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_UnloadScene)->RangeMultiplier(4)->Range(625, 40000)->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();
