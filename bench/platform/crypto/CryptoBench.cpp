@@ -9,6 +9,7 @@
 #include "ads/SMID.h"
 #include "platform/crypto/BuildPassPhrase.h"
 #include "platform/crypto/Rijndael256Cbc.h"
+#include "platform/crypto/Rijndael256CbcInternal.h"
 #include "tools/IdEncoding.h"
 
 namespace {
@@ -49,6 +50,30 @@ void BM_Rijndael256CbcDecrypt1MiB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cipher.size()));
 }
 BENCHMARK(BM_Rijndael256CbcDecrypt1MiB)->Unit(benchmark::kMillisecond);
+
+// Each decryption path on its own (the one above takes the fastest the CPU has).
+void BM_Rijndael256CbcDecrypt1MiBOnPath(benchmark::State& state) {
+  const auto path = static_cast<engine::rijndael_internal::CbcDecryptPath>(state.range(0));
+  if (!engine::rijndael_internal::PathAvailable(path)) {
+    state.SkipWithError("path not available on this CPU");
+    return;
+  }
+  engine::Rijndael256::Key key{};
+  engine::Rijndael256::Block iv{};
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 3);
+  const auto plain = Buffer();
+  const auto cipher = engine::Rijndael256CbcEncrypt(key, iv, std::span(plain).first(kMiB - 1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::rijndael_internal::Rijndael256CbcDecryptWith(path, key, iv, cipher));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cipher.size()));
+}
+BENCHMARK(BM_Rijndael256CbcDecrypt1MiBOnPath)
+    ->ArgName("path")
+    ->Arg(static_cast<int>(engine::rijndael_internal::CbcDecryptPath::kPortable))
+    ->Arg(static_cast<int>(engine::rijndael_internal::CbcDecryptPath::kSsse3))
+    ->Arg(static_cast<int>(engine::rijndael_internal::CbcDecryptPath::kAvx2))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenSslAes256CbcDecrypt1MiB(benchmark::State& state) {
   unsigned char key[32] = {};
