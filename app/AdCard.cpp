@@ -71,7 +71,7 @@ std::string RewardStatusText(const engine::ads::SimulatedFullScreenAd& ad) {
 }
 
 void DrawAdCard(engine::OverlayPainter& painter, const engine::ads::SimulatedFullScreenAd& ad,
-                const AdCardLayout& l, bool closeHovered) {
+                const AdCardLayout& l, bool closeHovered, const std::string& title) {
   const float u = l.textScale;
   const Rect& p = l.panel;
   painter.FillRect({0, 0, static_cast<float>(painter.width()), static_cast<float>(painter.height())}, kBackdrop);
@@ -82,7 +82,8 @@ void DrawAdCard(engine::OverlayPainter& painter, const engine::ads::SimulatedFul
   painter.FillRect(l.badge, kAccent);
   painter.DrawText("Test Ad", l.badge, 20 * u, TextAnchor::MiddleCenter, {0.1f, 0.08f, 0.02f, 1}, true);
 
-  painter.DrawText(AdFormatTitle(ad.Format), l.format, 56 * u, TextAnchor::MiddleCenter, kText, true);
+  painter.DrawText(title.empty() ? AdFormatTitle(ad.Format) : title, l.format, 56 * u, TextAnchor::MiddleCenter, kText,
+                   true);
   painter.DrawText(ad.AdUnitId, l.unit, 20 * u, TextAnchor::MiddleCenter, kMuted);
 
   if (ad.Rewarded) {

@@ -30,5 +30,6 @@ std::string AdFormatTitle(engine::ads::AdFormat format);
 // For rewarded formats: "Reward in 4…" while the countdown runs, then "Reward earned"; else empty.
 std::string RewardStatusText(const engine::ads::SimulatedFullScreenAd& ad);
 
+// `title` names the advert on the card; empty: the title of its format.
 void DrawAdCard(engine::OverlayPainter& painter, const engine::ads::SimulatedFullScreenAd& ad,
-                const AdCardLayout& layout, bool closeHovered);
+                const AdCardLayout& layout, bool closeHovered, const std::string& title = {});

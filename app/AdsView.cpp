@@ -6,6 +6,7 @@
 
 #include "app/AdCard.h"
 #include "platform/ads/SimulatedAdsSdk.h"
+#include "platform/ads/SimulatedSecondNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/OverlayPainter.h"
@@ -24,7 +25,7 @@ bool Inside(const engine::Rect& r, engine::Vector2 p) {
 
 }  // namespace
 
-AdsView::AdsView(engine::ads::SimulatedAdsSdk& sdk) : sdk_(sdk) {
+AdsView::AdsView(engine::ads::SimulatedAdsSdk& sdk) : sdk_(sdk), secondNetwork_(sdk.SecondNetwork()) {
   bannerOverlay_ = engine::Overlays::Add([this](engine::OverlayPainter& p) { DrawBanners(p); }, kBannerOrder);
   fullScreenOverlay_ =
       engine::Overlays::Add([this](engine::OverlayPainter& p) { DrawFullScreen(p); }, kFullScreenOrder);
@@ -49,22 +50,36 @@ void AdsView::FollowScreen() {
     sdk_.SetScreenSize(unitsWide, kScreenUnitsHigh);
   }
   // Changed only on the edges, so that other code may block the UI for its own pages.
-  const bool up = sdk_.CurrentFullScreenAd().has_value();
+  const bool up = AdOnScreen().has_value();
   if (up != blocking_) {
     blocking_ = up;
     engine::UiInput::SetBlocked(up);
   }
 }
 
+std::optional<std::pair<engine::ads::SimulatedFullScreenAd, std::string>> AdsView::AdOnScreen() const {
+  if (auto ad = sdk_.CurrentFullScreenAd()) return std::make_pair(*ad, AdFormatTitle(ad->Format));
+  if (secondNetwork_ && secondNetwork_->IsShowing()) {
+    engine::ads::SimulatedFullScreenAd ad;
+    ad.AdUnitId = "game " + secondNetwork_->GameId();
+    return std::make_pair(ad, std::string("Second Network"));
+  }
+  return std::nullopt;
+}
+
 void AdsView::ReadCloseClick() {
   if (!engine::Input::GetMouseButtonDown(0)) return;
-  auto ad = sdk_.CurrentFullScreenAd();
-  if (!ad) return;
+  auto shown = AdOnScreen();
+  if (!shown) return;
   const AdCardLayout layout = LayoutAdCard(engine::Canvas::screenWidth(), engine::Canvas::screenHeight());
   if (!Inside(layout.close, engine::Input::mousePosition())) return;
-  engine::Debug::Log("ads view: closed the " + AdFormatTitle(ad->Format) + " advert" +
-                     (ad->Rewarded ? (ad->RewardDue() ? " after its countdown" : " before its countdown") : ""));
-  sdk_.CloseFullScreenAd();
+  const auto& [ad, title] = *shown;
+  engine::Debug::Log("ads view: closed the " + title + " advert" +
+                     (ad.Rewarded ? (ad.RewardDue() ? " after its countdown" : " before its countdown") : ""));
+  if (sdk_.CurrentFullScreenAd())
+    sdk_.CloseFullScreenAd();
+  else
+    secondNetwork_->CloseAd();
 }
 
 engine::Rect AdsView::BannerRect(const engine::ads::SimulatedBanner& banner, int /*width*/, int height) {
@@ -89,8 +104,8 @@ void AdsView::DrawBanners(engine::OverlayPainter& painter) {
 }
 
 void AdsView::DrawFullScreen(engine::OverlayPainter& painter) {
-  auto ad = sdk_.CurrentFullScreenAd();
-  if (!ad) return;
+  auto shown = AdOnScreen();
+  if (!shown) return;
   const AdCardLayout layout = LayoutAdCard(painter.width(), painter.height());
-  DrawAdCard(painter, *ad, layout, Inside(layout.close, engine::Input::mousePosition()));
+  DrawAdCard(painter, shown->first, layout, Inside(layout.close, engine::Input::mousePosition()), shown->second);
 }

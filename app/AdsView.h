@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Texture.h"
@@ -7,12 +10,15 @@
 
 namespace engine::ads {
 class SimulatedAdsSdk;
+class SimulatedSecondNetwork;
 struct SimulatedBanner;
+struct SimulatedFullScreenAd;
 }  // namespace engine::ads
 
 // Draws the simulated SDK's adverts over the game: banner views at their size and place, and
-// the full-screen advert that is up as a "Test Ad" card. While a full-screen advert is up the
-// UI beneath gets no presses, and a click on the card's close control closes the advert.
+// the full-screen advert that is up (the SDK's, or the second network's) as a "Test Ad" card.
+// While a full-screen advert is up the UI beneath gets no presses, and a click on the card's
+// close control closes the advert.
 class AdsView {
  public:
   // The SDK's screen is a landscape phone this many units tall; its width follows the window.
@@ -32,11 +38,14 @@ class AdsView {
 
  private:
   void FollowScreen();
+  // The advert the card shows and its title, if one is up.
+  std::optional<std::pair<engine::ads::SimulatedFullScreenAd, std::string>> AdOnScreen() const;
   void ReadCloseClick();
   void DrawBanners(engine::OverlayPainter& painter);
   void DrawFullScreen(engine::OverlayPainter& painter);
 
   engine::ads::SimulatedAdsSdk& sdk_;
+  std::shared_ptr<engine::ads::SimulatedSecondNetwork> secondNetwork_;
   engine::Overlays::Id bannerOverlay_ = 0, fullScreenOverlay_ = 0;
   int screenUnitsWide_ = 0;
   bool blocking_ = false;

@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/AdCard.h"
 #include "app/AdsRuntime.h"
+#include "app/AdsView.h"
 #include "app/RegisterTypes.h"
 #include "platform/ads/SimulatedAdsSdk.h"
+#include "platform/ads/SimulatedSecondNetwork.h"
+#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/image/PngDecoder.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiInput.h"
 #include "tests/app/ProgramHarness.h"
 
 namespace {
@@ -98,6 +103,42 @@ TEST(AdBenchTest, ResumingTheAppShowsTheAppOpenAdvert) {
     eng.SetApplicationPaused(false);
     eng.RunFor(1);
     EXPECT_NE(ads->sdk().RecordText().find("app_open.show"), std::string::npos) << ads->sdk().RecordText();
+  }
+  engine::SetPlayerStore(nullptr);
+}
+
+// The second network's advert, which a show policy can fall back on, is drawn as a card too:
+// the bench beneath takes no presses until its close control is clicked.
+TEST(AdBenchTest, TheSecondNetworksAdvertCoversTheBenchUntilClosed) {
+  RegisterAllTypes();
+  engine::SetPlayerStore(engine::KeyValueStore::InMemory());
+  std::string error;
+  auto ads = AdsRuntime::Load(error);
+  ASSERT_TRUE(ads) << error;
+  {
+    engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::Input::Reset();
+    engine::Input::AttachTo(eng);
+    ads->AttachTo(eng);
+    AdsView view(ads->sdk());
+    view.AttachTo(eng);
+    engine::Canvas::SetScreenSize(1280, 720);
+    ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
+    auto network = ads->sdk().SecondNetwork();
+    for (int i = 0; i < 60 * 20 && !network->IsReady(); ++i) eng.Step();
+    ASSERT_TRUE(network->IsReady());
+    network->Show();
+    eng.Step();
+    EXPECT_TRUE(engine::UiInput::blocked());
+
+    const AdCardLayout card = LayoutAdCard(1280, 720);
+    const float x = card.close.x + card.close.width / 2, y = card.close.y + card.close.height / 2;
+    engine::Input::FeedPointerDown(0, x, y);
+    eng.Step();
+    engine::Input::FeedPointerUp(0, x, y);
+    eng.Step();
+    EXPECT_FALSE(network->IsShowing());
+    EXPECT_FALSE(engine::UiInput::blocked());
   }
   engine::SetPlayerStore(nullptr);
 }
