@@ -74,6 +74,13 @@ TEST(McryptAgreement, Rijndael256CbcAgreesOverRandomKeysIvsAndLengths) {
   }
 }
 
+// The independent implementation first passes the known answer it carries itself, so that
+// agreeing with it means agreeing with a checked Rijndael-256.
+TEST(McryptAgreement, TheReferenceLibraryPassesItsOwnKnownAnswer) {
+  char algorithm[] = "rijndael-256";
+  EXPECT_EQ(mcrypt_module_self_test(algorithm, nullptr), 0);
+}
+
 TEST(McryptAgreement, RecordedVectorStillMatches) {
   const auto key = ToArray<engine::Rijndael256::Key>(
       FromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"));
