@@ -20,9 +20,6 @@ class FixedStepClock : public Clock {
   double BeginFrame() override { return now_ += step_; }
   double Now() const override { return now_; }
   double step() const { return step_; }
-  void SetStep(double stepSeconds) { step_ = stepSeconds; }
-  // Moves time on without a frame, as when the app sits in the background.
-  void Skip(double seconds) { now_ += seconds; }
 
  private:
   double step_;

@@ -23,7 +23,6 @@ class DelayedCalls {
   bool IsPending(const Component& target, std::string_view name) const;
   // Runs every call due at `now`. Calls scheduled while this runs wait for the next frame.
   void RunDue(double now);
-  size_t PendingCount() const { return heap_.size() + deferred_.size(); }
 
  private:
   struct Key {

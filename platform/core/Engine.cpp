@@ -420,7 +420,7 @@ void Engine::Step() {
   RunUpdates();
   RunHooks(Phase::Physics);
   delayedCalls_.RunDue(time_.gameTime + kDueTolerance);
-  routines_.RunDue(time_, clock_->Now(), kDueTolerance);
+  routines_.RunDue(time_, kDueTolerance);
   FlushDestroys();
   RunEndOfFrame();
   FlushDestroys();

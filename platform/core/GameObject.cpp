@@ -22,11 +22,6 @@ GameObject* FindIn(GameObject* o, std::string_view name) {
   return nullptr;
 }
 
-void CollectTagged(GameObject* o, std::string_view tag, std::vector<GameObject*>& out) {
-  if (!o->activeInHierarchy()) return;
-  if (o->tag == tag && !o->IsDestroying()) out.push_back(o);
-  for (GameObject* c : o->children()) CollectTagged(c, tag, out);
-}
 
 }  // namespace
 
@@ -39,13 +34,6 @@ GameObject* GameObject::Find(std::string_view name) {
   return nullptr;
 }
 
-std::vector<GameObject*> GameObject::FindWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
-  if (Engine* e = Engine::Current())
-    for (Scene* s : e->LoadedScenes())
-      for (GameObject* root : s->roots()) CollectTagged(root, tag, out);
-  return out;
-}
 
 void GameObject::SetActive(bool active) { Engine::Current()->SetObjectActive(*this, active); }
 

@@ -26,8 +26,6 @@ class GameObject {
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
   // The first active object with this name in the loaded scenes (hierarchy order).
   static GameObject* Find(std::string_view name);
-  // Every active object with this tag in the loaded scenes.
-  static std::vector<GameObject*> FindWithTag(std::string_view tag);
 
   ~GameObject();
   GameObject(const GameObject&) = delete;

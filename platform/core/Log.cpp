@@ -8,7 +8,6 @@ namespace {
 
 std::mutex gMutex;
 Debug::Sink gSink;
-LogLevel gMinimum = LogLevel::Info;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -27,7 +26,6 @@ void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message)
 
 void Debug::Write(LogLevel level, std::string_view message) {
   std::lock_guard lock(gMutex);
-  if (level < gMinimum) return;
   if (gSink) {
     gSink(level, message);
     return;
@@ -35,10 +33,6 @@ void Debug::Write(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-void Debug::SetMinimumLevel(LogLevel level) {
-  std::lock_guard lock(gMutex);
-  gMinimum = level;
-}
 
 void Debug::SetSink(Sink sink) {
   std::lock_guard lock(gMutex);

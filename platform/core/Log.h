@@ -17,8 +17,6 @@ class Debug {
   static void LogError(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
 
-  // Lines below this level are dropped (default: Info, everything is written).
-  static void SetMinimumLevel(LogLevel level);
   // While set, lines go to the sink instead of stderr.
   using Sink = std::function<void(LogLevel, std::string_view)>;
   static void SetSink(Sink sink);

@@ -11,7 +11,7 @@ using RoutineId = std::uint64_t;
 
 // What a suspended routine waits for before its next step.
 struct RoutineWait {
-  enum class Kind { NextFrame, GameSeconds, RealSeconds, Until };
+  enum class Kind { NextFrame, GameSeconds, Until };
   Kind kind = Kind::NextFrame;
   double seconds = 0;  // duration, turned into a wake-up time when the routine suspends
   std::function<bool()> condition;
@@ -64,8 +64,6 @@ struct RoutineAwaiter {
 
 // Waits `seconds` of game time (scaled; frozen while the time scale is 0).
 inline RoutineAwaiter Wait(double seconds) { return {{RoutineWait::Kind::GameSeconds, seconds, {}}}; }
-// Waits `seconds` of real time.
-inline RoutineAwaiter WaitRealtime(double seconds) { return {{RoutineWait::Kind::RealSeconds, seconds, {}}}; }
 // Resumes in the next frame.
 inline RoutineAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
 // Resumes in the first frame in which the condition holds. The condition is a named object:

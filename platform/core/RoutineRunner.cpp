@@ -11,25 +11,24 @@ RoutineRunner::~RoutineRunner() {
     if (e.handle) e.handle.destroy();
 }
 
-void RoutineRunner::Arm(Entry& e, const TimeState& time, double realNow) {
+void RoutineRunner::Arm(Entry& e, const TimeState& time) {
   const RoutineWait& w = e.handle.promise().wait;
   e.armedFrame = time.frameCount;
   switch (w.kind) {
     case RoutineWait::Kind::GameSeconds: e.wakeAt = time.gameTime + w.seconds; break;
-    case RoutineWait::Kind::RealSeconds: e.wakeAt = realNow + w.seconds; break;
     case RoutineWait::Kind::NextFrame:
     case RoutineWait::Kind::Until: e.wakeAt = 0; break;
   }
 }
 
-bool RoutineRunner::Resume(size_t index, const TimeState& time, double realNow) {
+bool RoutineRunner::Resume(size_t index, const TimeState& time) {
   RoutineId outer = running_;
   running_ = entries_[index].id;
   Routine::Handle h = entries_[index].handle;
   h.resume();  // may append entries: `entries_` can move, indices stay
   running_ = outer;
   if (h.done()) return false;
-  Arm(entries_[index], time, realNow);
+  Arm(entries_[index], time);
   return true;
 }
 
@@ -50,7 +49,7 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, const TimeStat
     entries_.erase(it);
     return id;
   }
-  Arm(*it, time, time.realTime);
+  Arm(*it, time);
   ++owner.routineCount_;
   return id;
 }
@@ -77,7 +76,7 @@ void RoutineRunner::Compact() {
   });
 }
 
-void RoutineRunner::RunDue(const TimeState& time, double realNow, double tolerance) {
+void RoutineRunner::RunDue(const TimeState& time, double tolerance) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.stopped || e.armedFrame >= time.frameCount) continue;
@@ -90,11 +89,10 @@ void RoutineRunner::RunDue(const TimeState& time, double realNow, double toleran
     switch (w.kind) {
       case RoutineWait::Kind::NextFrame: due = true; break;
       case RoutineWait::Kind::GameSeconds: due = time.gameTime + tolerance >= e.wakeAt; break;
-      case RoutineWait::Kind::RealSeconds: due = realNow + tolerance >= e.wakeAt; break;
       case RoutineWait::Kind::Until: due = !w.condition || w.condition(); break;
     }
     if (!due) continue;
-    if (!Resume(i, time, realNow)) entries_[i].stopped = true;
+    if (!Resume(i, time)) entries_[i].stopped = true;
   }
   Compact();
 }

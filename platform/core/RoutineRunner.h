@@ -18,7 +18,7 @@ class RoutineRunner {
   RoutineId Start(Component& owner, Routine routine, const TimeState& time);
   void Stop(RoutineId id);
   void StopAll(const Component& owner);
-  void RunDue(const TimeState& time, double realNow, double tolerance);
+  void RunDue(const TimeState& time, double tolerance);
   size_t Count() const;
 
  private:
@@ -26,13 +26,13 @@ class RoutineRunner {
     RoutineId id;
     SlotHandle owner;
     Routine::Handle handle;
-    double wakeAt = 0;  // game or real seconds, by the kind of wait
+    double wakeAt = 0;  // game seconds, for timed waits
     std::uint64_t armedFrame = 0;  // the frame in which it last suspended: it resumes in a later one
     bool stopped = false;
   };
   // Resumes one step; false when the routine has ended.
-  bool Resume(size_t index, const TimeState& time, double realNow);
-  static void Arm(Entry& e, const TimeState& time, double realNow);
+  bool Resume(size_t index, const TimeState& time);
+  static void Arm(Entry& e, const TimeState& time);
   void Compact();
 
   std::vector<Entry> entries_;

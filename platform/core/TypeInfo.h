@@ -55,7 +55,6 @@ class TypeRegistry {
   TypeInfo& Add(TypeInfo info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
-  std::vector<const TypeInfo*> All() const;
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;

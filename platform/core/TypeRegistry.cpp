@@ -51,11 +51,6 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
   return nullptr;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() const {
-  std::vector<const TypeInfo*> out;
-  for (const auto& t : types_) out.push_back(t.get());
-  return out;
-}
 
 TypeRegistry& Types() {
   static TypeRegistry registry;
