@@ -31,7 +31,6 @@ class AdsRuntime {
   void SetAutoClose(std::optional<double> seconds);
 
   engine::ads::SimulatedAdsSdk& sdk() { return *sdk_; }
-  const std::shared_ptr<engine::ads::SimulatedAdsSdk>& sdkPtr() const { return sdk_; }
 
  private:
   explicit AdsRuntime(std::shared_ptr<engine::ads::SimulatedAdsSdk> sdk);

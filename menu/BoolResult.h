@@ -13,7 +13,6 @@ class BoolResult {
   bool HasValue() const { return value_.has_value(); }
   // The boolean; only meaningful when HasValue().
   bool Value() const { return value_.value_or(false); }
-  bool ValueOr(bool fallback) const { return value_.value_or(fallback); }
   // The format error; only meaningful when !HasValue().
   const FormatError& Error() const { return error_; }
 

@@ -17,7 +17,7 @@ void Renderer::DrawFrame() {
   if (SDL_GetRendererOutputSize(target_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (w != Canvas::screenWidth() || h != Canvas::screenHeight()) Canvas::SetScreenSize(w, h);
 
-  SDL_Color clear = ToSdlColor(clearColor_);
+  SDL_Color clear = ToSdlColor(kClearColor);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(target_);

@@ -24,8 +24,6 @@ class Renderer {
 
   void DrawFrame();
 
-  // Behind everything, where no canvas draws.
-  void SetClearColor(Color c) { clearColor_ = c; }
   bool fontsReady() const { return texts_.fontsReady(); }
   const TextCache& texts() const { return texts_; }
   const TextureCache& textures() const { return textures_; }
@@ -34,7 +32,8 @@ class Renderer {
   SDL_Renderer* target_;
   TextureCache textures_;
   TextCache texts_;
-  Color clearColor_{0.07f, 0.08f, 0.1f, 1};
+  // Behind everything, where no canvas draws.
+  static constexpr Color kClearColor{0.07f, 0.08f, 0.1f, 1};
 };
 
 }  // namespace engine
