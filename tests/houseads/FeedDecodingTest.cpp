@@ -4,7 +4,7 @@
 #include "houseads/UrlEncoding.h"
 #include "platform/net/HttpClient.h"
 #include "tests/houseads/HouseAdsFixture.h"
-#include "tests/houseads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ class FeedDecodingTest : public HouseAdsFixture {
  protected:
   NewAd* Fetch(const std::string& body) {
     const std::string path = "/feed" + std::to_string(++fetches);
-    server.Serve(path, {200, body});
+    server.Add(path, httptest::Respond(200, body));
     NewAd* manager = MakeManager(server.Url(path));
     probe = MakeSlot("Probe", AdTypes::Icon200x200);
     EXPECT_TRUE(StepUntil([&] { return server.RequestCount(path) == 1; }));
@@ -28,7 +28,7 @@ class FeedDecodingTest : public HouseAdsFixture {
     for (const auto& ad : manager->AdObjects) kinds.push_back(ad.AdType);
     return kinds;
   }
-  LocalHttpServer server;
+  httptest::LocalHttpServer server;
   NewA* probe = nullptr;
   int fetches = 0;
 };

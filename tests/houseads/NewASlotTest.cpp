@@ -4,7 +4,7 @@
 
 #include "houseads/NewASlave.h"
 #include "tests/houseads/HouseAdsFixture.h"
-#include "tests/houseads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -141,8 +141,8 @@ TEST_F(NewASlotTest, IconSlotNeverFeedsItsSlaves) {
 }
 
 TEST_F(NewASlotTest, SlotStartedBeforeTheFeedAsksEveryRefreshAndIsFedAtItsNextRequest) {
-  LocalHttpServer server;
-  server.Serve("/feed", {200, "", true});  // keeps the manager fetching
+  httptest::LocalHttpServer server;
+  server.Add("/feed", httptest::Hanging());  // keeps the manager fetching
   NewAd* manager = MakeManager(server.Url("/feed"));
   NewA* slot = MakeSlot("Banner", AdTypes::Banner250x350);
   eng.Step();  // the slot starts and asks at once

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/houseads/HouseAdsFixture.h"
-#include "tests/houseads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
 class NewAdFetchTest : public HouseAdsFixture {
  protected:
-  LocalHttpServer server;
+  httptest::LocalHttpServer server;
 };
 
 TEST_F(NewAdFetchTest, FetchedFeedFeedsTheFullScreenSlotAndSlotsOfEachKind) {
-  server.Serve("/feed", {200, "spliting" + Item("#BN", 11, "com.a.banner") + "spliting" + Item("#FS", 22, "com.b.full")});
+  server.Add("/feed", httptest::Respond(200, "spliting" + Item("#BN", 11, "com.a.banner") + "spliting" + Item("#FS", 22, "com.b.full")));
   NewAd* manager = MakeManager(server.Url("/feed"));
   NewA* banner = MakeSlot("Banner", AdTypes::Banner250x350);
   NewA* icon = MakeSlot("Icon", AdTypes::Icon200x200);
@@ -48,7 +48,7 @@ TEST_F(NewAdFetchTest, FetchedFeedFeedsTheFullScreenSlotAndSlotsOfEachKind) {
 
 struct FailureCase {
   const char* name;
-  std::function<std::string(LocalHttpServer&)> setUp;  // returns the feed address
+  std::function<std::string(httptest::LocalHttpServer&)> setUp;  // returns the feed address
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -77,23 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
     Downloads, NewAdFetchFailureTest,
     ::testing::Values(
         FailureCase{"NotFound",
-                    [](LocalHttpServer& s) { s.Serve("/feed", {404, "gone"}); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Respond(404, "gone")); return s.Url("/feed"); }},
         FailureCase{"ServerError",
-                    [](LocalHttpServer& s) { s.Serve("/feed", {500, "oops"}); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Respond(500, "oops")); return s.Url("/feed"); }},
         FailureCase{"ConnectionRefused",
-                    [](LocalHttpServer&) {
-                      return "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/feed";
+                    [](httptest::LocalHttpServer&) {
+                      return "http://127.0.0.1:" + std::to_string(httptest::ClosedPort()) + "/feed";
                     }},
         FailureCase{"StallPastTheTimeOut",
-                    [](LocalHttpServer& s) { s.Serve("/feed", {200, "", true}); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Hanging()); return s.Url("/feed"); }},
         FailureCase{"BodyOverTheCap",
-                    [](LocalHttpServer& s) { s.Serve("/feed", {200, std::string(10000, 's')}); return s.Url("/feed"); }},
-        FailureCase{"AddressThatDoesNotDecrypt", [](LocalHttpServer&) { return std::string(); }},
-        FailureCase{"FileAddressLeavingTheAssets", [](LocalHttpServer&) { return std::string("file:../config/x"); }}),
+                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Respond(200, std::string(10000, 's'))); return s.Url("/feed"); }},
+        FailureCase{"AddressThatDoesNotDecrypt", [](httptest::LocalHttpServer&) { return std::string(); }},
+        FailureCase{"FileAddressLeavingTheAssets", [](httptest::LocalHttpServer&) { return std::string("file:../config/x"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewAdFetchTest, ShowFullScreenBeforeTheFeedArrivesKeepsThePageShut) {
-  server.Serve("/feed", {200, "", true});
+  server.Add("/feed", httptest::Hanging());
   NewAd* manager = MakeManager(server.Url("/feed"));
   eng.RunFrames(2);
   manager->ShowFullScreen();
@@ -103,7 +103,7 @@ TEST_F(NewAdFetchTest, ShowFullScreenBeforeTheFeedArrivesKeepsThePageShut) {
 }
 
 TEST_F(NewAdFetchTest, SecondManagerInALaterSceneDestroysItself) {
-  server.Serve("/feed", {200, "spliting" + Item("#FS", 5, "com.first")});
+  server.Add("/feed", httptest::Respond(200, "spliting" + Item("#FS", 5, "com.first")));
   NewAd* first = MakeManager(server.Url("/feed"));
   ASSERT_TRUE(StepUntil([&] { return first->AdObjects.size() == 1; }));
   engine::Ref<NewAd> firstRef(first);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/houseads/HouseAdsFixture.h"
-#include "tests/houseads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
 class NewAdTimerTest : public HouseAdsFixture {};
 
 TEST_F(NewAdTimerTest, PageCountsDownFourToOneThenUnlocksTheCloseButton) {
-  LocalHttpServer server;
-  server.Serve("/feed", {200, "spliting" + Item("#FS", 8, "com.full")});
+  httptest::LocalHttpServer server;
+  server.Add("/feed", httptest::Respond(200, "spliting" + Item("#FS", 8, "com.full")));
   NewAd* manager = MakeManager(server.Url("/feed"));
   ASSERT_TRUE(StepUntil([&] { return !manager->AdObjects.empty(); }));
   EXPECT_FALSE(countdownText->gameObject().activeSelf());  // hidden until the page opens

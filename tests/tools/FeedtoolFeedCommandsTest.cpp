@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/image/PngEncoder.h"
-#include "tests/houseads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -80,13 +80,13 @@ TEST_F(FeedtoolFeedCommands, MadeFeedReadsBackFromFileAndUrl) {
   EXPECT_EQ(0, read.exitCode) << read.err;
   EXPECT_EQ(expected, read.out);
 
-  LocalHttpServer server;
-  server.Serve("/feed", {200, Slurp(feed)});
+  httptest::LocalHttpServer server;
+  server.Add("/feed", httptest::Respond(200, Slurp(feed)));
   read = Feedtool({"read-feed", "--pass-file", pass, server.Url("/feed")});
   EXPECT_EQ(0, read.exitCode) << read.err;
   EXPECT_EQ(expected, read.out);
 
-  server.Serve("/gone", {404, "no"});
+  server.Add("/gone", httptest::Respond(404, "no"));
   read = Feedtool({"read-feed", "--pass-file", pass, server.Url("/gone")});
   EXPECT_EQ(1, read.exitCode);
   EXPECT_NE(std::string::npos, read.err.find("HTTP status 404"));

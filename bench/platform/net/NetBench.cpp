@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "platform/net/HttpClient.h"
-#include "tests/platform/net/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/platform/net/LocalTlsServer.h"
 
 namespace {
 
 void BM_PollWhileWaiting(benchmark::State& state) {
-  nettest::LocalHttpServer server;
-  server.Add("/stall", nettest::Stalled(60'000));
+  httptest::LocalHttpServer server;
+  server.Add("/stall", httptest::Stalled(60'000));
   engine::HttpClient client;
   std::vector<engine::HttpRequestPtr> requests;
   for (int i = 0; i < state.range(0); ++i) requests.push_back(client.Get(server.Url("/stall")));
@@ -30,8 +30,8 @@ void BM_PollWhileWaiting(benchmark::State& state) {
 BENCHMARK(BM_PollWhileWaiting)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_GetOverLoopback(benchmark::State& state) {
-  nettest::LocalHttpServer server;
-  server.Add("/feed", nettest::Respond(200, std::string(std::size_t(state.range(0)), 'x')));
+  httptest::LocalHttpServer server;
+  server.Add("/feed", httptest::Respond(200, std::string(std::size_t(state.range(0)), 'x')));
   engine::HttpClient client;
   for (auto _ : state) {
     auto request = client.Get(server.Url("/feed"));
@@ -55,7 +55,7 @@ void BM_LongestPollOfFirstHttpsGet(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("offroad-tls-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
-    nettest::LocalTlsServer server(dir);
+    httptest::LocalTlsServer server(dir);
     for (auto _ : state) {
       engine::HttpClient client;
       if (state.range(0) == 1) client.Warm();

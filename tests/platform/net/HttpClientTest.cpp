@@ -9,17 +9,17 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
-#include "tests/platform/net/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
 using engine::HttpClient;
 using engine::HttpOptions;
 using engine::HttpRequestPtr;
-using nettest::Redirect;
-using nettest::Respond;
-using nettest::Stalled;
-using nettest::Undeclared;
+using httptest::Redirect;
+using httptest::Respond;
+using httptest::Stalled;
+using httptest::Undeclared;
 
 // Steps polls like frames (about 1 ms apart) until the request is done; false after ~10 s.
 bool RunUntilDone(HttpClient& client, const HttpRequestPtr& request) {
@@ -38,7 +38,7 @@ class HttpClientTest : public ::testing::Test {
     EXPECT_TRUE(RunUntilDone(client, request)) << url;
     return request->Result();
   }
-  nettest::LocalHttpServer server;
+  httptest::LocalHttpServer server;
   HttpClient client;
 };
 
@@ -117,7 +117,7 @@ TEST_F(HttpClientTest, RedirectsFollowHttpOnly) {
 }
 
 TEST_F(HttpClientTest, UnreachableAndUnsupportedAddressesAreNetworkErrors) {
-  const std::string refused = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/feed";
+  const std::string refused = "http://127.0.0.1:" + std::to_string(httptest::ClosedPort()) + "/feed";
   for (const std::string& url : {refused, std::string("ftp://127.0.0.1/feed"), std::string("gopher://x/"),
                                  std::string(""), std::string("not a url"), std::string("http://a\0b", 10)}) {
     SCOPED_TRACE(url);
@@ -179,7 +179,7 @@ TEST_F(HttpClientTest, CancelledAndReleasedRequestsLeaveTheClient) {
 }
 
 TEST(HttpClientLifetime, DestroyingTheClientEndsRequestsInFlight) {
-  nettest::LocalHttpServer server;
+  httptest::LocalHttpServer server;
   server.Add("/stall", Stalled(10'000));
   HttpRequestPtr request;
   {
@@ -205,7 +205,7 @@ TEST_F(HttpClientTest, WarmLoadsTheTrustStoreAndTlsFailuresAreNetworkErrors) {
 }
 
 TEST(HttpFramePolling, TheEngineFrameStartPollsTheGameClient) {
-  nettest::LocalHttpServer server;
+  httptest::LocalHttpServer server;
   server.Add("/feed", Respond(200, "from a frame"));
   engine::Engine world;
   engine::PollHttpEachFrame(world);

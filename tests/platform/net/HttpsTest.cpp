@@ -17,7 +17,7 @@ class Https : public ::testing::Test {
     std::random_device rd;
     dir_ = fs::temp_directory_path() / ("offroad-tls-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir_);
-    server_ = std::make_unique<nettest::LocalTlsServer>(dir_);
+    server_ = std::make_unique<httptest::LocalTlsServer>(dir_);
   }
   void TearDown() override {
     server_.reset();
@@ -33,7 +33,7 @@ class Https : public ::testing::Test {
     return request->Result();
   }
   fs::path dir_;
-  std::unique_ptr<nettest::LocalTlsServer> server_;
+  std::unique_ptr<httptest::LocalTlsServer> server_;
 };
 
 TEST_F(Https, AWarmedTrustStoreIsWhatVerifiesTheServer) {

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace nettest {
+namespace httptest {
 namespace {
 
 void AddExtension(X509* certificate, int nid, const char* value) {
@@ -109,4 +109,4 @@ void LocalTlsServer::AcceptLoop() {
   }
 }
 
-}  // namespace nettest
+}  // namespace httptest

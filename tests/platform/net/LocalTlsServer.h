@@ -6,7 +6,7 @@
 
 typedef struct ssl_ctx_st SSL_CTX;
 
-namespace nettest {
+namespace httptest {
 
 // An HTTPS server on 127.0.0.1 (port picked by the OS) with a self-signed certificate
 // for 127.0.0.1 made at start. Every request gets 200 with the body "secure".
@@ -32,4 +32,4 @@ class LocalTlsServer {
   std::thread acceptor_;
 };
 
-}  // namespace nettest
+}  // namespace httptest

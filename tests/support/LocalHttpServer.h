@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace nettest {
+namespace httptest {
 
 // What the server answers on one path.
 struct Route {
@@ -34,6 +34,8 @@ inline Route Stalled(int milliseconds) {
   r.stallMilliseconds = milliseconds;
   return r;
 }
+// Never answers while the server runs, as a server that hangs.
+inline Route Hanging() { return Stalled(24 * 60 * 60 * 1000); }
 inline Route Undeclared(std::string body) {
   Route r = Respond(200, std::move(body));
   r.declareLength = false;
@@ -53,6 +55,8 @@ class LocalHttpServer {
   int Port() const { return port_; }
   std::string Url(const std::string& path) const;
   int RequestsServed() const { return served_; }
+  // Requests that have arrived for `path`, answered or not.
+  int RequestCount(const std::string& path);
 
  private:
   void AcceptLoop();
@@ -65,6 +69,7 @@ class LocalHttpServer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::map<std::string, Route> routes_;
+  std::map<std::string, int> requests_;
   std::vector<std::thread> workers_;
   std::thread acceptor_;
 };
@@ -72,4 +77,4 @@ class LocalHttpServer {
 // A port on 127.0.0.1 that was just free and has nothing listening: connecting is refused.
 int ClosedPort();
 
-}  // namespace nettest
+}  // namespace httptest

@@ -1,4 +1,4 @@
-#include "tests/platform/net/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +9,7 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace nettest {
+namespace httptest {
 namespace {
 
 int BindLoopback(int& port) {
@@ -102,6 +102,7 @@ void LocalHttpServer::Serve(int connection) {
   Route route = Respond(404, "no such route");
   {
     std::unique_lock lock(mutex_);
+    ++requests_[path];
     if (auto it = routes_.find(path); it != routes_.end()) route = it->second;
     if (route.stallMilliseconds > 0)
       wake_.wait_for(lock, std::chrono::milliseconds(route.stallMilliseconds), [this] { return stopping_.load(); });
@@ -119,6 +120,12 @@ void LocalHttpServer::Serve(int connection) {
   ::close(connection);
 }
 
+int LocalHttpServer::RequestCount(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  auto it = requests_.find(path);
+  return it == requests_.end() ? 0 : it->second;
+}
+
 int ClosedPort() {
   int port = 0;
   const int fd = BindLoopback(port);
@@ -126,4 +133,4 @@ int ClosedPort() {
   return port;
 }
 
-}  // namespace nettest
+}  // namespace httptest
