@@ -1,32 +1,16 @@
 // Runs the built feedtool program the way the studio does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/tools/FeedtoolRun.h"
+
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& argument) {
-  std::string quoted = "'";
-  for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using namespace feedtool_test;
 
 class FeedtoolBinary : public ::testing::Test {
  protected:
@@ -41,19 +25,7 @@ class FeedtoolBinary : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  ToolRun Feedtool(const std::vector<std::string>& arguments) const {
-    std::string command = Quote(FEEDTOOL_PATH);
-    for (const auto& a : arguments) command += " " + Quote(a);
-    const auto out = dir_ / "out.txt";
-    const auto err = dir_ / "err.txt";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Slurp(out);
-    run.err = Slurp(err);
-    return run;
-  }
+  ToolRun Feedtool(const std::vector<std::string>& arguments) const { return RunFeedtool(arguments, dir_); }
 
   std::filesystem::path dir_;
   std::string passFile_;

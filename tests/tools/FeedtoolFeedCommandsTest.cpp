@@ -1,37 +1,20 @@
 // make-feed and read-feed, run as the studio runs them: real PNG files in, a feed file
 // out, read back from the file and over HTTP.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/image/PngEncoder.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/tools/FeedtoolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& argument) {
-  std::string quoted = "'";
-  for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string out, err;
-};
+using namespace feedtool_test;
 
 class FeedtoolFeedCommands : public ::testing::Test {
  protected:
@@ -56,13 +39,7 @@ class FeedtoolFeedCommands : public ::testing::Test {
     return path;
   }
 
-  ToolRun Feedtool(const std::vector<std::string>& arguments) const {
-    std::string command = Quote(FEEDTOOL_PATH);
-    for (const auto& a : arguments) command += " " + Quote(a);
-    command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
-  }
+  ToolRun Feedtool(const std::vector<std::string>& arguments) const { return RunFeedtool(arguments, dir); }
 
   fs::path dir;
   std::string pass, banner, icon;
