@@ -104,7 +104,7 @@ int RunAdsDemo(const CommandLine& cl) {
   engine::ads::ScopedSecondNetwork scopedNetwork(sdk->SecondNetwork());
 
   engine::Engine eng(std::make_unique<engine::FixedStepClock>(cl.dt));
-  eng.AddHook(engine::Engine::Phase::FrameStart, [&] { sdk->Update(eng.time().gameTime); });
+  eng.SetSubsystem(engine::FrameSlot::AdsSdk, "ads sdk", {.run = [&] { sdk->Update(eng.time().gameTime); }});
 
   engine::Text* console = nullptr;
   LumoManager* manager = BuildManager(console);

@@ -27,7 +27,8 @@ AdsRuntime::~AdsRuntime() {
 }
 
 void AdsRuntime::AttachTo(engine::Engine& engine) {
-  engine.AddHook(engine::Engine::Phase::FrameStart, [this, &engine] { sdk_->Update(engine.time().realTime); });
+  engine.SetSubsystem(engine::FrameSlot::AdsSdk, "ads sdk",
+                      {.run = [this, &engine] { sdk_->Update(engine.time().realTime); }});
   engine.AddHook(engine::Engine::Phase::FrameEnd, [this] { LogNewRecordLines(); });
   engine.AddHook(engine::Engine::Phase::Shutdown, [this] { LogNewRecordLines(); });
 }

@@ -38,8 +38,12 @@ AdsView::~AdsView() {
 }
 
 void AdsView::AttachTo(engine::Engine& engine) {
-  engine.AddHook(engine::Engine::Phase::FrameStart, [this] { FollowScreen(); });
-  engine.AddHook(engine::Engine::Phase::Input, [this] { ReadCloseClick(); });
+  // After the ads SDK's slot, before the UI's: the UI is blocked while an advert is up, so a
+  // click on the advert's close control never reaches the game beneath it.
+  engine.AddHook(engine::Engine::Phase::FrameStart, [this] {
+    FollowScreen();
+    ReadCloseClick();
+  });
 }
 
 void AdsView::FollowScreen() {

@@ -26,7 +26,6 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   s->ads_->AttachTo(*s->engine_);
   engine::Input::Reset();
   engine::Input::AttachTo(*s->engine_);
-  // After the input: the view reads the close click once the UI has had the frame's presses.
   s->adsView_ = std::make_unique<AdsView>(s->ads_->sdk());
   s->adsView_->AttachTo(*s->engine_);
   engine::Canvas::SetScreenSize(cl.width, cl.height);

@@ -10,9 +10,10 @@ engine::KeyValueStore& OpenPlayerData(const std::optional<std::string>& dataDir)
   return engine::OpenPlayerStore(folder);
 }
 
-// The hooks look the store up each time, so they follow whichever store is current.
+// The "store" subsystem looks the store up each time, so it follows whichever store is current.
 void KeepPlayerDataDurable(engine::Engine& engine) {
-  engine.AddHook(engine::Engine::Phase::FrameEnd, [] { engine::PlayerStore().EndFrame(); });
-  engine.AddHook(engine::Engine::Phase::Pause, [] { engine::PlayerStore().Flush(); });
-  engine.AddHook(engine::Engine::Phase::Shutdown, [] { engine::PlayerStore().Flush(); });
+  engine.SetSubsystem(engine::FrameSlot::StoreCommit, "store",
+                      {.run = [] { engine::PlayerStore().EndFrame(); },
+                       .pause = [](bool paused) { if (paused) engine::PlayerStore().Flush(); },
+                       .shutdown = [] { engine::PlayerStore().Flush(); }});
 }

@@ -142,6 +142,10 @@ int RunWindow(const CommandLine& cl) {
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
   engine::Renderer renderer(w.renderer);
+  engine.SetSubsystem(engine::FrameSlot::Draw, "renderer", {.run = [&] {
+                        renderer.DrawFrame();
+                        SDL_RenderPresent(w.renderer);
+                      }});
   Lifecycle life(engine);
   engine::Debug::Log("Window open: scene " + scene + " on the " + SDL_GetCurrentVideoDriver() + " display");
 
@@ -162,8 +166,6 @@ int RunWindow(const CommandLine& cl) {
     int pw = 0, ph = 0;
     if (SDL_GetRendererOutputSize(w.renderer, &pw, &ph) == 0) engine::Canvas::SetScreenSize(pw, ph);
     engine.Step();
-    renderer.DrawFrame();
-    SDL_RenderPresent(w.renderer);
     // Caps the frame rate where vsync is not available (or not honoured).
     nextFrame += frameTime;
     auto now = Clock::now();

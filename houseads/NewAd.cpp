@@ -37,13 +37,7 @@ void NewAd::Awake() {
   RequestAd();
 }
 
-void NewAd::StopPolling() {
-  if (pollHook_ && engine::Engine::Current()) engine::Engine::Current()->RemoveHook(pollHook_);
-  pollHook_ = 0;
-}
-
 void NewAd::OnDestroy() {
-  StopPolling();
   if (singleton.Get() == this) singleton = nullptr;
   if (adsManager.Get() == this) adsManager = nullptr;
 }
@@ -70,10 +64,8 @@ engine::Routine NewAd::GetRequest(std::string uri) {
   options.connectTimeout = std::min(options.connectTimeout, options.totalTimeout);
   options.maxBodyBytes = fetchLimits.maxBodyBytes;
   request_ = engine::Http().Get(uri, options);
-  // The network is polled at each frame start while this fetch is in flight.
-  pollHook_ = engine::Engine::Current()->AddHook(engine::Engine::Phase::FrameStart, [] { engine::Http().Poll(); });
+  engine::Http().AttachTo(*engine::Engine::Current());
   while (!request_->IsDone()) co_await engine::NextFrame();
-  StopPolling();
   const engine::HttpResult& result = request_->Result();
   if (result.networkError || result.httpError) {
     isError = true;

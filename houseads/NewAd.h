@@ -52,11 +52,9 @@ class NewAd : public engine::Component {
   void RequestAd();
   void SycAdObjects(NewA* slot);
   engine::Routine GetRequest(std::string uri);
-  void StopPolling();
 
   bool isError = false;
   bool adFetched = false;
   engine::HttpRequestPtr request_;
-  engine::Engine::HookId pollHook_ = 0;
   static engine::Ref<NewAd> singleton;
 };

@@ -19,7 +19,8 @@ class Collider;
 // in the hierarchy (at once for an active object, else when it becomes active).
 // OnEnable / OnDisable follow every change of "enabled and active in hierarchy".
 // Start runs once, at the start of the first frame in which the component is
-// enabled and active, before its first Update. OnDestroy runs in the destroy flush
+// enabled and active, before its first Update; FixedUpdate runs from that frame on, at
+// each fixed physics step the frame holds. OnDestroy runs in the destroy flush
 // for components that were awake.
 class Component {
  public:
@@ -32,6 +33,8 @@ class Component {
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
+  // Once per fixed physics step (Time::fixedDeltaTime apart), before the physics world moves.
+  virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -23,9 +24,13 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   assert(!gCurrent && "one engine at a time");
   gCurrent = this;
   time_.realTime = clock_->Now();
+  time_.fixedDeltaTime = static_cast<float>(fixedStep_);
 }
 
 Engine::~Engine() {
+  ForEachSubsystem([](Subsystem& s) {
+    if (s.shutdown) s.shutdown();
+  });
   RunHooks(Phase::Shutdown);
   // Quitting: every object goes, with its disable and destroy handlers.
   for (auto& scene : scenes_) DestroyAllIn(*scene);
@@ -403,6 +408,41 @@ void Engine::RunEndOfFrame() {
 
 void Engine::AtEndOfFrame(std::function<void()> work) { endOfFrame_.push_back(std::move(work)); }
 
+// Physics advances in whole fixed steps of game time; what is left over carries to the next
+// frame. A frame too long for kMaxFixedSteps drops the rest, so a stall never snowballs.
+void Engine::RunFixedSteps(double gameDelta) {
+  fixedAccumulator_ += gameDelta;
+  const float frameDelta = time_.deltaTime;
+  time_.deltaTime = static_cast<float>(fixedStep_);
+  int steps = 0;
+  while (fixedAccumulator_ >= fixedStep_ - kDueTolerance && steps < kMaxFixedSteps) {
+    fixedAccumulator_ -= fixedStep_;
+    ++steps;
+    // Components that start during a step join at the next frame, as for Update.
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = updateList_[i];
+      if (c && c->running_) c->FixedUpdate();
+    }
+    RunSlot(FrameSlot::Physics);
+  }
+  if (fixedAccumulator_ >= fixedStep_) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixedStep_);
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::SetFixedStep(double seconds) {
+  if (!(seconds > 0)) {
+    Debug::LogError("the fixed step must be a positive number of seconds");
+    return;
+  }
+  fixedStep_ = seconds;
+  time_.fixedDeltaTime = static_cast<float>(seconds);
+}
+
+double Engine::interpolation() const { return std::clamp(fixedAccumulator_ / fixedStep_, 0.0, 1.0); }
+
+// The frame, top to bottom; the numbers are those of the list in Engine.h.
 void Engine::Step() {
   double now = clock_->BeginFrame();
   double realDelta = std::max(0.0, now - time_.realTime);
@@ -413,18 +453,28 @@ void Engine::Step() {
   time_.gameTime += gameDelta;  // accumulated in double so fixed steps stay exact
   ++time_.frameCount;
 
-  MainThread().Drain();
+  MainThread().Drain();                                    // 1
+  RunSlot(FrameSlot::Network);
+  RunSlot(FrameSlot::AdsSdk);
   RunHooks(Phase::FrameStart);
-  RunHooks(Phase::Input);
-  RunStarts();
-  RunUpdates();
-  RunHooks(Phase::Physics);
-  delayedCalls_.RunDue(time_.gameTime + kDueTolerance);
+  RunSlot(FrameSlot::Input);                               // 2
+  RunSlot(FrameSlot::UiEvents);
+  RunStarts();                                             // 3
+  RunUpdates();                                            // 4
+  RunFixedSteps(gameDelta);                                // 5
+  RunSlot(FrameSlot::PhysicsEvents);
+  delayedCalls_.RunDue(time_.gameTime + kDueTolerance);   // 6
   routines_.RunDue(time_, kDueTolerance);
+  FlushDestroys();                                         // 7
+  RunEndOfFrame();                                         // 8
   FlushDestroys();
-  RunEndOfFrame();
-  FlushDestroys();
-  RunHooks(Phase::FrameEnd);
+  RunSlot(FrameSlot::StoreCommit);                         // 9
+  RunSlot(FrameSlot::Audio);
+  RunSlot(FrameSlot::Draw);
+  RunHooks(Phase::FrameEnd);                               // 10
+  ForEachSubsystem([](Subsystem& s) {
+    if (s.endOfFrame) s.endOfFrame();
+  });
 }
 
 void Engine::RunFrames(int frames) {
@@ -460,12 +510,58 @@ void ForEachRunning(const std::vector<std::unique_ptr<Scene>>& scenes, F f) {
 void Engine::SetApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  RunHooks(paused ? Phase::Pause : Phase::Resume);
+  ForEachSubsystem([paused](Subsystem& s) {
+    if (s.pause) s.pause(paused);
+  });
+  if (paused) RunHooks(Phase::Pause);
   ForEachRunning(scenes_, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SetApplicationFocus(bool focused) {
   ForEachRunning(scenes_, [focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+// ---------------------------------------------------------------- subsystems
+
+void Engine::SetSubsystem(FrameSlot slot, std::string name, Subsystem subsystem) {
+  auto& list = SlotList(slot);
+  auto it = std::lower_bound(list.begin(), list.end(), name,
+                             [](const NamedSubsystem& n, const std::string& key) { return n.name < key; });
+  if (it != list.end() && it->name == name)
+    it->subsystem = std::move(subsystem);
+  else
+    list.insert(it, {std::move(name), std::move(subsystem)});
+}
+
+void Engine::RemoveSubsystem(FrameSlot slot, std::string_view name) {
+  std::erase_if(SlotList(slot), [name](const NamedSubsystem& n) { return n.name == name; });
+}
+
+bool Engine::HasSubsystem(FrameSlot slot, std::string_view name) const {
+  const auto& list = SlotList(slot);
+  return std::any_of(list.begin(), list.end(), [name](const NamedSubsystem& n) { return n.name == name; });
+}
+
+// Run from copies: a subsystem may set or remove subsystems (itself included) as it runs.
+void Engine::RunSlot(FrameSlot slot) {
+  const auto& list = SlotList(slot);
+  if (list.empty()) return;
+  if (list.size() == 1) {
+    if (auto run = list.front().subsystem.run) run();
+    return;
+  }
+  std::vector<std::function<void()>> due;
+  for (const auto& n : list)
+    if (n.subsystem.run) due.push_back(n.subsystem.run);
+  for (auto& f : due) f();
+}
+
+template <class F>
+void Engine::ForEachSubsystem(F f) {
+  std::vector<Subsystem> all;
+  for (const auto& list : slots_)
+    for (const auto& n : list) all.push_back(n.subsystem);
+  for (auto& s : all) f(s);
 }
 
 Engine::HookId Engine::AddHook(Phase phase, std::function<void()> hook) {

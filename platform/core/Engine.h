@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -15,20 +18,47 @@
 
 namespace engine {
 
+// The frame's fixed points where the engine's subsystems run, in frame order (see Engine).
+enum class FrameSlot : std::uint8_t {
+  Network,        // HTTP polling: finished transfers hand over their results
+  AdsSdk,         // the ads SDK's clock: loads, shows and their callbacks
+  Input,          // the frame's controls (pointer, keys, controllers, tilt)
+  UiEvents,       // pointer presses routed to the UI: clicks run here
+  Physics,        // once per fixed step, after the components' FixedUpdate
+  PhysicsEvents,  // trigger reports of the frame's fixed steps
+  StoreCommit,    // the player store's writes of the frame
+  Audio,          // the listener and the sounds follow the frame
+  Draw,           // the frame is drawn and presented
+};
+inline constexpr std::size_t kFrameSlotCount = static_cast<std::size_t>(FrameSlot::Draw) + 1;
+
+// One subsystem's part in the engine's frame and life cycle. Every callback is optional.
+struct Subsystem {
+  std::function<void()> run = nullptr;               // at its slot, each frame (each fixed step for Physics)
+  std::function<void()> endOfFrame = nullptr;        // last in the frame: the frame's own state is cleared
+  std::function<void(bool paused)> pause = nullptr;  // app paused or resumed
+  std::function<void()> shutdown = nullptr;          // the engine goes, before its objects do
+};
+
 // The world: every object, component and scene, the frame loop and the clocks.
 // One engine runs at a time (Current()); handles resolve through it.
 //
 // One frame, in this order:
-//   1. work posted from other threads (MainThread queue), then FrameStart hooks
-//      (network polling, SDK ticks);
-//   2. input and UI events (Input hooks);
+//   1. work posted from other threads (MainThread queue); the Network and AdsSdk slots;
+//      then the app's FrameStart hooks;
+//   2. the Input slot, then the UiEvents slot;
 //   3. Start of components that are new and enabled;
 //   4. Update of every running component;
-//   5. the physics step and its trigger events (Physics hooks);
+//   5. fixed steps of fixedStep() seconds of game time, as many as the frame's time holds
+//      (at most kMaxFixedSteps): each runs FixedUpdate of every running component, then the
+//      Physics slot; then the PhysicsEvents slot, once;
 //   6. delayed calls, then step sequences that are due;
 //   7. the destroy flush (OnDisable/OnDestroy children first, then memory);
-//   8. end-of-frame work (scene replacement), then FrameEnd hooks (store flush).
-// Calls scheduled while a queue runs wait for the next frame.
+//   8. end-of-frame work (scene replacement), then a second destroy flush for what it removed;
+//   9. the StoreCommit, Audio and Draw slots;
+//  10. the app's FrameEnd hooks, then every subsystem's endOfFrame.
+// Calls scheduled while a queue runs wait for the next frame. Within one slot, subsystems run
+// in the order of their names, never in the order they registered.
 class Engine {
  public:
   explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<FixedStepClock>());
@@ -61,7 +91,21 @@ class Engine {
   void SetApplicationFocus(bool focused);
   bool applicationPaused() const { return paused_; }
 
-  enum class Phase { FrameStart, Input, Physics, FrameEnd, Pause, Resume, Shutdown };
+  // Subsystems, by slot and name: setting a name again replaces that subsystem.
+  void SetSubsystem(FrameSlot slot, std::string name, Subsystem subsystem);
+  void RemoveSubsystem(FrameSlot slot, std::string_view name);
+  bool HasSubsystem(FrameSlot slot, std::string_view name) const;
+
+  // The fixed step of physics, in seconds of game time, and how far drawing is between the
+  // last fixed step and the next one (0 to 1), for interpolating transforms.
+  static constexpr double kDefaultFixedStep = 1.0 / 60.0;
+  static constexpr int kMaxFixedSteps = 5;
+  double fixedStep() const { return fixedStep_; }
+  void SetFixedStep(double seconds);
+  double interpolation() const;
+
+  // The app's own extras, beside the subsystems; hooks of one phase run in the order added.
+  enum class Phase { FrameStart, FrameEnd, Pause, Shutdown };
   using HookId = std::uint64_t;
   HookId AddHook(Phase phase, std::function<void()> hook);
   void RemoveHook(HookId id);
@@ -104,7 +148,20 @@ class Engine {
     bool isObject;
   };
 
+  struct NamedSubsystem {
+    std::string name;
+    Subsystem subsystem;
+  };
+
   void RunHooks(Phase phase);
+  void RunSlot(FrameSlot slot);
+  void RunFixedSteps(double gameDelta);
+  std::vector<NamedSubsystem>& SlotList(FrameSlot slot) { return slots_[static_cast<std::size_t>(slot)]; }
+  const std::vector<NamedSubsystem>& SlotList(FrameSlot slot) const {
+    return slots_[static_cast<std::size_t>(slot)];
+  }
+  template <class F>
+  void ForEachSubsystem(F f);
   void RefreshActive(GameObject& o);
   void RefreshRunning(Component& c);
   void RunStarts();
@@ -135,6 +192,9 @@ class Engine {
 
   DelayedCalls delayedCalls_;
   RoutineRunner routines_;
+  std::array<std::vector<NamedSubsystem>, kFrameSlotCount> slots_;
+  double fixedStep_ = kDefaultFixedStep;
+  double fixedAccumulator_ = 0;
   std::vector<Hook> hooks_;
   HookId nextHookId_ = 0;
   bool paused_ = false;

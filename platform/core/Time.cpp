@@ -8,6 +8,7 @@ TimeState& State() { return Engine::Current()->time(); }
 }  // namespace
 
 float Time::deltaTime() { return State().deltaTime; }
+float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
 double Time::time() { return State().gameTime; }
 float Time::timeScale() { return State().timeScale; }
 void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }

@@ -8,7 +8,9 @@ namespace engine {
 class Time {
  public:
   // Game time: scaled by the time scale, each frame's share capped at maximumDeltaTime.
+  // Inside FixedUpdate, deltaTime reads the fixed step.
   static float deltaTime();
+  static float fixedDeltaTime();
   static double time();
   static float timeScale();
   static void SetTimeScale(float scale);
@@ -22,6 +24,7 @@ struct TimeState {
   double gameTime = 0;
   double realTime = 0;  // at the start of the current frame
   float deltaTime = 0;
+  float fixedDeltaTime = 1.0f / 60.0f;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;

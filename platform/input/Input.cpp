@@ -66,9 +66,11 @@ float KeyAxis(KeyCode negativeA, KeyCode negativeB, KeyCode positiveA, KeyCode p
 
 }  // namespace
 
+// The pointer and keys are fed between frames, so the frame's input is in place before the
+// Input slot; the input's own part is clearing the frame's edges once the frame is over.
 void Input::AttachTo(Engine& engine) {
-  engine.AddHook(Engine::Phase::Input, [] { DispatchToUi(); });
-  engine.AddHook(Engine::Phase::FrameEnd, [] { EndFrame(); });
+  engine.SetSubsystem(FrameSlot::Input, "input", {.endOfFrame = [] { EndFrame(); }});
+  engine.SetSubsystem(FrameSlot::UiEvents, "ui", {.run = [] { DispatchToUi(); }});
 }
 
 bool Input::GetMouseButton(int b) { return ValidButton(b) && State().held[b]; }

@@ -17,8 +17,8 @@ class Engine;
 // (UiInput::PointerDown / PointerUp) in the frame's input step.
 class Input {
  public:
-  // Installs the engine hooks: UI dispatch in the input step, the per-frame
-  // reset at the frame's end. Call once per engine.
+  // Registers the "input" subsystem (the per-frame reset at the frame's end) and the "ui"
+  // one (presses passed to the UI in the UiEvents slot). Call once per engine.
   static void AttachTo(Engine& engine);
 
   // Pointer state. Buttons: 0 primary (also a touch), 1 secondary, 2 middle.

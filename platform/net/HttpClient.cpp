@@ -204,8 +204,8 @@ HttpClient& Http() {
   return client;
 }
 
-void PollHttpEachFrame(Engine& engine) {
-  engine.AddHook(Engine::Phase::FrameStart, [] { Http().Poll(); });
+void HttpClient::AttachTo(Engine& engine) {
+  engine.SetSubsystem(FrameSlot::Network, "http", {.run = [this] { Poll(); }});
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class HttpClient {
 
   // Once per frame. Does not wait for the network.
   void Poll();
+  // Registers the "http" subsystem: Poll() in the engine's Network slot. Registering again is free.
+  void AttachTo(Engine& engine);
 
   std::size_t InFlight() const;
 
@@ -45,8 +47,5 @@ class HttpClient {
 
 // The client of the running game.
 HttpClient& Http();
-
-// Polls Http() at the start of each frame of `engine` (its FrameStart phase).
-void PollHttpEachFrame(Engine& engine);
 
 }  // namespace engine

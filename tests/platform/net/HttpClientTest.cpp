@@ -208,7 +208,7 @@ TEST(HttpFramePolling, TheEngineFrameStartPollsTheGameClient) {
   httptest::LocalHttpServer server;
   server.Add("/feed", Respond(200, "from a frame"));
   engine::Engine world;
-  engine::PollHttpEachFrame(world);
+  engine::Http().AttachTo(world);
   auto request = engine::Http().Get(server.Url("/feed"));
   for (int frame = 0; frame < 10'000 && !request->IsDone(); ++frame) {
     world.Step();
