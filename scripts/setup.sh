@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libbox2d-dev
   libcurl4-openssl-dev libspng-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the renderer: OpenGL ES 3 and EGL on Mesa (llvmpipe when there is no GPU), maths, glTF
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libtinygltf-dev
   # test-only: an independent Rijndael, libFuzzer and sanitizers, a display for the window tests
   libmcrypt-dev clang libclang-rt-14-dev xvfb xdotool imagemagick python3
 )

@@ -31,23 +31,6 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-// libspng stops reading at the IEND chunk's type and never reads its checksum, so a file
-// cut inside those last four bytes would pass. Walks the chunk list to the IEND chunk and
-// checks that it is there whole: zero length, type, and its fixed checksum.
-bool HasCompleteEnd(std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kSignature = 8, kChunkOverhead = 12;
-  constexpr std::uint32_t kIendCrc = 0xAE426082u;
-  std::size_t at = kSignature;
-  while (bytes.size() - at >= kChunkOverhead) {
-    const std::uint32_t length = ReadU32(bytes.data() + at);
-    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
-      return length == 0 && ReadU32(bytes.data() + at + 8) == kIendCrc;
-    if (length > bytes.size() - at - kChunkOverhead) return false;
-    at += kChunkOverhead + length;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::optional<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string* error,
@@ -81,12 +64,26 @@ std::optional<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::strin
   // tells a complete file from one that was cut short.
   rc = spng_decode_chunks(ctx.get());
   if (rc != 0) return Fail(error, SpngReason("end of file", rc));
-  if (!HasCompleteEnd(bytes)) return Fail(error, "not a decodable PNG (the IEND chunk is cut short)");
+  if (!PngHasCompleteEnd(bytes)) return Fail(error, "not a decodable PNG (the IEND chunk is cut short)");
   rc = spng_get_ihdr(ctx.get(), &ihdr);
   if (rc != 0) return Fail(error, SpngReason("header", rc));
   texture.width = static_cast<int>(ihdr.width);
   texture.height = static_cast<int>(ihdr.height);
   return texture;
+}
+
+bool PngHasCompleteEnd(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSignature = 8, kChunkOverhead = 12;
+  constexpr std::uint32_t kIendCrc = 0xAE426082u;
+  std::size_t at = kSignature;
+  while (bytes.size() - at >= kChunkOverhead) {
+    const std::uint32_t length = ReadU32(bytes.data() + at);
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+      return length == 0 && ReadU32(bytes.data() + at + 8) == kIendCrc;
+    if (length > bytes.size() - at - kChunkOverhead) return false;
+    at += kChunkOverhead + length;
+  }
+  return false;
 }
 
 Texture LoadPng(std::span<const std::uint8_t> bytes) {

@@ -25,6 +25,11 @@ struct PngLimits {
 std::optional<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
                                  const PngLimits& limits = {});
 
+// libspng stops reading at the IEND chunk's type and never reads its checksum, so a file
+// cut inside those last four bytes would pass it. Walks the chunk list to the IEND chunk
+// and checks that it is there whole: zero length, type, and its fixed checksum.
+bool PngHasCompleteEnd(std::span<const std::uint8_t> bytes);
+
 // The image-loading call the game uses for downloaded images: the decoded texture, or,
 // for bytes that do not decode, an empty texture (0 x 0, no pixels). Never fails.
 Texture LoadPng(std::span<const std::uint8_t> bytes);

@@ -68,12 +68,15 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
 bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error,
                  const PngEncodeOptions& options) {
   auto bytes = EncodePng(texture, error, options);
-  if (!bytes) return false;
+  return bytes && WriteFileWhole(path, *bytes, error);
+}
+
+bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
   std::filesystem::path temporary = path;
   temporary += ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::error_code ignored;

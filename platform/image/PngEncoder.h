@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
 // with the reason in `error` when given, and leaves any existing file untouched on failure.
 bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error = nullptr,
                  const PngEncodeOptions& options = {});
+
+// Writes bytes to `path` whole or not at all, as SavePngFile does.
+bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                    std::string* error = nullptr);
 
 }  // namespace engine
