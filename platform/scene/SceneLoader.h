@@ -14,6 +14,28 @@ class Scene;
 // and component is made and every reference resolved before any life-cycle call;
 // on the first error everything built is freed silently and the error, naming the
 // file, the object path and the reason, is returned.
+//
+// An object may stand for another file's object: {"include": "vehicles/Jeep.json", ...}.
+// The included file has the scene form with exactly one root object,
+// {"objects": [{"name": "Jeep", ...}]}, and its path is relative to the assets folder.
+// Beside "include", the placing object may give:
+//   "name", "tag", "active", "position", "rotation", "scale": replace the included root's own;
+//   "components": each entry sets the given fields of the root's first component of that
+//                 "type" (adding one when the root has none);
+//   "children":   objects added under the included root;
+//   "overrides":  [{"path": "Chassis/Body", <tag, active, position, rotation, scale,
+//                 components, children as above>}] for objects inside the included root.
+// Example, one vehicle file placed twice:
+//   {"include": "vehicles/Jeep.json", "name": "Player", "position": [0, 2, 0],
+//    "components": [{"type": "Rigidbody", "mass": 1400}],
+//    "overrides": [{"path": "Body", "components": [{"type": "MeshRenderer", "color": "#cc2222"}]}]}
+//   {"include": "vehicles/Jeep.json", "name": "Ghost", "active": false}
+// References written inside an included file are paths from its own root, by the name the file
+// gives that root ("Jeep/Chassis"), so each placement resolves to its own objects; references
+// written in the placing file (its overrides included) are paths of the placing file's scene.
+// Included files may include others. A missing, malformed or ill-formed included file, an
+// include cycle, and an override path that names nothing are refused, naming the placing
+// file, the object path and the included file.
 struct SceneBuildResult {
   Scene* scene = nullptr;  // the new scene, built but not yet awake
   std::string error;       // empty on success

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -32,6 +33,10 @@ class SceneLoaderTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& json) { std::ofstream(dir / "scenes" / (name + ".json")) << json; }
+  void WriteAsset(const std::string& path, const std::string& json) {
+    fs::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path) << json;
+  }
 
   std::vector<std::string> journal;
   fs::path dir;
@@ -99,11 +104,85 @@ TEST_F(SceneLoaderTest, BackgroundLoadReplacesTheSceneWhenReady) {
   EXPECT_EQ(GameObject::Find("Logic"), nullptr);
 }
 
+// A cart: its button's reference is a path inside the cart's own file.
+const char* kCart = R"({"objects": [{"name": "Cart", "tag": "Vehicle", "components": [
+    {"type": "Recorder", "label": "cart"}, {"type": "Button", "targetGraphic": "Cart/Body"}], "children": [
+  {"name": "Body", "position": [0, 1, 0], "components": [{"type": "Image"}]},
+  {"name": "Wheel"}]}]})";
+
+TEST_F(SceneLoaderTest, AFileIncludedTwiceTakesEachPlacementsOverridesAndResolvesInsideItself) {
+  WriteAsset("parts/Cart.json", kCart);
+  WriteAsset("parts/Convoy.json", R"({"objects": [{"name": "Convoy", "children": [
+    {"include": "parts/Cart.json", "name": "Lead", "position": [0, 0, 10]}]}]})");
+  Write("Track", R"({"objects": [
+    {"name": "Level", "children": [
+      {"include": "parts/Cart.json", "name": "Player", "position": [5, 0, 0],
+       "components": [{"type": "Recorder", "label": "player"}],
+       "overrides": [{"path": "Body", "position": [0, 2, 0]}]},
+      {"include": "parts/Cart.json", "active": false, "tag": "Ghost", "children": [{"name": "Flag"}],
+       "overrides": [{"path": "Wheel", "components": [{"type": "Recorder", "label": "wheel"}]}]},
+      {"include": "parts/Convoy.json"}]},
+    {"name": "Logic", "components": [{"type": "Button", "targetGraphic": "Level/Player/Body"}]}]})");
+  ASSERT_EQ(SceneManager::LoadSceneNow("Track"), std::nullopt);
+
+  GameObject* player = GameObject::Find("Level")->FindChild("Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->tag, "Vehicle");
+  EXPECT_EQ(player->transform().localPosition(), (Vector3{5, 0, 0}));
+  EXPECT_EQ(player->FindChild("Body")->transform().localPosition(), (Vector3{0, 2, 0}));
+  ASSERT_EQ(player->components().size(), 2u);  // the placing entry set the cart's Recorder, added none
+  EXPECT_EQ(player->GetComponent<Recorder>()->label, "player");
+
+  GameObject* ghost = player->parent()->FindChild("Cart");  // no name given: the file's own
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_FALSE(ghost->activeSelf());
+  EXPECT_EQ(ghost->tag, "Ghost");
+  EXPECT_EQ(ghost->FindChild("Body")->transform().localPosition(), (Vector3{0, 1, 0}));
+  EXPECT_NE(ghost->FindChild("Flag"), nullptr);
+  EXPECT_EQ(ghost->GetComponent<Recorder>()->label, "cart");
+  ASSERT_NE(ghost->FindChild("Wheel")->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(ghost->FindChild("Wheel")->GetComponent<Recorder>()->label, "wheel");
+
+  // Each placement's inner reference reaches its own body; the placing file reaches in by its path.
+  Graphic* playerBody = player->FindChild("Body")->GetComponent<Image>();
+  EXPECT_EQ(player->GetComponent<Button>()->targetGraphic.Get(), playerBody);
+  EXPECT_EQ(ghost->GetComponent<Button>()->targetGraphic.Get(), ghost->FindChild("Body")->GetComponent<Image>());
+  EXPECT_EQ(GameObject::Find("Logic")->GetComponent<Button>()->targetGraphic.Get(), playerBody);
+
+  // An included file that includes another.
+  GameObject* lead = GameObject::Find("Level")->FindChild("Convoy/Lead");
+  ASSERT_NE(lead, nullptr);
+  EXPECT_EQ(lead->transform().localPosition(), (Vector3{0, 0, 10}));
+  EXPECT_EQ(lead->GetComponent<Button>()->targetGraphic.Get(), lead->FindChild("Body")->GetComponent<Image>());
+
+  // Only the active placements woke.
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "player.Awake"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "cart.Awake"), 1);  // the convoy's lead
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "wheel.Awake"), 0);
+}
+
 struct BadScene {
   const char* label;
   const char* json;
   const char* message;
 };
+
+// Included files the bad scenes below may name.
+void WriteIncludedFiles(const fs::path& dir) {
+  const std::pair<const char*, const char*> files[] = {
+      {"parts/Cart.json", kCart},
+      {"parts/Broken.json", R"({"objects": [{"name": "X" ]})"},
+      {"parts/BadType.json", R"({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Nope"}]}]}]})"},
+      {"parts/TwoRoots.json", R"({"objects": [{"name": "X"}, {"name": "Y"}]})"},
+      {"parts/Dangling.json", R"({"objects": [{"name": "X", "components": [{"type": "Button", "targetGraphic": "Level/Logic"}]}]})"},
+      {"parts/A.json", R"({"objects": [{"name": "A", "children": [{"include": "parts/B.json"}]}]})"},
+      {"parts/B.json", R"({"objects": [{"name": "B", "children": [{"include": "parts/A.json"}]}]})"},
+  };
+  for (const auto& [path, json] : files) {
+    fs::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path) << json;
+  }
+}
 
 class SceneErrorTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -112,6 +191,7 @@ TEST_P(SceneErrorTest, IsRefusedWithFileObjectAndReasonAndNothingHalfLoaded) {
   ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
   journal.clear();
   size_t objectsBefore = engine.ObjectCount();
+  WriteIncludedFiles(dir);
   Write("Bad", GetParam().json);
   auto error = SceneManager::LoadSceneNow("Bad");
   ASSERT_TRUE(error.has_value());
@@ -145,7 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Say", "arg": 5}]}]}]})",
                  "takes a string"},
         BadScene{"no_name", R"({"objects": [{"components": []}]})", "has no \"name\""},
-        BadScene{"unknown_key", R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key \"colour\""}),
+        BadScene{"unknown_key", R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key \"colour\""},
+        BadScene{"include_missing", R"({"objects": [{"name": "L", "children": [{"include": "parts/Nope.json", "name": "P"}]}]})",
+                 "L/P: cannot include \"parts/Nope.json\""},
+        BadScene{"include_broken", R"({"objects": [{"name": "L", "children": [{"include": "parts/Broken.json"}]}]})",
+                 "Bad.json: L: cannot include \"parts/Broken.json\": "},
+        BadScene{"include_bad_content", R"({"objects": [{"name": "L", "children": [{"include": "parts/BadType.json", "name": "P"}]}]})",
+                 "L/P/Y: unknown component type \"Nope\" (in \"parts/BadType.json\" included at L/P)"},
+        BadScene{"include_cycle", R"({"objects": [{"include": "parts/A.json"}]})",
+                 "A/B: include cycle: parts/A.json -> parts/B.json -> parts/A.json"},
+        BadScene{"include_two_roots", R"({"objects": [{"include": "parts/TwoRoots.json"}]})",
+                 "an included file is {\"objects\": [one object with a \"name\"]}"},
+        BadScene{"include_outside", R"({"objects": [{"include": "../secret.json"}]})", "must be a path inside the assets folder"},
+        BadScene{"include_reference_leaves_the_file", R"({"objects": [{"include": "parts/Dangling.json"}]})",
+                 "X: Button: targetGraphic: no object at path \"Level/Logic\" (in \"parts/Dangling.json\""},
+        BadScene{"override_names_nothing", R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Roof", "active": false}]}]})",
+                 "Cart: an override names no object at \"Roof\""},
+        BadScene{"override_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Body", "name": "B"}]}]})",
+                 "Cart/Body: unknown key \"name\""},
+        BadScene{"include_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "colour": 1}]})", "Cart: unknown key \"colour\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SceneLoaderTest, UnknownSceneIsAnErrorAndSyncLoadKeepsTheCurrentScene) {
