@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/tools/leveltool/SmallLevel.h"
+#include "tools/leveltool/BuiltLevel.h"
+
+namespace leveltool {
+namespace {
+
+using leveltool_test::SmallLevel;
+using nlohmann::json;
+
+std::unique_ptr<BuiltLevel> Build(const json& level) {
+  DesignResult r = ParseLevelDesign(level.dump(), "Test.json");
+  EXPECT_TRUE(r.design) << r.error;
+  return BuildLevel(std::move(*r.design));
+}
+
+// Ground height at a distance along the road and a sideways offset (positive right).
+float GroundAt(const BuiltLevel& level, float s, float lateral) {
+  const RouteSample c = level.route.At(s);
+  const Ground p = c.position + c.tangent.Left() * (-lateral);
+  return level.terrain.HeightAt(p.x, p.z);
+}
+
+TEST(Terrain, RoadIsCarvedAtItsDesignedHeightsThroughTheControlPoints) {
+  auto level = Build(SmallLevel());
+  const auto& samples = level->route.Samples();
+  EXPECT_NEAR(samples.front().height, 10, 1e-3);
+  EXPECT_NEAR(samples.back().height, 13, 1e-3);
+  for (float s = 0; s < level->route.Length(); s += 5) {
+    EXPECT_NEAR(GroundAt(*level, s, 0), level->route.SurfaceAt(s, 0), 0.05) << "at " << s << " m";
+    EXPECT_NEAR(GroundAt(*level, s, 3), level->route.SurfaceAt(s, 3), 0.05) << "at " << s << " m, 3 m right";
+  }
+  // Heights are eased between control points, never beyond them (no overshoot).
+  for (const RouteSample& c : samples) {
+    EXPECT_GE(c.height, 10 - 1e-3);
+    EXPECT_LE(c.height, 14 + 1e-3);
+  }
+}
+
+TEST(Terrain, FeaturesShapeTheRoadAndTheGroundBesideIt) {
+  json j = SmallLevel();
+  j["features"] = json::array({
+      {{"type", "bank"}, {"from", 30}, {"to", 60}, {"angle", 10}},
+      {{"type", "ramp"}, {"at", 90}, {"length", 10}, {"height", 1.5}},
+      {{"type", "drop"}, {"at", 120}, {"length", 6}, {"height", 2}},
+      {{"type", "cliff"}, {"from", 150}, {"to", 190}, {"side", "left"}, {"depth", 12}},
+      {{"type", "water"}, {"at", 215}, {"length", 12}, {"depth", 0.4}, {"span", 40}},
+  });
+  auto banked = Build(j);
+  j.erase("features");
+  auto plain = Build(j);
+  const BuiltLevel& b = *banked;
+  const BuiltLevel& p = *plain;
+
+  // Bank: the right-hand edge rises by tan(10 degrees) per metre right of the centre.
+  EXPECT_NEAR(GroundAt(b, 45, 4) - GroundAt(b, 45, -4), 8 * std::tan(10 * kPi / 180), 0.1);
+  EXPECT_NEAR(GroundAt(p, 45, 4) - GroundAt(p, 45, -4), 0, 0.1);
+  // Ramp: the lip stands above the plain road, and the road falls back behind it.
+  EXPECT_GT(GroundAt(b, 99, 0) - GroundAt(p, 99, 0), 1.2);
+  EXPECT_NEAR(GroundAt(b, 104, 0), GroundAt(p, 104, 0), 0.1);
+  // Drop: everything after it sits 2 m lower.
+  EXPECT_NEAR(GroundAt(p, 140, 0) - GroundAt(b, 140, 0), 2, 0.1);
+  // Cliff: the ground left of the road falls deep; the right side stays near the road.
+  const float road = GroundAt(b, 170, 0);
+  EXPECT_LT(GroundAt(b, 170, -25), road - 9);
+  EXPECT_GT(GroundAt(b, 170, 25), road - 6);
+  // River: the ford sits under water, and the river bed beside the ford is deeper still.
+  ASSERT_EQ(b.route.Rivers().size(), 1u);
+  const RiverCrossing& river = b.route.Rivers()[0];
+  EXPECT_NEAR(GroundAt(b, 221, 0), river.surface - 0.4f, 0.1);
+  EXPECT_LT(GroundAt(b, 221, 25), river.surface - 2);
+  ASSERT_GE(b.layout.waters.size(), 1u);
+}
+
+TEST(Terrain, SameDesignGivesTheSameHeightmap) {
+  auto a = Build(SmallLevel());
+  auto b = Build(SmallLevel());
+  EXPECT_EQ(a->terrain.Quantized(), b->terrain.Quantized());
+  json other = SmallLevel();
+  other["seed"] = 8;
+  EXPECT_NE(Build(other)->terrain.Quantized(), a->terrain.Quantized());
+}
+
+}  // namespace
+}  // namespace leveltool
