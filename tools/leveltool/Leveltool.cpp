@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/image/Grey16PngEncoder.h"
+#include "platform/image/Heightmap.h"
 #include "platform/image/PngEncoder.h"
 #include "tools/leveltool/BuiltLevel.h"
 #include "tools/leveltool/LevelCheck.h"
@@ -161,7 +161,7 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
     const std::filesystem::path heightmap = terrainDir / (level.design.id + ".png");
     const std::vector<std::uint16_t> samples = level.terrain.Quantized();
     std::string error;
-    if (!engine::SaveGrey16PngFile(level.terrain.Width(), level.terrain.Height(), samples, heightmap, &error)) {
+    if (!engine::SaveHeightmapPng(heightmap, level.terrain.Width(), level.terrain.Height(), samples, &error)) {
       err << heightmap.string() << ": " << error << "\n";
       return false;
     }

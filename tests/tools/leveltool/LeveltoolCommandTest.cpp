@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <spng.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "platform/image/Heightmap.h"
 #include "platform/image/PngDecoder.h"
 #include "tests/tools/leveltool/SmallLevel.h"
 #include "tools/leveltool/BuiltLevel.h"
@@ -41,26 +41,20 @@ TEST(LeveltoolCommand, BuildWritesTheHeightmapAsSixteenBitGrey) {
   const auto png = dir.Path() / "assets" / "terrain" / "Level04.png";
   EXPECT_NE(run.out.find("wrote " + png.string()), std::string::npos) << run.out;
 
-  const std::vector<std::uint8_t> bytes = Bytes(png);
-  spng_ctx* ctx = spng_ctx_new(0);
-  ASSERT_EQ(spng_set_png_buffer(ctx, bytes.data(), bytes.size()), 0);
-  spng_ihdr ihdr{};
-  ASSERT_EQ(spng_get_ihdr(ctx, &ihdr), 0);
-  EXPECT_EQ(ihdr.width, 129u);
-  EXPECT_EQ(ihdr.height, 129u);
-  EXPECT_EQ(ihdr.bit_depth, 16);
-  EXPECT_EQ(ihdr.color_type, SPNG_COLOR_TYPE_GRAYSCALE);
-  std::vector<std::uint8_t> raw(129 * 129 * 2);
-  ASSERT_EQ(spng_decode_image(ctx, raw.data(), raw.size(), SPNG_FMT_PNG, 0), 0);
-  spng_ctx_free(ctx);
+  std::string error;
+  const auto heightmap = engine::Heightmap::Load(png, {200, 200, 40}, &error);
+  ASSERT_TRUE(heightmap) << error;
+  EXPECT_EQ(heightmap->width(), 129);
+  EXPECT_EQ(heightmap->height(), 129);
 
   DesignResult r = ReadLevelDesign(design);
   auto level = BuildLevel(std::move(*r.design));
   const std::vector<std::uint16_t> expected = level->terrain.Quantized();
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto sample = static_cast<std::uint16_t>(raw[2 * i] << 8 | raw[2 * i + 1]);  // PNG is big-endian
-    ASSERT_EQ(sample, expected[i]) << "sample " << i;
-  }
+  for (int row = 0; row < 129; ++row)
+    for (int col = 0; col < 129; ++col)
+      ASSERT_EQ(heightmap->SampleAt(col, row), expected[static_cast<std::size_t>(row) * 129 + col]) << col << ", " << row;
+  // The game reads the same heights the checks saw.
+  EXPECT_NEAR(heightmap->HeightAt(77.7f, 41.3f), level->terrain.HeightAt(77.7f, 41.3f), 1e-3);
 }
 
 TEST(LeveltoolCommand, CheckNamesTheFileAndTheReasonAndFailsTheRun) {
