@@ -58,7 +58,19 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
       .Field("tiltButton", &GameManager::tiltButton)
       .Field("steer", &GameManager::steer)
       .Field("left", &GameManager::left)
-      .Field("right", &GameManager::right);
+      .Field("right", &GameManager::right)
+      .Op("SoundToggle", &GameManager::SoundToggle)
+      .Op("Steering", &GameManager::Steering)
+      .Op("Arrows", &GameManager::Arrows)
+      .Op("TiltA", &GameManager::TiltA)
+      .Op("Pause", &GameManager::Pause)
+      .Op("Resume", &GameManager::Resume)
+      .Op("Restart", &GameManager::Restart)
+      .Op("Next", &GameManager::Next)
+      .Op("MainMenu", &GameManager::MainMenu)
+      .Op("Quit", &GameManager::Quit)
+      .Op("GameOverFunc", &GameManager::GameOverFunc)
+      .Op("LevelComplete", &GameManager::LevelComplete);
 }
 
 // Level set-up: runs as the scene loads, before any component's first frame.

@@ -8,7 +8,10 @@
 
 // The controller of the level scene "Game". When the scene loads it prepares the level the
 // menu chose: the stored vehicle is activated and placed at the level's spawn marker, the
-// level's content is activated and the countdown gets the level's time limit.
+// level's content is activated and the countdown gets the level's time limit. Before the
+// first frame it asks for adverts and applies the stored sound and control settings; then it
+// keeps the HUD's coin counter current, answers the HUD's and panels' controls and ends the
+// level, complete or game over, when the triggers or the countdown say so.
 class GameManager : public engine::Component {
  public:
   static constexpr int kVehicleCount = 10;
@@ -47,8 +50,31 @@ class GameManager : public engine::Component {
 
   static void Describe(engine::TypeBuilder<GameManager>& t);
   void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Bound to the level's controls.
+  void SoundToggle();
+  void Steering();
+  void Arrows();
+  void TiltA();
+  void Pause();
+  void Resume();
+  void Restart();
+  void Next();
+  void MainMenu();
+  void Quit();
+  // The two ends of a level: the triggers and the countdown call them.
+  void GameOverFunc();
+  void LevelComplete();
 
  private:
+  enum class Mode { Steering, Arrows, Tilt };
+  void ApplyStoredControls();
+  void ApplyStoredSound();
+  void ShowMode(Mode mode);
+  void SetToggleImage(const engine::SpritePtr& sprite);
+
   void SetUpVehicle(int vehicleNumber);
   void SetUpLevel(int levelNumber);
   void PlaceVehicleAt(int levelNumber);

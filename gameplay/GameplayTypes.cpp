@@ -1,9 +1,19 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "gameplay/CameraController.h"
+#include "gameplay/CloseBtn.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/InputManager.h"
+#include "gameplay/NextLevelCall.h"
+#include "gameplay/OnStartEvent.h"
 #include "gameplay/Timer.h"
 
 void RegisterGameplayTypes() {
   engine::RegisterType<GameManager>("GameManager");
   engine::RegisterType<Timer>("Timer");
+  engine::RegisterType<NextLevelCall>("NextLevelCall");
+  engine::RegisterType<InputManager>("InputManager");
+  engine::RegisterType<CameraController>("CameraController");
+  engine::RegisterType<CloseBtn>("CloseBtn");
+  engine::RegisterType<OnStartEvent>("OnStartEvent");
 }

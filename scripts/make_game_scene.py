@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Game.json, the level scene with placeholder content:
-25 level roots, 25 spawn markers and time limits, 10 vehicles, the four panels and the HUD.
+"""Writes assets/scenes/Game.json, the level scene: 25 level roots, 25 spawn markers and time
+limits, 10 vehicles, the HUD, the pause, level-complete and game-over panels; and the HUD's icons.
 
 Run from anywhere: python3 scripts/make_game_scene.py
 """
 import json
 import os
+
+import hud_icons
 
 LEVELS = 25
 VEHICLES = 10
@@ -32,75 +34,129 @@ def full_screen():
     return rect((0, 0), (1, 1), (0, 0))
 
 
-def label(name, text, anchor, size, position=(0, 0), font_size=36):
-    return {"name": name, "components": [rect(anchor, anchor, size, position),
-                                         {"type": "Text", "text": text, "fontSize": font_size}]}
+def call(operation, target="GameManager", component="GameManager"):
+    """A control's bound call of an operation of the level controller."""
+    return {"target": target, "component": component, "call": operation}
 
 
-def button(name, caption, anchor, position, size=(220, 80)):
+def text(value, font_size, bold=True, colour="#FFFFFF", alignment="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": font_size, "bold": bold, "color": colour,
+            "alignment": alignment}
+
+
+def label(name, value, anchor, size, position=(0, 0), font_size=36, bold=True, colour="#FFFFFF"):
+    return {"name": name, "components": [rect(anchor, anchor, size, position), text(value, font_size, bold, colour)]}
+
+
+def button(name, caption, anchor, position, size, on_click, colour="#2F6FB0", font_size=34):
     return {"name": name,
-            "components": [rect(anchor, anchor, size, position), {"type": "Image", "color": "#3A5A80"},
-                           {"type": "Button"}],
-            "children": [label("Text", caption, (0.5, 0.5), size, font_size=30)]}
+            "components": [rect(anchor, anchor, size, position), {"type": "Image", "color": colour},
+                           {"type": "Button", "onClick": on_click}],
+            "children": [label("Text", caption, (0.5, 0.5), size, font_size=font_size)]}
 
 
-def mode_button(name, caption, position):
+def mode_button(name, caption, position, operation):
     """A control-mode button: child 0 is its selected look, child 1 its not-selected look."""
-    b = button(name, caption, (1, 0), position, size=(160, 70))
-    b["children"] = [
-        {"name": "Selected", "active": False,
-         "components": [full_screen(), {"type": "Image", "color": "#E0A020"}]},
-        {"name": "NotSelected", "components": [full_screen(), {"type": "Image", "color": "#506070"}]},
-        label("Text", caption, (0.5, 0.5), (160, 70), font_size=24),
-    ]
-    return b
+    size = (150, 64)
+    return {"name": name,
+            "components": [rect((0.5, 0), (0.5, 0), size, position), {"type": "Image", "color": "#00000000"},
+                           {"type": "Button", "onClick": [call(operation)]}],
+            "children": [
+                {"name": "Selected", "active": False,
+                 "components": [full_screen(), {"type": "Image", "color": "#F2A81DF0", "raycastTarget": False}]},
+                {"name": "NotSelected",
+                 "components": [full_screen(), {"type": "Image", "color": "#1C2733C8", "raycastTarget": False}]},
+                label("Text", caption, (0.5, 0.5), size, font_size=28)]}
 
 
-def panel(name, title, colour, buttons):
-    return {"name": name, "active": False,
-            "components": [full_screen(), {"type": "Image", "color": colour}],
-            "children": [label("Title", title, (0.5, 1), (900, 120), (0, -120), font_size=64)] + buttons}
+def pill(name, anchor, size, position):
+    return {"name": name, "components": [rect(anchor, anchor, size, position),
+                                         {"type": "Image", "color": "#101820B4", "raycastTarget": False}]}
+
+
+def pad(name, caption, anchor, size, position, active=True):
+    """A see-through on-screen driving control; the vehicle package reads presses on it."""
+    return {"name": name, "active": active,
+            "components": [rect(anchor, anchor, size, position), {"type": "Image", "color": "#FFFFFF40"}],
+            "children": [label("Text", caption, (0.5, 0.5), size, font_size=min(34, int(min(size) * 0.3)))]}
 
 
 def hud():
-    h = panel("GamePlayPanel", "", "#00000000", [])
-    h["components"][1]["raycastTarget"] = False
-    h["children"] = [
+    """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
+    (pause, horn, pedals, the steering controls); the mode buttons sit bottom centre, clear of
+    the thumbs."""
+    return {"name": "GamePlayPanel", "active": True, "components": [full_screen()], "children": [
+        pill("TimerBack", (0.5, 1), (250, 86), (0, -58)),
         {"name": "Timer",
-         "components": [rect((0.5, 1), (0.5, 1), (240, 80), (0, -60)),
-                        {"type": "Text", "text": "00:00", "fontSize": 48},
-                        {"type": "Timer", "CounterText": "Canvas/GamePlayPanel/Timer",
-                         "minutes": 9, "seconds": 59}]},
-        label("Coins", "0", (1, 1), (240, 80), (-150, -60), font_size=40),
-        {"name": "SoundToggle",
-         "components": [rect((0, 1), (0, 1), (90, 90), (80, -60)), {"type": "Image", "color": "#FFFFFF"},
-                        {"type": "Toggle", "isOn": True}]},
-        button("PauseButton", "Pause", (0, 1), (220, -60), size=(160, 80)),
-        mode_button("SteeringButton", "Wheel", (-460, 60)),
-        mode_button("ArrowButton", "Arrows", (-290, 60)),
-        mode_button("TiltButton", "Tilt", (-120, 60)),
-        {"name": "Steer", "components": [rect((0, 0), (0, 0), (260, 260), (180, 180)),
-                                         {"type": "Image", "color": "#FFFFFF80"}]},
-        {"name": "Left", "components": [rect((0, 0), (0, 0), (150, 150), (120, 120)),
-                                        {"type": "Image", "color": "#FFFFFF80"}]},
-        {"name": "Right", "components": [rect((0, 0), (0, 0), (150, 150), (300, 120)),
-                                         {"type": "Image", "color": "#FFFFFF80"}]},
-    ]
-    return h
+         "components": [rect((0.5, 1), (0.5, 1), (250, 86), (0, -58)), text("00:00", 58),
+                        {"type": "Timer", "CounterText": "Canvas/GamePlayPanel/Timer", "minutes": 9, "seconds": 59}]},
+        pill("CoinsBack", (1, 1), (250, 86), (-150, -58)),
+        {"name": "CoinIcon", "components": [rect((1, 1), (1, 1), (62, 62), (-235, -58)),
+                                            {"type": "Image", "sprite": "textures/hud/coin.png",
+                                             "raycastTarget": False}]},
+        {"name": "Coins", "components": [rect((1, 1), (1, 1), (170, 86), (-110, -58)),
+                                         text("0", 48, alignment="MiddleLeft")]},
+        button("PauseButton", "II", (0, 1), (70, -58), (96, 86), [call("Pause")], colour="#101820B4", font_size=44),
+        mode_button("SteeringButton", "Wheel", (-170, 48), "Steering"),
+        mode_button("ArrowButton", "Arrows", (0, 48), "Arrows"),
+        mode_button("TiltButton", "Tilt", (170, 48), "TiltA"),
+        pad("Steer", "Wheel", (0, 0), (280, 280), (190, 190), active=False),
+        pad("Left", "<", (0, 0), (160, 160), (120, 130)),
+        pad("Right", ">", (0, 0), (160, 160), (310, 130)),
+        pad("Brake", "Brake", (1, 0), (140, 190), (-320, 125)),
+        pad("Gas", "Gas", (1, 0), (140, 230), (-140, 145)),
+    ]}
+
+
+def card(name, title, title_colour, lines, buttons, height):
+    """A panel: the level dimmed behind a centred card with a title, info lines and buttons."""
+    children = [label("Title", title, (0.5, 0.5), (600, 90), (0, height / 2 - 70), font_size=58,
+                      colour=title_colour)]
+    y = height / 2 - 150
+    for line_name, line_text in lines:
+        children.append(label(line_name, line_text, (0.5, 0.5), (560, 56), (0, y), font_size=36, bold=False))
+        y -= 60
+    y -= 20
+    for b in buttons:
+        b["components"][0]["anchoredPosition"] = [0, y]
+        children.append(b)
+        y -= 96
+    return {"name": name, "active": False,
+            "components": [full_screen(), {"type": "Image", "color": "#000000A0"}],
+            "children": [{"name": "Card", "components": [rect((0.5, 0.5), (0.5, 0.5), (640, height)),
+                                                         {"type": "Image", "color": "#1B2633F2"}],
+                          "children": children}]}
+
+
+def panel_button(name, caption, operation, colour="#2F6FB0"):
+    return button(name, caption, (0.5, 0.5), (0, 0), (380, 80), [call(operation)], colour=colour)
+
+
+def sound_toggle():
+    """One sound toggle for the HUD and the pause panel: it sits above both, top left."""
+    return {"name": "SoundToggle",
+            "components": [rect((0, 1), (0, 1), (96, 86), (180, -58)),
+                           {"type": "Image", "sprite": "textures/hud/sound_on.png", "color": "#FFFFFF",
+                            "preserveAspect": True},
+                           {"type": "Toggle", "isOn": True, "onValueChanged": [call("SoundToggle")]}]}
 
 
 def canvas():
-    centre = (0.5, 0.5)
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         hud(),
-        panel("PausePanel", "Paused", "#000000B0",
-              [button("ResumeButton", "Resume", centre, (0, 100)), button("RestartButton", "Restart", centre, (0, 0)),
-               button("MainMenuButton", "Menu", centre, (0, -100))]),
-        panel("LevelCompletePanel", "Level complete", "#103010C0",
-              [button("NextButton", "Next", centre, (0, 50)), button("MainMenuButton", "Menu", centre, (0, -50))]),
-        panel("GameOverPanel", "Game over", "#301010C0",
-              [button("RestartButton", "Restart", centre, (0, 50)),
-               button("MainMenuButton", "Menu", centre, (0, -50))]),
+        card("PausePanel", "Paused", "#FFFFFF", [],
+             [panel_button("ResumeButton", "Resume", "Resume", "#2E8B57"),
+              panel_button("RestartButton", "Restart", "Restart"),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")], 470),
+        card("LevelCompletePanel", "Level complete!", "#F2C94C",
+             [("CoinsEarned", "Coins earned: 0"), ("TimeTaken", "Time: 00:00")],
+             [panel_button("NextButton", "Next", "Next", "#2E8B57"),
+              panel_button("RestartButton", "Restart", "Restart"),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")], 600),
+        card("GameOverPanel", "Game over", "#FF6B5A", [("Reason", "Out of time or off the route")],
+             [panel_button("RestartButton", "Try again", "Restart", "#2E8B57"),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")], 440),
+        sound_toggle(),
     ]}
 
 
@@ -118,7 +174,9 @@ def game_manager():
         "timerObj": "Canvas/GamePlayPanel/Timer",
         "selectedVehicle": None,
         "coinsText": "Canvas/GamePlayPanel/Coins",
-        "sound_Toggle": "Canvas/GamePlayPanel/SoundToggle",
+        "sound_Toggle": "Canvas/SoundToggle",
+        "toggle_On": "textures/hud/sound_on.png",
+        "toggle_Off": "textures/hud/sound_off.png",
         "steeringButton": "Canvas/GamePlayPanel/SteeringButton",
         "arrowButton": "Canvas/GamePlayPanel/ArrowButton",
         "tiltButton": "Canvas/GamePlayPanel/TiltButton",
@@ -142,6 +200,7 @@ def scene():
 
 
 def main():
+    hud_icons.main()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "assets", "scenes", "Game.json")
     with open(path, "w", encoding="utf-8") as f:

@@ -74,6 +74,8 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
       engine::Time::SetTimeScale(0.25f);
       engine::LogCapture log;
       LoadGame();
+      // The countdown as set-up left it, before its first frame counts down.
+      const engine::Vector2 countdown{CountDown()->minutes, CountDown()->seconds};
       engine_->Step();
 
       for (int n = 1; n <= kVehicles; ++n) EXPECT_EQ(Car(n)->activeSelf(), n == expectedCar) << "Car" << n;
@@ -92,8 +94,7 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
       }
 
       const engine::Vector2 limit = expectedLevel ? AuthoredLimit(SceneDocument(), expectedLevel) : AuthoredTimerValues();
-      EXPECT_EQ(CountDown()->minutes, limit.x);
-      EXPECT_EQ(CountDown()->seconds, limit.y);
+      EXPECT_EQ(countdown, limit);
 
       EXPECT_EQ(engine::Time::timeScale(), 1.0f);
       EXPECT_TRUE(Object("Canvas/GamePlayPanel")->activeInHierarchy());
@@ -219,6 +220,7 @@ TEST_F(GameSceneTest, ShortArraySkipsItsStepAndNamesTheArray) {
       auto& array = ControllerData(document)[c.array];
       array.erase(array.begin() + 3, array.end());
     });
+    const engine::Vector2 countdown{CountDown()->minutes, CountDown()->seconds};
     engine_->Step();
 
     ASSERT_EQ(ControllerLogLines(log), 1u) << testing::PrintToString(log.Texts());
@@ -229,8 +231,7 @@ TEST_F(GameSceneTest, ShortArraySkipsItsStepAndNamesTheArray) {
                                            Spawn(c.level)->transform().position()),
                 c.carPlaced);
       const engine::Vector2 expected = c.limitSet ? AuthoredLimit(SceneDocument(), c.level) : AuthoredTimerValues();
-      EXPECT_EQ(CountDown()->minutes, expected.x);
-      EXPECT_EQ(CountDown()->seconds, expected.y);
+      EXPECT_EQ(countdown, expected);
     } else {
       for (int n = 1; n <= kVehicles; ++n) EXPECT_FALSE(Car(n)->activeSelf());
     }

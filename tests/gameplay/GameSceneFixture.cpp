@@ -6,6 +6,7 @@
 #include "gameplay/GameplayTypes.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/image/ImageAssets.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiTypes.h"
 
@@ -25,6 +26,7 @@ std::filesystem::path UniqueTempDir() {
 }  // namespace
 
 void GameSceneTest::SetUpTestSuite() {
+  engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
   RegisterGameplayTypes();
 }
@@ -57,6 +59,11 @@ void GameSceneTest::LoadEditedGame(const std::function<void(nlohmann::json&)>& e
   std::ofstream(tempDir_ / "Game.json") << document.dump(1);
   engine::SceneManager::SetScenesFolder(tempDir_);
   LoadGame();
+}
+
+void GameSceneTest::WriteScene(const std::string& name, const nlohmann::json& document) {
+  if (tempDir_.empty()) tempDir_ = UniqueTempDir();
+  std::ofstream(tempDir_ / (name + ".json")) << document.dump(1);
 }
 
 const nlohmann::json& GameSceneTest::SceneDocument() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "RecordingAdPoints.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Timer.h"
 #include "platform/core/Engine.h"
@@ -26,6 +27,8 @@ class GameSceneTest : public ::testing::Test {
   void LoadGame();
   // Loads a copy of Game.json after `edit` has changed its document.
   void LoadEditedGame(const std::function<void(nlohmann::json&)>& edit);
+  // Writes a scene file beside the copied Game.json (LoadEditedGame's folder).
+  void WriteScene(const std::string& name, const nlohmann::json& document);
 
   static const nlohmann::json& SceneDocument();
   static nlohmann::json& ControllerData(nlohmann::json& document);
@@ -37,6 +40,8 @@ class GameSceneTest : public ::testing::Test {
   Timer* CountDown() const;
   GameManager* Controller() const { return GameManager::instance.Get(); }
 
+  // The level's ad points go here, not to an ad manager.
+  RecordingAdPoints adCalls_;
   engine::ScopedPlayerStore store_;
   std::unique_ptr<engine::Engine> engine_;
   std::filesystem::path tempDir_;

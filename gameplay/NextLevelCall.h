@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/TypeBuilder.h"
+
+// Holds the level-map request that `Next` makes of the menu: it lives on an object that
+// survives the scene change, runs `NextLevel` on the menu controller once the delay has
+// passed, and then removes itself. With no menu controller by then it does nothing.
+class NextLevelCall : public engine::Component {
+ public:
+  static constexpr float kDelaySeconds = 0.5f;
+  static constexpr const char* kMenuControllerType = "MenuManager";
+  static constexpr const char* kMenuOperation = "NextLevel";
+
+  // Makes the surviving object and schedules the call `delaySeconds` of game time from now.
+  static void Schedule(float delaySeconds);
+
+  static void Describe(engine::TypeBuilder<NextLevelCall>& t);
+
+ private:
+  void CallNextLevel();
+};

@@ -1,0 +1,179 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gameplay/CameraController.h"
+#include "gameplay/CloseBtn.h"
+#include "gameplay/GameplayTypes.h"
+#include "gameplay/InputManager.h"
+#include "gameplay/OnStartEvent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UiTypes.h"
+
+namespace {
+
+class SceneUtilitiesTest : public ::testing::Test {
+ protected:
+  SceneUtilitiesTest() {
+    engine::RegisterUiTypes();
+    RegisterGameplayTypes();
+    engine::Input::Reset();
+    engine::Input::AttachTo(engine_);
+  }
+  ~SceneUtilitiesTest() override {
+    engine::Input::Reset();
+    engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // Loads a scene holding the objects described by `objectsJson` and returns the last one.
+  engine::GameObject* LoadObject(const std::string& objectsJson) {
+    if (dir_.empty()) {
+      dir_ = std::filesystem::temp_directory_path() / ("offroad-utilities-" + std::to_string(std::random_device()()));
+      std::filesystem::create_directories(dir_);
+    }
+    std::ofstream(dir_ / "Utilities.json") << R"({"objects": [)" << objectsJson << "]}";
+    engine::SceneManager::SetScenesFolder(dir_);
+    auto error = engine::SceneManager::LoadSceneNow("Utilities");
+    EXPECT_FALSE(error) << *error;
+    return error ? nullptr : engine_.ActiveScene()->roots().back();
+  }
+
+  // Drags the primary pointer `dx` pixels to the right during the next frame.
+  void DragRight(float dx) {
+    engine::Input::FeedPointerDown(0, x_, 300);
+    x_ += dx;
+    engine::Input::FeedPointerMove(x_, 300);
+    engine_.Step();
+    engine::Input::FeedPointerUp(0, x_, 300);
+  }
+  float Yaw(engine::GameObject* o) const {
+    float yaw = o->transform().eulerAngles().y;
+    return yaw > 180 ? yaw - 360 : yaw;
+  }
+
+  engine::Engine engine_{std::make_unique<engine::FixedStepClock>(1.0 / 60)};
+  float x_ = 400;
+  std::filesystem::path dir_;
+};
+
+TEST_F(SceneUtilitiesTest, InputManagerReportsDragsOnlyWhileTheButtonIsHeld) {
+  engine::GameObject::Create("Input")->AddComponent<InputManager>();
+  std::vector<std::pair<float, float>> events;
+  const auto id = InputManager::AddMouseMoved([&](float x, float y) { events.emplace_back(x, y); });
+  engine_.Step();
+
+  engine::Input::FeedPointerMove(500, 200);  // moved with the button up
+  engine_.Step();
+  EXPECT_TRUE(events.empty());
+
+  engine::Input::FeedPointerDown(0, 500, 200);
+  engine::Input::FeedPointerMove(530, 190);  // right 30, up 10
+  engine_.Step();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_FLOAT_EQ(events[0].first, 10);  // the vertical movement, up positive, comes first
+  EXPECT_FLOAT_EQ(events[0].second, 30);  // the horizontal movement comes second
+
+  engine_.Step();  // still held, not moving: an event with no movement
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1], (std::pair<float, float>{0, 0}));
+  InputManager::RemoveMouseMoved(id);
+}
+
+TEST_F(SceneUtilitiesTest, CameraControllerEasesADragOutWithoutTurningBack) {
+  engine::GameObject* camera = LoadObject(
+      R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": 0.25}]})");
+  ASSERT_NE(camera, nullptr);
+  engine::GameObject::Create("Input")->AddComponent<InputManager>();
+  engine_.Step();
+
+  DragRight(40);
+  std::vector<float> yaws{Yaw(camera)};
+  for (int i = 0; i < 60; ++i) {
+    engine_.Step();
+    yaws.push_back(Yaw(camera));
+  }
+  // A drag to the right turns the object left (negative yaw), a smaller step every frame.
+  for (size_t i = 1; i < yaws.size(); ++i) {
+    EXPECT_LE(yaws[i], yaws[i - 1]) << i;
+    if (i >= 2) {
+      EXPECT_LE(std::fabs(yaws[i] - yaws[i - 1]), std::fabs(yaws[i - 1] - yaws[i - 2]) + 1e-4f) << i;
+    }
+  }
+  // The whole turn is the drag less the share eaten on the first frame: 40 * (1 - t) / t.
+  EXPECT_NEAR(yaws.back(), -40 * 0.75f / 0.25f, 0.05);
+}
+
+TEST_F(SceneUtilitiesTest, CameraControllerRateOfOneOrMoreClearsTheTurnInOneFrame) {
+  for (float rate : {1.0f, 3.0f}) {
+    engine::GameObject* camera = LoadObject(
+        R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": )" + std::to_string(rate) +
+        "}]}");
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject::Create("Input")->AddComponent<InputManager>();
+    engine_.Step();
+    DragRight(40);
+    engine_.RunFrames(10);
+    EXPECT_NEAR(Yaw(camera), 0, 1e-4) << rate;
+    engine::Destroy(camera);
+    engine_.Step();
+  }
+}
+
+TEST_F(SceneUtilitiesTest, DestroyedCameraControllerNoLongerListens) {
+  engine::GameObject::Create("Input")->AddComponent<InputManager>();
+  engine::GameObject* camera = engine::GameObject::Create("Camera");
+  camera->AddComponent<CameraController>();
+  engine_.Step();
+  engine::Destroy(camera);
+  engine_.Step();
+  DragRight(40);  // would reach a freed component if it were still subscribed
+  engine_.RunFrames(2);
+  SUCCEED();
+}
+
+TEST_F(SceneUtilitiesTest, OnStartEventFiresItsCallsAfterTheDelay) {
+  engine::GameObject* starter = LoadObject(R"({"name": "Target"}, {"name": "Starter", "components": [
+      {"type": "OnStartEvent", "DelayAfterStart": 2.5,
+       "OnStart": [{"target": "Target", "call": "SetActive", "arg": false}]}]})");
+  ASSERT_NE(starter, nullptr);
+  engine::GameObject* target = engine_.ActiveScene()->roots().front();
+  std::vector<double> firedAt;
+  starter->GetComponent<OnStartEvent>()->OnStart.AddListener([&] { firedAt.push_back(engine::Time::time()); });
+  engine_.RunFor(2.4);
+  EXPECT_TRUE(firedAt.empty());
+  EXPECT_TRUE(target->activeSelf());
+  engine_.RunFor(0.2);
+  ASSERT_EQ(firedAt.size(), 1u);
+  EXPECT_NEAR(firedAt[0], 2.5, 1.5 / 60);
+  EXPECT_FALSE(target->activeSelf());
+  engine_.RunFor(5);
+  EXPECT_EQ(firedAt.size(), 1u);
+}
+
+TEST_F(SceneUtilitiesTest, OnStartEventWithNothingToFireJustWaits) {
+  engine::GameObject::Create("Starter")->AddComponent<OnStartEvent>()->DelayAfterStart = 1;
+  engine_.RunFor(2);
+  SUCCEED();
+}
+
+TEST_F(SceneUtilitiesTest, CloseBtnStopsWhenItsObjectGoesInactive) {
+  engine::GameObject* close = engine::GameObject::Create("Close");
+  CloseBtn* button = close->AddComponent<CloseBtn>();
+  button->StartShowButton();
+  engine_.RunFor(2);
+  close->SetActive(false);
+  engine_.RunFor(5);
+  EXPECT_FALSE(close->activeSelf());  // the sequence stopped with its object and shows nothing later
+}
+
+}  // namespace
