@@ -6,11 +6,13 @@
 #include "gameplay/GameplayTypes.h"
 #include "houseads/HouseAdsTypes.h"
 #include "platform/image/ImageAssets.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
 
 void RegisterAllTypes() {
   engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
   RegisterGameplayTypes();
   RegisterHouseAdsTypes();
   RegisterAppTypes();

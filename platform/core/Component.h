@@ -41,6 +41,7 @@ class Component {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

@@ -1,0 +1,18 @@
+#include "platform/physics/PhysicsTypes.h"
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+  RegisterType<Rigidbody>("Rigidbody");
+  RegisterType<BoxCollider>("BoxCollider");
+  RegisterType<SphereCollider>("SphereCollider");
+  RegisterType<CapsuleCollider>("CapsuleCollider");
+  RegisterType<MeshCollider>("MeshCollider");
+}
+
+}  // namespace engine

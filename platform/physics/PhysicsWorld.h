@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Math.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+  Collider* collider = nullptr;
+};
+
+// One Bullet world per engine, made on first use and gone when the engine shuts down.
+//
+// Each frame the world takes fixed steps of kFixedStep seconds of game time, as many as
+// the frame's time holds (at most kMaxStepsPerFrame; a longer frame drops the rest rather
+// than falling further behind). Each step: bodies whose transform was moved from code
+// are placed there, step listeners run (vehicles apply their forces), Bullet steps, and
+// the trigger overlaps are compared with the last step's. After the frame's steps the
+// objects' transforms take their bodies' poses, interpolated to the frame's time, and the
+// trigger events of the steps are dispatched in step order; within a step, by trigger and
+// then by the other collider, in the order they joined the world. So the same inputs
+// replay the same events in the same order.
+//
+// Colliders and rigid bodies join and leave the world as their objects activate and
+// deactivate; changes made during a frame take effect before the next step.
+class PhysicsWorld {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+  static constexpr int kMaxStepsPerFrame = 4;
+  static constexpr int kLayers = 32;
+
+  // The world of `engine`, made (and its frame hooks installed) when first asked for.
+  static PhysicsWorld& Of(Engine& engine);
+  // The world of the current engine, made when first asked for.
+  static PhysicsWorld& Current();
+  // The current engine's world if it has one; never makes one.
+  static PhysicsWorld* Existing();
+
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vector3 gravity() const;
+  void SetGravity(Vector3 g);
+  // Whether colliders on layers a and b meet (both ways). Every pair meets at first.
+  // Takes effect for overlaps that begin after the call.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
+
+  // The nearest solid (non-trigger) collider along the ray within maxDistance whose layer
+  // is in layerMask.
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                    std::uint32_t layerMask = 0xFFFFFFFFu);
+
+  // Called before each fixed step with the step's length, in the order added.
+  using ListenerId = std::uint64_t;
+  ListenerId AddStepListener(std::function<void(float dt)> listener);
+  void RemoveStepListener(ListenerId id);
+
+  // Runs the fixed steps the engine's game time has reached, writes the interpolated
+  // poses and dispatches the steps' trigger events (the engine's physics phase calls it).
+  void Advance();
+  // One fixed step now, its poses written and its events dispatched.
+  void StepOnce();
+  std::uint64_t stepCount() const;
+  // Game time the world has been simulated up to.
+  double simulatedTime() const;
+
+  // For the physics and vehicle components.
+  // The object's colliders or rigid body changed: rebuilt before the next step.
+  void MarkDirty(GameObject& object);
+  // The object's Bullet body (after any pending rebuild, unless told not to); null when it
+  // has none.
+  btRigidBody* BodyOf(GameObject& object, bool rebuildPending = true);
+  // Counts rebuilds of the object's body, so that a holder of its btRigidBody* knows when
+  // to take the new one. 0 when it has none.
+  std::uint64_t BodyGeneration(GameObject& object);
+  void ApplyRigidbodySettings(Rigidbody& rigidbody);
+  btDiscreteDynamicsWorld& bullet();
+  // The collision groups the package uses, for ray queries of its own (wheel rays).
+  static int QueryGroup();
+  static int SolidMask();
+  // The collider a Bullet object stands for (its first solid collider), or null.
+  static Collider* ColliderOf(const void* bulletCollisionObject);
+
+  struct Impl;
+
+ private:
+  explicit PhysicsWorld(Engine& engine);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
