@@ -53,7 +53,6 @@ struct BodyRecord {
   Vector3 originOffset;  // Bullet origin in the object's space (the centre of mass for bodies)
   ShapeSet shapes;
   std::unique_ptr<btCollisionObject> bt;
-  btTransform previous, current;  // Bullet poses at the last two steps (bodies)
   Vector3 writtenPosition;
   Quaternion writtenRotation;
   std::uint64_t generation = 0;
@@ -120,16 +119,12 @@ struct PhysicsWorld::Impl {
   std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> overlaps;  // (trigger id, other id)
   std::vector<TriggerEvent> pending;
 
-  std::vector<std::pair<ListenerId, std::function<void(float)>>> listeners;
-  ListenerId nextListener = 1;
   std::uint64_t steps = 0;
-  double simTime = 0;
 
   explicit Impl(Engine& e) : engine(e) {
     layerMatrix.fill(0xFFFFFFFFu);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    simTime = e.time().gameTime;
   }
 
   ~Impl() {
@@ -309,7 +304,6 @@ struct PhysicsWorld::Impl {
       r.bt = std::move(object);
       world.addCollisionObject(r.bt.get(), kGroupStatic, kMaskStatic);
     }
-    r.previous = r.current = pose;
     Remember(r, o);
   }
 
@@ -383,7 +377,6 @@ struct PhysicsWorld::Impl {
       btTransform pose = BulletPose(*o, r);
       r.bt->setWorldTransform(pose);
       r.bt->setInterpolationWorldTransform(pose);
-      r.previous = r.current = pose;
       r.writtenPosition = p;
       r.writtenRotation = q;
       if (r.dynamic) r.body()->activate(true);
@@ -423,16 +416,20 @@ struct PhysicsWorld::Impl {
     overlaps = std::move(now);
   }
 
-  void WritePoses(float alpha) {
+  // Objects take their bodies' poses, carried `ahead` seconds on along their velocities,
+  // so that a frame drawn between two steps shows where the body is at the frame's time.
+  void WritePoses(float ahead) {
     for (auto& rp : records) {
       BodyRecord& r = *rp;
       if (!r.dynamic || r.kinematic || !r.bt) continue;
       GameObject* o = ResolveObject(r.object);
       if (!o) continue;
-      btTransform pose = r.current;
-      if (alpha < 1.0f) {
-        pose.setOrigin(r.previous.getOrigin().lerp(r.current.getOrigin(), alpha));
-        pose.setRotation(r.previous.getRotation().slerp(r.current.getRotation(), alpha));
+      btTransform pose = r.bt->getWorldTransform();
+      if (ahead > 0 && r.bt->isActive()) {
+        btTransform predicted;
+        btTransformUtil::integrateTransform(pose, r.body()->getLinearVelocity(), r.body()->getAngularVelocity(),
+                                            ahead, predicted);
+        pose = predicted;
       }
       pose.setOrigin(pose * ToBt(r.originOffset * -1.0f));
       o->transform().SetPosition(FromBt(pose.getOrigin()));
@@ -473,20 +470,11 @@ struct PhysicsWorld::Impl {
   void Step() {
     Sync();
     PlaceMovedObjects();
-    auto due = listeners;
-    for (auto& [id, fn] : due)
-      if (std::any_of(listeners.begin(), listeners.end(), [id = id](const auto& l) { return l.first == id; }))
-        fn(kFixedStep);
-    Sync();
-    world.stepSimulation(kFixedStep, 0, kFixedStep);
+    const float dt = static_cast<float>(engine.fixedStep());
+    world.stepSimulation(dt, 0, dt);
     ++steps;
-    simTime += kFixedStep;
-    for (auto& rp : records)
-      if (rp->dynamic && rp->bt) {
-        rp->previous = rp->current;
-        rp->current = rp->bt->getWorldTransform();
-      }
     CollectTriggerOverlaps();
+    WritePoses(0);
   }
 };
 
@@ -498,14 +486,26 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
   if (slot.engine != &engine || !slot.world) {
     slot.world.reset(new PhysicsWorld(engine));
     slot.engine = &engine;
-    engine.AddHook(Engine::Phase::Physics, [&engine] {
-      if (Slot().engine == &engine && Slot().world) Slot().world->Advance();
-    });
-    engine.AddHook(Engine::Phase::Shutdown, [&engine] {
+    auto mine = [&engine] { return Slot().engine == &engine ? Slot().world.get() : nullptr; };
+    Subsystem step;
+    step.run = [mine] {
+      if (PhysicsWorld* w = mine()) w->impl_->Step();
+    };
+    step.shutdown = [&engine] {
       if (Slot().engine != &engine) return;
       Slot().world.reset();
       Slot().engine = nullptr;
-    });
+    };
+    engine.SetSubsystem(FrameSlot::Physics, "physics", std::move(step));
+    Subsystem events;
+    events.run = [mine, &engine] {
+      PhysicsWorld* w = mine();
+      if (!w) return;
+      w->impl_->Sync();
+      w->impl_->WritePoses(static_cast<float>(engine.interpolation() * engine.fixedStep()));
+      w->impl_->DispatchEvents();
+    };
+    engine.SetSubsystem(FrameSlot::PhysicsEvents, "physics", std::move(events));
   }
   return *slot.world;
 }
@@ -570,39 +570,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   return hit;
 }
 
-PhysicsWorld::ListenerId PhysicsWorld::AddStepListener(std::function<void(float)> listener) {
-  impl_->listeners.emplace_back(impl_->nextListener, std::move(listener));
-  return impl_->nextListener++;
-}
-
-void PhysicsWorld::RemoveStepListener(ListenerId id) {
-  std::erase_if(impl_->listeners, [id](const auto& l) { return l.first == id; });
-}
-
-void PhysicsWorld::Advance() {
-  const double now = impl_->engine.time().gameTime;
-  constexpr double kEpsilon = 1e-7;
-  int taken = 0;
-  while (impl_->simTime + kEpsilon < now && taken < kMaxStepsPerFrame) {
-    impl_->Step();
-    ++taken;
-  }
-  if (impl_->simTime + kEpsilon < now) impl_->simTime = now;  // too far behind: drop the rest
-  // The simulation is ahead of the frame's time by less than a step: draw between the last two.
-  float alpha = static_cast<float>(1.0 - (impl_->simTime - now) / kFixedStep);
-  impl_->Sync();
-  impl_->WritePoses(std::clamp(alpha, 0.0f, 1.0f));
-  impl_->DispatchEvents();
-}
-
 void PhysicsWorld::StepOnce() {
   impl_->Step();
-  impl_->WritePoses(1.0f);
   impl_->DispatchEvents();
 }
 
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
-double PhysicsWorld::simulatedTime() const { return impl_->simTime; }
 
 void PhysicsWorld::MarkDirty(GameObject& object) { impl_->MarkDirty(object); }
 

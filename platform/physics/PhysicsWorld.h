@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,22 +24,19 @@ struct RaycastHit {
 
 // One Bullet world per engine, made on first use and gone when the engine shuts down.
 //
-// Each frame the world takes fixed steps of kFixedStep seconds of game time, as many as
-// the frame's time holds (at most kMaxStepsPerFrame; a longer frame drops the rest rather
-// than falling further behind). Each step: bodies whose transform was moved from code
-// are placed there, step listeners run (vehicles apply their forces), Bullet steps, and
-// the trigger overlaps are compared with the last step's. After the frame's steps the
-// objects' transforms take their bodies' poses, interpolated to the frame's time, and the
-// trigger events of the steps are dispatched in step order; within a step, by trigger and
-// then by the other collider, in the order they joined the world. So the same inputs
-// replay the same events in the same order.
+// It steps in the engine's fixed-step physics slot, after the components' FixedUpdate.
+// Each step: bodies whose transform was moved from code are placed there, Bullet steps,
+// the objects take their bodies' poses, and the trigger overlaps are compared with the
+// last step's. Once the frame's steps are done (the physics-events slot), the objects'
+// transforms are carried on to the frame's time along their velocities for drawing, and
+// the trigger events of the steps are dispatched in step order; within a step, by
+// trigger and then by the other collider, in the order they joined the world. So the
+// same inputs replay the same events in the same order.
 //
 // Colliders and rigid bodies join and leave the world as their objects activate and
 // deactivate; changes made during a frame take effect before the next step.
 class PhysicsWorld {
  public:
-  static constexpr float kFixedStep = 1.0f / 60.0f;
-  static constexpr int kMaxStepsPerFrame = 4;
   static constexpr int kLayers = 32;
 
   // The world of `engine`, made (and its frame hooks installed) when first asked for.
@@ -66,19 +62,9 @@ class PhysicsWorld {
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                     std::uint32_t layerMask = 0xFFFFFFFFu);
 
-  // Called before each fixed step with the step's length, in the order added.
-  using ListenerId = std::uint64_t;
-  ListenerId AddStepListener(std::function<void(float dt)> listener);
-  void RemoveStepListener(ListenerId id);
-
-  // Runs the fixed steps the engine's game time has reached, writes the interpolated
-  // poses and dispatches the steps' trigger events (the engine's physics phase calls it).
-  void Advance();
-  // One fixed step now, its poses written and its events dispatched.
+  // One fixed step now, with its trigger events dispatched (benchmarks, tools).
   void StepOnce();
   std::uint64_t stepCount() const;
-  // Game time the world has been simulated up to.
-  double simulatedTime() const;
 
   // For the physics and vehicle components.
   // The object's colliders or rigid body changed: rebuilt before the next step.
