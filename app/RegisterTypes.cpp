@@ -7,12 +7,14 @@
 #include "houseads/HouseAdsTypes.h"
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 
 void RegisterAllTypes() {
   engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
   RegisterGameplayTypes();
   RegisterHouseAdsTypes();
   RegisterAppTypes();

@@ -1,0 +1,205 @@
+#include "platform/render/MeshData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+std::uint8_t To8(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255)); }
+
+std::uint32_t Add(MeshData& m, Vector3 p, Vector3 n, Vector2 uv) {
+  m.vertices.push_back({p, n, uv});
+  return std::uint32_t(m.vertices.size() - 1);
+}
+
+// One flat face a b c d with its own four vertices, uv in metres along two of its edges.
+void Face(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, float uvScale) {
+  Vector3 n = Cross(b - a, d - a);
+  const float len = n.Magnitude();
+  if (len <= 0) return;
+  n = n * (1 / len);
+  const float w = (b - a).Magnitude() * uvScale, h = (d - a).Magnitude() * uvScale;
+  const auto i = Add(m, a, n, {0, 0});
+  Add(m, b, n, {w, 0});
+  Add(m, c, n, {w, h});
+  Add(m, d, n, {0, h});
+  m.AddQuad(i, i + 1, i + 2, i + 3);
+}
+
+void Triangle(MeshData& m, Vector3 a, Vector3 b, Vector3 c, float uvScale) {
+  Vector3 n = Cross(b - a, c - a);
+  n = n * (1 / n.Magnitude());
+  const auto i = Add(m, a, n, {0, 0});
+  Add(m, b, n, {(b - a).Magnitude() * uvScale, 0});
+  Add(m, c, n, {0, (c - a).Magnitude() * uvScale});
+  m.indices.insert(m.indices.end(), {i, i + 1, i + 2});
+}
+
+// A surface of revolution round y: `profile` gives (radius, y) from bottom to top with the
+// outward normal in the (r, y) plane; rows of the grid follow the profile.
+struct ProfilePoint {
+  float radius, y, normalR, normalY, v;
+};
+void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int segments, float uvScale) {
+  const auto base = std::uint32_t(m.vertices.size());
+  for (const ProfilePoint& p : profile)
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * float(s) / float(segments);
+      const float c = std::cos(a), sn = std::sin(a);
+      Add(m, {p.radius * c, p.y, p.radius * sn}, {p.normalR * c, p.normalY, p.normalR * sn},
+          {float(s) / float(segments) * 2 * kPi * std::max(p.radius, 0.01f) * uvScale, p.v * uvScale});
+    }
+  const auto row = std::uint32_t(segments + 1);
+  for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
+    for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
+      const std::uint32_t a = base + r * row + s;
+      m.AddQuad(a, a + 1, a + row + 1, a + row);
+    }
+}
+
+void Disc(MeshData& m, float radius, float y, float normalY, int segments, float uvScale) {
+  const auto centre = Add(m, {0, y, 0}, {0, normalY, 0}, {0, 0});
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * float(s) / float(segments);
+    Add(m, {radius * std::cos(a), y, radius * std::sin(a)}, {0, normalY, 0},
+        {radius * std::cos(a) * uvScale, radius * std::sin(a) * uvScale});
+  }
+  for (int s = 0; s < segments; ++s)
+    m.indices.insert(m.indices.end(), {centre, centre + 1 + std::uint32_t(s), centre + 2 + std::uint32_t(s)});
+}
+
+}  // namespace
+
+void MeshData::AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  indices.insert(indices.end(), {a, b, c, a, c, d});
+}
+
+void MeshData::OrientToNormals() {
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const MeshVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+    const Vector3 facing = Cross(b.position - a.position, c.position - a.position);
+    if (Dot(facing, a.normal + b.normal + c.normal) < 0) std::swap(indices[i + 1], indices[i + 2]);
+  }
+}
+
+float MeshData::BoundingRadius() const {
+  float r = 0;
+  for (const MeshVertex& v : vertices) r = std::max(r, v.position.Magnitude());
+  return r;
+}
+
+void MeshData::SetColor(Color c) {
+  for (MeshVertex& v : vertices) {
+    v.r = To8(c.r);
+    v.g = To8(c.g);
+    v.b = To8(c.b);
+    v.a = To8(c.a);
+  }
+}
+
+MeshData MakeBox(Vector3 s, float uvScale) {
+  const float x = s.x / 2, y = s.y / 2, z = s.z / 2;
+  MeshData m;
+  Face(m, {-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, uvScale);      // top
+  Face(m, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}, uvScale);  // bottom
+  Face(m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, uvScale);      // +z
+  Face(m, {x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}, uvScale);  // -z
+  Face(m, {x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}, uvScale);      // +x
+  Face(m, {-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, uvScale);  // -x
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeWedge(Vector3 s, float uvScale) {
+  const float x = s.x / 2, y = s.y / 2, z = s.z / 2;
+  MeshData m;
+  Face(m, {-x, -y, -z}, {x, -y, -z}, {x, y, z}, {-x, y, z}, uvScale);      // the ramp
+  Face(m, {-x, -y, -z}, {-x, -y, z}, {x, -y, z}, {x, -y, -z}, uvScale);    // bottom
+  Face(m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, uvScale);        // the high end
+  Triangle(m, {x, -y, -z}, {x, -y, z}, {x, y, z}, uvScale);                // sides
+  Triangle(m, {-x, -y, -z}, {-x, y, z}, {-x, -y, z}, uvScale);
+  // Face normals come out of the corner order; turn any that point inward.
+  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+    MeshVertex& v = m.vertices[i];
+    if (Dot(v.normal, v.position) < 0 && std::abs(Dot(v.normal, v.position)) > 1e-6f) v.normal = v.normal * -1;
+  }
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeCylinder(float radius, float height, int segments, float uvScale) {
+  segments = std::clamp(segments, 3, 256);
+  const float h = height / 2;
+  MeshData m;
+  Revolve(m, {{radius, -h, 1, 0, 0}, {radius, h, 1, 0, height}}, segments, uvScale);
+  Disc(m, radius, h, 1, segments, uvScale);
+  Disc(m, radius, -h, -1, segments, uvScale);
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeSphere(float radius, int segments, float uvScale) {
+  segments = std::clamp(segments, 4, 256);
+  const int rings = std::max(2, segments / 2);
+  std::vector<ProfilePoint> profile;
+  for (int r = 0; r <= rings; ++r) {
+    const float a = -kPi / 2 + kPi * float(r) / float(rings);
+    profile.push_back({radius * std::cos(a), radius * std::sin(a), std::cos(a), std::sin(a), radius * (a + kPi / 2)});
+  }
+  MeshData m;
+  Revolve(m, profile, segments, uvScale);
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeCapsule(float radius, float height, int segments, float uvScale) {
+  segments = std::clamp(segments, 4, 256);
+  const float half = std::max(0.0f, height / 2 - radius);
+  const int cap = std::max(2, segments / 4);
+  std::vector<ProfilePoint> profile;
+  for (int r = 0; r <= cap; ++r) {  // bottom hemisphere
+    const float a = -kPi / 2 + kPi / 2 * float(r) / float(cap);
+    profile.push_back({radius * std::cos(a), -half + radius * std::sin(a), std::cos(a), std::sin(a), 0});
+  }
+  for (int r = 0; r <= cap; ++r) {  // top hemisphere
+    const float a = kPi / 2 * float(r) / float(cap);
+    profile.push_back({radius * std::cos(a), half + radius * std::sin(a), std::cos(a), std::sin(a), 0});
+  }
+  for (ProfilePoint& p : profile) p.v = p.y + half + radius;
+  MeshData m;
+  Revolve(m, profile, segments, uvScale);
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakePlane(Vector2 s, float uvScale) {
+  const float x = s.x / 2, z = s.y / 2;
+  MeshData m;
+  Face(m, {-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, uvScale);
+  for (MeshVertex& v : m.vertices) v.normal = {0, 1, 0};
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeTorus(float radius, float tubeRadius, int segments, float uvScale) {
+  segments = std::clamp(segments, 3, 256);
+  const int sides = std::max(3, segments / 2);
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i <= sides; ++i) {
+    const float a = -kPi + 2 * kPi * float(i) / float(sides);
+    profile.push_back({radius + tubeRadius * std::cos(a), tubeRadius * std::sin(a), std::cos(a), std::sin(a),
+                       tubeRadius * (a + kPi)});
+  }
+  MeshData m;
+  Revolve(m, profile, segments, uvScale);
+  m.OrientToNormals();
+  return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/GltfLoader.h"
+#include "platform/render/MeshData.h"
+
+namespace engine {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  t.Field("shape", &MeshRenderer::shape)
+      .Field("size", &MeshRenderer::size)
+      .Field("radius", &MeshRenderer::radius)
+      .Field("height", &MeshRenderer::height)
+      .Field("tubeRadius", &MeshRenderer::tubeRadius)
+      .Field("segments", &MeshRenderer::segments)
+      .Field("model", &MeshRenderer::model)
+      .Field("color", &MeshRenderer::color)
+      .Field("texture", &MeshRenderer::texture)
+      .Field("textureScale", &MeshRenderer::textureScale)
+      .Field("vertexColors", &MeshRenderer::vertexColors)
+      .Field("unlit", &MeshRenderer::unlit)
+      .Field("transparent", &MeshRenderer::transparent)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("static", &MeshRenderer::isStatic);
+}
+
+void MeshRenderer::Awake() {
+  if (mesh_) {
+    boundingRadius_ = mesh_->BoundingRadius();
+    return;
+  }
+  MeshData m;
+  switch (shape) {
+    case MeshShape::Box: m = MakeBox(size, textureScale); break;
+    case MeshShape::Wedge: m = MakeWedge(size, textureScale); break;
+    case MeshShape::Cylinder: m = MakeCylinder(radius, height, segments, textureScale); break;
+    case MeshShape::Sphere: m = MakeSphere(radius, segments, textureScale); break;
+    case MeshShape::Capsule: m = MakeCapsule(radius, height, segments, textureScale); break;
+    case MeshShape::Plane: m = MakePlane({size.x, size.z}, textureScale); break;
+    case MeshShape::Torus: m = MakeTorus(radius, tubeRadius, segments, textureScale); break;
+    case MeshShape::Model: {
+      if (model.empty()) {
+        Debug::LogError("MeshRenderer on " + gameObject().Path() + ": shape Model needs a model file");
+        return;
+      }
+      std::string error;
+      auto loaded = LoadGltfMesh(model.Resolve(), &error);
+      if (!loaded) {
+        Debug::LogError("MeshRenderer on " + gameObject().Path() + ": " + error);
+        return;
+      }
+      m = std::move(*loaded);
+      break;
+    }
+  }
+  boundingRadius_ = m.BoundingRadius();
+  mesh_ = std::make_shared<const MeshData>(std::move(m));
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "platform/render/Terrain.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+void Terrain::Describe(TypeBuilder<Terrain>& t) {
+  t.Field("heightmap", &Terrain::heightmap)
+      .Field("sizeX", &Terrain::sizeX)
+      .Field("sizeZ", &Terrain::sizeZ)
+      .Field("heightScale", &Terrain::heightScale)
+      .Field("lowColor", &Terrain::lowColor)
+      .Field("highColor", &Terrain::highColor)
+      .Field("slopeColor", &Terrain::slopeColor)
+      .Field("highStart", &Terrain::highStart)
+      .Field("slopeStart", &Terrain::slopeStart);
+}
+
+void Terrain::Awake() { Load(); }
+
+const Heightmap* Terrain::Load() {
+  if (map_ || tried_) return loaded();
+  tried_ = true;
+  if (heightmap.empty()) {
+    Debug::LogError("Terrain on " + gameObject().Path() + ": no heightmap file");
+    return nullptr;
+  }
+  std::string error;
+  auto map = Heightmap::Load(heightmap.Resolve(), {sizeX, sizeZ, heightScale}, &error);
+  if (!map) {
+    Debug::LogError("Terrain on " + gameObject().Path() + ": " + error);
+    return nullptr;
+  }
+  SetHeightmap(std::move(*map));
+  return loaded();
+}
+
+void Terrain::SetHeightmap(Heightmap map) {
+  map_ = std::move(map);
+  tried_ = true;
+  sizeX = map_->extent().sizeX;
+  sizeZ = map_->extent().sizeZ;
+  heightScale = map_->extent().heightScale;
+  ++revision_;
+}
+
+}  // namespace engine
