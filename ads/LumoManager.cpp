@@ -11,6 +11,7 @@
 #include "ads/MRewarded.h"
 #include "ads/MRewardedInterstitial.h"
 #include "ads/RequestsManager.h"
+#include "ads/UnitLists.h"
 #include "build_settings.h"
 #include "platform/ads/SecondAdNetwork.h"
 #include "platform/ui/Graphics.h"
@@ -123,20 +124,12 @@ void LumoManager::printx(const std::string& str) {
   ConsoleText->text += str + "\n";
 }
 
-// Units are called through a snapshot: a request may append alternates to the list it walks.
-template <class Unit, class Call>
-static void RequestMatching(const std::vector<engine::Ref<Unit>>& units, const std::string& id, Call call) {
-  auto snapshot = units;
-  for (const auto& unit : snapshot)
-    if (unit && unit->ID == id) call(*unit);
-}
-
 void LumoManager::RequestBanner(const std::string& bannerID) {
-  RequestMatching(BannerADS, bannerID, [this](MBanner& unit) { unit.RequestBanner(TestMode); });
+  ForEachWithId(BannerADS, bannerID, [this](MBanner& unit) { unit.RequestBanner(TestMode); });
 }
 
 void LumoManager::RequestInterstitial(const std::string& id) {
-  RequestMatching(InterstitialADS, id, [](MInterstitial& unit) { unit.RequestInterstitial(); });
+  ForEachWithId(InterstitialADS, id, [](MInterstitial& unit) { unit.RequestInterstitial(); });
 }
 
 void LumoManager::RequestRewarded() {
@@ -144,12 +137,12 @@ void LumoManager::RequestRewarded() {
 }
 
 void LumoManager::RequestRewardedInterstitial(const std::string& id) {
-  RequestMatching(RewardedInterstitialADS, id,
+  ForEachWithId(RewardedInterstitialADS, id,
                   [](MRewardedInterstitial& unit) { unit.RequestRewardedInterstitial(); });
 }
 
 void LumoManager::RequestOpenApp(const std::string& id) {
-  RequestMatching(OpenAppADS, id, [](MOpenApp& unit) { unit.RequestOpenApp(); });
+  ForEachWithId(OpenAppADS, id, [](MOpenApp& unit) { unit.RequestOpenApp(); });
 }
 
 void LumoManager::UserEarnedRewardCallback() {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ads/HouseAdFallback.h"
@@ -10,6 +11,7 @@
 #include "ads/MOpenApp.h"
 #include "ads/MRewarded.h"
 #include "ads/MRewardedInterstitial.h"
+#include "ads/UnitLists.h"
 #include "platform/ads/SecondAdNetwork.h"
 
 namespace {
@@ -111,12 +113,16 @@ constexpr std::array<ShowRow, 8> kRewardedOnly{{
     {Always, ShowHouseAd},
 }};
 
-// Units are called through a snapshot: a show may change the list it walks.
-template <class Unit, class Call>
-void ForEachWithId(const std::vector<engine::Ref<Unit>>& units, const std::string& id, Call call) {
-  auto snapshot = units;
-  for (const auto& ref : snapshot)
-    if (Unit* unit = ref.Get(); unit && unit->ID == id) call(*unit);
+// The console line of a show that finds nothing to show, so that a tester sees why.
+std::string NothingReady(const char* format) {
+  return std::string("No ") + format + " ready yet (loading, or waiting to retry)";
+}
+
+template <class Unit>
+bool AnyLoadedWithId(const std::vector<engine::Ref<Unit>>& units, const std::string& id) {
+  bool any = false;
+  ForEachWithId(units, id, [&any](Unit& unit) { any = any || unit.IsLoaded(); });
+  return any;
 }
 
 }  // namespace
@@ -144,6 +150,7 @@ void LumoManager::ShowRewardedAdsOnly(const CustomReward& reward) {
 void LumoManager::ShowInterstitial() { ShowInterstitial(kDefaultId); }
 
 void LumoManager::ShowInterstitial(const std::string& id) {
+  if (!AnyLoadedWithId(InterstitialADS, id)) printx(NothingReady("interstitial"));
   ForEachWithId(InterstitialADS, id, [](MInterstitial& unit) {
     if (unit.IsLoaded()) unit.Show();
   });
@@ -151,6 +158,7 @@ void LumoManager::ShowInterstitial(const std::string& id) {
 
 void LumoManager::ShowRewardBasedVideo(const CustomReward& customReward) {
   Reward = std::make_shared<CustomReward>(customReward);
+  if (!RewardedADS || !RewardedADS->IsLoaded()) printx(NothingReady("rewarded video"));
   if (RewardedADS) RewardedADS->Show();
 }
 
@@ -160,6 +168,7 @@ void LumoManager::ShowRewardedInterstitial(const CustomReward& customReward) {
 
 void LumoManager::ShowRewardedInterstitial(const std::string& id, const CustomReward& customReward) {
   Reward = std::make_shared<CustomReward>(customReward);
+  if (!AnyLoadedWithId(RewardedInterstitialADS, id)) printx(NothingReady("rewarded interstitial"));
   ForEachWithId(RewardedInterstitialADS, id, [](MRewardedInterstitial& unit) {
     if (unit.IsLoaded()) unit.Show();
   });
@@ -168,7 +177,11 @@ void LumoManager::ShowRewardedInterstitial(const std::string& id, const CustomRe
 void LumoManager::ShowOpenApp() { ShowOpenApp(kDefaultId); }
 
 void LumoManager::ShowOpenApp(const std::string& id) {
-  if (!CanShowOpenApp) return;
+  if (!CanShowOpenApp) {
+    printx("App-open ads are off for this run: a rewarded advert was asked for");
+    return;
+  }
+  if (!AnyLoadedWithId(OpenAppADS, id)) printx(NothingReady("app-open ad"));
   ForEachWithId(OpenAppADS, id, [](MOpenApp& unit) { unit.ShowOpenApp(); });
 }
 

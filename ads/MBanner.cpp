@@ -53,25 +53,26 @@ void MBanner::Log(const std::string& line) {
 
 void MBanner::RequestBanner(bool testMode) {
   TestMode = testMode;
-  if (std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, BannerID)) {
-    // A unit without settings requests with the defaults rather than failing.
-    const BannerSettings settings = Settings ? *Settings : BannerSettings{};
-    const engine::ads::AdSize size = BannerSize(settings.AdType);
-    Log("Banner Request for ID=" + ID);
-    // The view of an earlier request is destroyed first: it would otherwise stay on screen with
-    // nothing holding it, and its late events would reach this unit.
-    bannerInstance_.reset();
-    bannerInstance_ = settings.UseNumerical
-                          ? engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.ManualX, settings.ManualY)
-                          : engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.BannerPosition);
-    if (bannerInstance_) {
-      bannerInstance_->OnLoaded().Add([this] { OnAdLoaded(); });
-      bannerInstance_->OnFailedToLoad().Add([this](const engine::ads::AdError& error) { OnAdFailedToLoad(error); });
-      bannerInstance_->OnOpening().Add([this] { OnAdOpening(); });
-      bannerInstance_->OnClosed().Add([this] { OnAdClosed(); });
-    }
-    Invoke("LoadAd", settings.Delay);
+  // An id that does not decode makes no request at all, and so starts no alternates either.
+  std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, BannerID);
+  if (!adUnitId) return;
+  // A unit without settings requests with the defaults rather than failing.
+  const BannerSettings settings = Settings ? *Settings : BannerSettings{};
+  const engine::ads::AdSize size = BannerSize(settings.AdType);
+  Log("Banner Request for ID=" + ID);
+  // The view of an earlier request is destroyed first: it would otherwise stay on screen with
+  // nothing holding it, and its late events would reach this unit.
+  bannerInstance_.reset();
+  bannerInstance_ = settings.UseNumerical
+                        ? engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.ManualX, settings.ManualY)
+                        : engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.BannerPosition);
+  if (bannerInstance_) {
+    bannerInstance_->OnLoaded().Add([this] { OnAdLoaded(); });
+    bannerInstance_->OnFailedToLoad().Add([this](const engine::ads::AdError& error) { OnAdFailedToLoad(error); });
+    bannerInstance_->OnOpening().Add([this] { OnAdOpening(); });
+    bannerInstance_->OnClosed().Add([this] { OnAdClosed(); });
   }
+  Invoke("LoadAd", settings.Delay);
   if (MultipleAlternates && !AlternatesCreated) {
     AlternatesCreated = true;
     CreateAlternates();
@@ -113,37 +114,34 @@ engine::Routine MBanner::AlternatesRoutine() {
                           if (entry.UseMainAdSettings) entry.bannerSetting = Settings;
                           unit.Settings = entry.bannerSetting;
                         });
-  if (requestGate_.Open()) RequestAlternate();
+  if (rotation_.UnitsMade()) RequestAlternate();
 }
 
+// A failure inside the first second is handed over once the alternates exist.
 void MBanner::RequestAlternate() {
-  if (Alternates.empty()) return;
-  // A failure inside the first second: the alternate is requested once it exists.
-  if (!requestGate_.Admit(AlternatesCreated)) return;
-  if (MBanner* unit = alternates::CurrentUnit(Alternates, currentAlternate)) {
+  if (MBanner* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated)) {
     LumoManager* manager = Manager();
     unit->RequestBanner(manager && manager->TestMode);
   }
 }
 
+// An alternate that loads after the main unit had loaded goes again, with the main unit's view.
 void MBanner::OnAlternateLoaded() {
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::BannerLoaded, true);
-  if (isMainLoaded && MultipleAlternates) DestroyBanner();
+  rotation_.Loaded(Alternates);
+  if (rotation_.mainLoaded() && MultipleAlternates) DestroyBanner();
 }
 
+// While the main unit has never loaded, the alternates are tried in turn without end; once it
+// has, a failing alternate moves nothing.
 void MBanner::OnAlternateFailed() {
-  if (Alternates.empty()) return;
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::BannerLoaded, false);
-  if (isMainLoaded) return;
-  currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
-  RequestAlternate();
+  if (rotation_.Failed(Alternates) != alternates::AfterFailure::Stays) RequestAlternate();
 }
 
 void MBanner::DestroyAlternates() {
   for (AlternateClass& entry : Alternates)
     if (MBanner* unit = entry.instence.Get())
       if (entry.BannerLoaded && !unit->IsDestroying()) unit->DestroyBanner();
-  currentAlternate = 0;
+  rotation_.Restart();
 }
 
 void MBanner::OnDestroy() {
@@ -155,7 +153,7 @@ void MBanner::OnAdLoaded() {
   Log("Banner Loaded for id=" + ID);
   if (HideByDefault && bannerInstance_) bannerInstance_->Hide();
   if (MultipleAlternates) {
-    isMainLoaded = true;
+    rotation_.SetMainLoaded(true);
     DestroyAlternates();
   }
   OnBannerLoaded.Invoke();

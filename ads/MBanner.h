@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateRotation.h"
 #include "ads/AlternateUnits.h"
 #include "ads/BannerSettings.h"
 #include "platform/ads/BannerView.h"
@@ -61,8 +62,8 @@ class MBanner : public engine::Component {
   engine::ads::BannerView* bannerInstance() const { return bannerInstance_.get(); }
   bool testMode() const { return TestMode; }
   bool alternatesCreated() const { return AlternatesCreated; }
-  int currentAlternateIndex() const { return currentAlternate; }
-  bool mainLoaded() const { return isMainLoaded; }
+  int currentAlternateIndex() const { return rotation_.current(); }
+  bool mainLoaded() const { return rotation_.mainLoaded(); }
 
  private:
   void OnAdLoaded();
@@ -76,10 +77,8 @@ class MBanner : public engine::Component {
   std::unique_ptr<engine::ads::BannerView> bannerInstance_;
   bool TestMode = false;
   bool AlternatesCreated = false;
-  int currentAlternate = 0;
-  bool isMainLoaded = false;
-  // A fallback asked for before the alternates routine has made the units; run when it has.
-  alternates::RequestGate requestGate_;
+  // currentAlternate and isMainLoaded; isMainLoaded is never cleared once set.
+  alternates::Rotation<AlternateClass> rotation_{&AlternateClass::BannerLoaded};
   // The manager last reached; the unit's own destruction logs through it without looking one up.
   engine::Ref<LumoManager> manager_;
   bool destroying_ = false;

@@ -4,6 +4,7 @@
 #include "ads/AlternateUnits.h"
 #include "ads/LumoManager.h"
 #include "ads/RequestsManager.h"
+#include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
 void MInterstitial::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
@@ -31,25 +32,19 @@ void MInterstitial::Describe(engine::TypeBuilder<MInterstitial>& t) {
       .Op("DestroyInstence", &MInterstitial::DestroyInstence);
 }
 
-static void Log(const std::string& line) {
-  if (LumoManager* manager = LumoManager::Instance()) manager->printx(line);
-}
-
-static RequestsManager* Scheduler() {
-  LumoManager* manager = LumoManager::Instance();
-  return manager ? manager->requestsManager.Get() : nullptr;
-}
-
 bool MInterstitial::IsLoaded() const { return interstitial && interstitial->IsLoaded(); }
 
 void MInterstitial::RequestInterstitial() {
-  if (std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, InterstitialID)) {
-    if (interstitial) UnsubscribeInterstitial();
-    // Replacing the held object destroys the old one: this unit owns it and nothing else holds it.
-    interstitial = engine::ads::Sdk().CreateInterstitial(*adUnitId);
-    SubscribeInterstitial();
-    interstitial->Load(engine::ads::AdRequest{});
-  }
+  // An id that does not decode makes no request at all, and so starts no alternates either.
+  std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, InterstitialID);
+  if (!adUnitId) return;
+  if (interstitial) UnsubscribeInterstitial();
+  // The old object is let go of rather than kept: this unit owns it and nothing else would ever
+  // destroy it. One still on screen plays out first.
+  released_.Release(interstitial);
+  interstitial = engine::ads::Sdk().CreateInterstitial(*adUnitId);
+  SubscribeInterstitial();
+  interstitial->Load(engine::ads::AdRequest{});
   if (MultipleAlternates && !AlternatesCreated) {
     AlternatesCreated = true;
     CreateAlternates();
@@ -73,41 +68,32 @@ engine::Routine MInterstitial::AlternatesRoutine() {
                          .failed = &MInterstitial::OnFailedToLoad,
                          .entryLoaded = &AlternateClass::Loaded,
                          .replaceOld = true});
-  if (requestGate_.Open()) RequestAlternate();
+  if (rotation_.UnitsMade()) RequestAlternate();
 }
 
 void MInterstitial::RequestAlternate() {
-  if (!HasAlternateEntries()) return;
-  if (!requestGate_.Admit(AlternatesCreated)) return;
-  if (MInterstitial* unit = alternates::CurrentUnit(Alternates, currentAlternate)) unit->RequestInterstitial();
+  if (MInterstitial* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated)) unit->RequestInterstitial();
 }
 
-void MInterstitial::OnAlternateLoaded() {
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, true);
-}
+void MInterstitial::OnAlternateLoaded() { rotation_.Loaded(Alternates); }
 
+// Once the main unit has loaded, a failing alternate moves nothing; otherwise the next one is
+// tried, and a whole failed pass is retried after the scheduler's delay.
 void MInterstitial::OnAlternateFailed() {
-  if (Alternates.empty()) return;
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, false);
-  if (isMainLoaded) return;
-  currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
-  if (currentAlternate != 0) {
-    RequestAlternate();
-    return;
-  }
-  DestroyAlternates();
-  if (RequestsManager* scheduler = Scheduler()) scheduler->ReRequestINT();
+  alternates::NextOrRetryLater(*this, rotation_.Failed(Alternates), [] {
+    if (RequestsManager* scheduler = AdScheduler()) scheduler->ReRequestINT();
+  });
 }
 
+// The alternate units stay; their ads go, those on screen once they have closed.
 void MInterstitial::DestroyAlternates() {
-  for (AlternateClass& entry : Alternates)
-    if (MInterstitial* unit = entry.instence.Get())
-      if (unit->interstitial) unit->interstitial->Destroy();
-  currentAlternate = 0;
+  alternates::DropAlternateAds(Alternates);
+  rotation_.Restart();
 }
 
 void MInterstitial::DestroyInstence() {
-  if (interstitial) interstitial->Destroy();
+  if (interstitial) UnsubscribeInterstitial();
+  released_.Release(interstitial);
 }
 
 void MInterstitial::SubscribeInterstitial() {
@@ -126,31 +112,31 @@ void MInterstitial::UnsubscribeInterstitial() {
   interstitial->OnClosed().Remove(closedHandler_);
 }
 
-void MInterstitial::OnDestroy() { DestroyInstence(); }
+void MInterstitial::OnDestroy() { interstitial.reset(); }
 
 void MInterstitial::HandleInterstitialLoaded() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->HandleInterstitialLoaded(ID, isAlternate);
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->HandleInterstitialLoaded(ID, isAlternate);
   if (MultipleAlternates) {
-    isMainLoaded = true;
+    rotation_.SetMainLoaded(true);
     DestroyAlternates();
   }
   if (isAlternate) OnLoaded.Invoke();
-  Log("Inter id=" + ID + " Ready");
+  LogToConsole("Inter id=" + ID + " Ready");
 }
 
 void MInterstitial::HandleInterstitialFailedToLoad() {
-  RequestsManager* scheduler = Scheduler();
+  RequestsManager* scheduler = AdScheduler();
   if (scheduler) scheduler->HandleInterstitialFailedToLoad(ID, isAlternate);
   if (MultipleAlternates) RequestAlternate();
   // A main unit with nothing to fall back on ends its (empty) pass at once, so that the delayed
-  // retry still comes; otherwise it would never be requested again after one failure.
+  // retry still comes: nothing else would ever request it again after one failure.
   if (!isAlternate && !HasAlternateEntries() && scheduler) scheduler->ReRequestINT();
   if (isAlternate) OnFailedToLoad.Invoke();
   if (interstitial) interstitial->Destroy();
-  Log("Inter id=" + ID + " Load Failed");
+  LogToConsole("Inter id=" + ID + " Load Failed");
 }
 
 void MInterstitial::HandleInterstitialClosed() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->HandleInterstitialClosed(ID, isAlternate);
-  Log("Inter id=" + ID + " Closed");
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->HandleInterstitialClosed(ID, isAlternate);
+  LogToConsole("Inter id=" + ID + " Closed");
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateRotation.h"
 #include "ads/AlternateUnits.h"
+#include "ads/ReleasedAds.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -51,8 +53,8 @@ class MInterstitial : public engine::Component {
 
   // Run-time state, read-only.
   bool alternatesCreated() const { return AlternatesCreated; }
-  int currentAlternateIndex() const { return currentAlternate; }
-  bool mainLoaded() const { return isMainLoaded; }
+  int currentAlternateIndex() const { return rotation_.current(); }
+  bool mainLoaded() const { return rotation_.mainLoaded(); }
   engine::ads::InterstitialAd* heldAd() const { return interstitial.get(); }
 
  private:
@@ -64,9 +66,8 @@ class MInterstitial : public engine::Component {
 
   bool AlternatesCreated = false;
   std::unique_ptr<engine::ads::InterstitialAd> interstitial;
-  int currentAlternate = 0;
-  bool isMainLoaded = false;
-  // A fallback asked for before the alternates routine has made the units; run when it has.
-  alternates::RequestGate requestGate_;
+  // currentAlternate and isMainLoaded; isMainLoaded is never cleared once set.
+  alternates::Rotation<AlternateClass> rotation_{&AlternateClass::Loaded};
+  ReleasedAds released_;
   engine::ads::HandlerId loadedHandler_ = 0, failedHandler_ = 0, closedHandler_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ads/AdUnitId.h"
 #include "ads/LumoManager.h"
+#include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
 void MOpenApp::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
@@ -29,15 +30,12 @@ void MOpenApp::Describe(engine::TypeBuilder<MOpenApp>& t) {
       .Op("DestroyInstence", &MOpenApp::DestroyInstence);
 }
 
-static void Log(const std::string& line) {
-  if (LumoManager* manager = LumoManager::Instance()) manager->printx(line);
-}
-
 void MOpenApp::RequestOpenApp() {
+  // An id that does not decode makes no request at all, and so starts no alternates either.
   std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, TestID);
+  if (!adUnitId) return;
   if (OpenAppCached) UnsubscribeOpenApp();
-  if (adUnitId)
-    engine::ads::Sdk().LoadAppOpen(
+  engine::ads::Sdk().LoadAppOpen(
         *adUnitId, engine::ads::ScreenOrientation::LandscapeLeft, engine::ads::AdRequest{},
         alive_.Guard([this](std::unique_ptr<engine::ads::AppOpenAd> ad, std::optional<engine::ads::AdError> error) {
           OnAdLoadCompleted(std::move(ad), std::move(error));
@@ -52,6 +50,8 @@ void MOpenApp::OnAdLoadCompleted(std::unique_ptr<engine::ads::AppOpenAd> ad,
                                  std::optional<engine::ads::AdError> error) {
   if (error || !ad) return;
   OpenAppCached = true;
+  if (appOpen) UnsubscribeOpenApp();
+  released_.Release(appOpen);
   appOpen = std::move(ad);
   SubscribeOpenApp();
   if (MultipleAlternates) DestroyAlternates();
@@ -60,7 +60,7 @@ void MOpenApp::OnAdLoadCompleted(std::unique_ptr<engine::ads::AppOpenAd> ad,
     manager->ShowOpenAppOnStart = false;
     ShowOpenApp();
   }
-  Log("OpenAppAd -> Loaded");
+  LogToConsole("OpenAppAd -> Loaded");
 }
 
 void MOpenApp::ShowOpenApp() {
@@ -80,42 +80,37 @@ engine::Routine MOpenApp::AlternatesRoutine() {
                          .failed = &MOpenApp::OnFailedToLoad,
                          .entryLoaded = &AlternateClass::Loaded,
                          .replaceOld = false});
-  if (requestGate_.Open()) RequestAlternate();
+  if (rotation_.UnitsMade()) RequestAlternate();
 }
 
 void MOpenApp::RequestAlternate() {
-  if (!HasAlternateEntries()) return;
-  if (!requestGate_.Admit(AlternatesCreated)) return;
-  if (MOpenApp* unit = alternates::CurrentUnit(Alternates, currentAlternate)) unit->RequestOpenApp();
+  if (MOpenApp* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated)) unit->RequestOpenApp();
 }
 
-void MOpenApp::OnAlternateLoaded() {
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, true);
-}
+void MOpenApp::OnAlternateLoaded() { rotation_.Loaded(Alternates); }
 
+// An app-open unit never gives up: after the last alternate the first is asked again.
 void MOpenApp::OnAlternateFailed() {
-  if (Alternates.empty()) return;
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, false);
-  if (!isMainLoaded) currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
+  rotation_.Failed(Alternates);
   RequestAlternate();
 }
 
+// Found by name; the rotation keeps its place. The ads are dropped, those on screen once they
+// have closed: an advert the player is looking at is never taken off the screen.
 void MOpenApp::DestroyAlternates() {
   LumoManager* manager = LumoManager::Instance();
   if (!manager) return;
   for (size_t k = 1; k <= Alternates.size(); ++k) {
     std::string name = ID + "altoa" + std::to_string(k);
     for (const auto& unit : manager->OpenAppADS)
-      if (unit && unit->ID == name) {
-        unit->OpenAppCached = false;
-        unit->appOpen.reset();
-      }
+      if (unit && unit->ID == name) unit->DestroyInstence();
   }
 }
 
 void MOpenApp::DestroyInstence() {
   OpenAppCached = false;
-  appOpen.reset();
+  if (appOpen) UnsubscribeOpenApp();
+  released_.Release(appOpen);
 }
 
 void MOpenApp::SubscribeOpenApp() {
@@ -134,7 +129,7 @@ void MOpenApp::UnsubscribeOpenApp() {
 }
 
 void MOpenApp::HandleAdDidDismissOpenApp() {
-  Log("Closed app open ad");
+  LogToConsole("Closed app open ad");
   if (isAlternate) return;
   RequestOpenApp();
   OpenAppCached = false;
@@ -142,13 +137,12 @@ void MOpenApp::HandleAdDidDismissOpenApp() {
 
 void MOpenApp::HandleAdFailedToPresentOpenApp(const engine::ads::AdError& error) {
   if (HasAlternateEntries()) {
-    OpenAppCached = false;
-    appOpen.reset();
+    DestroyInstence();
     RequestAlternate();
   } else {
     RequestOpenApp();
   }
-  Log("Failed to present the ad" + error.Message);
+  LogToConsole("Failed to present the ad" + error.Message);
 }
 
-void MOpenApp::HandleAdDidPresentOpenApp() { Log("Displayed app open ad"); }
+void MOpenApp::HandleAdDidPresentOpenApp() { LogToConsole("Displayed app open ad"); }

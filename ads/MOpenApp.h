@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateRotation.h"
 #include "ads/AlternateUnits.h"
+#include "ads/ReleasedAds.h"
 #include "platform/ads/AliveToken.h"
 #include "platform/ads/AppOpenAd.h"
 #include "platform/core/Component.h"
@@ -53,7 +55,7 @@ class MOpenApp : public engine::Component {
   // Run-time state, read-only.
   bool alternatesCreated() const { return AlternatesCreated; }
   bool cached() const { return OpenAppCached; }
-  int currentAlternateIndex() const { return currentAlternate; }
+  int currentAlternateIndex() const { return rotation_.current(); }
   engine::ads::AppOpenAd* heldAd() const { return appOpen.get(); }
 
  private:
@@ -67,10 +69,10 @@ class MOpenApp : public engine::Component {
   bool AlternatesCreated = false;
   std::unique_ptr<engine::ads::AppOpenAd> appOpen;
   bool OpenAppCached = false;
-  int currentAlternate = 0;
-  bool isMainLoaded = false;  // never set: app-open units do not stop their rotation
-  // A fallback asked for before the alternates routine has made the units; run when it has.
-  alternates::RequestGate requestGate_;
+  // currentAlternate and isMainLoaded; isMainLoaded is never set: app-open units never stop
+  // their rotation.
+  alternates::Rotation<AlternateClass> rotation_{&AlternateClass::Loaded};
+  ReleasedAds released_;
   engine::ads::HandlerId dismissedHandler_ = 0, presentedHandler_ = 0, failedHandler_ = 0;
   engine::ads::AliveToken alive_;
 };

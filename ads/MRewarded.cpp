@@ -3,6 +3,7 @@
 #include "ads/AdUnitId.h"
 #include "ads/LumoManager.h"
 #include "ads/RequestsManager.h"
+#include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
 void MRewarded::Describe(engine::TypeBuilder<MRewarded>& t) {
@@ -14,20 +15,13 @@ void MRewarded::Describe(engine::TypeBuilder<MRewarded>& t) {
       .Op("DestroyInstence", &MRewarded::DestroyInstence);
 }
 
-static void Log(const std::string& line) {
-  if (LumoManager* manager = LumoManager::Instance()) manager->printx(line);
-}
-
-static RequestsManager* Scheduler() {
-  LumoManager* manager = LumoManager::Instance();
-  return manager ? manager->requestsManager.Get() : nullptr;
-}
-
 void MRewarded::RequestRewarded() {
   std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, RewardedVideoID);
   if (!adUnitId) return;
   if (rewardedVideo) UnsubscribeRewarded();
-  // Replacing the held object destroys the old one, so its late events reach no one.
+  // The old object is let go of: destroyed now, or once it has closed when it is on screen. Its
+  // handlers are gone either way, so its close reaches no one.
+  released_.Release(rewardedVideo);
   rewardedVideo = engine::ads::Sdk().CreateRewarded(*adUnitId);
   SubscribeRewarded();
   rewardedVideo->Load(engine::ads::AdRequest{});
@@ -37,7 +31,10 @@ void MRewarded::Show() {
   if (rewardedVideo) rewardedVideo->Show();
 }
 
-void MRewarded::DestroyInstence() { rewardedVideo.reset(); }
+void MRewarded::DestroyInstence() {
+  if (rewardedVideo) UnsubscribeRewarded();
+  released_.Release(rewardedVideo);
+}
 
 void MRewarded::SubscribeRewarded() {
   if (!rewardedVideo) return;
@@ -58,21 +55,21 @@ void MRewarded::UnsubscribeRewarded() {
 }
 
 void MRewarded::HandleRewardBasedVideoLoaded() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->RewardBasedVideoLoaded();
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->RewardBasedVideoLoaded();
   OnLoaded.Invoke();
-  Log("RV Ready");
+  LogToConsole("RV Ready");
 }
 
 void MRewarded::HandleRewardBasedVideoFailedToLoad() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->RewardBasedVideoFailedToLoad();
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->RewardBasedVideoFailedToLoad();
   OnFailedToLoad.Invoke();
-  Log("RV Load Failed");
+  LogToConsole("RV Load Failed");
 }
 
 void MRewarded::HandleRewardBasedVideoClosed() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->RewardBasedVideoClosed();
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->RewardBasedVideoClosed();
 }
 
 void MRewarded::HandleRewardBasedVideoRewarded() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->RewardBasedVideoRewarded();
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->RewardBasedVideoRewarded();
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ReleasedAds.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -27,6 +28,7 @@ class MRewarded : public engine::Component {
   void UnsubscribeRewarded();
 
   engine::ads::RewardedAd* heldAd() const { return rewardedVideo.get(); }
+  std::size_t playingOut() const { return released_.playingOut(); }
 
  private:
   void HandleRewardBasedVideoLoaded();
@@ -35,5 +37,8 @@ class MRewarded : public engine::Component {
   void HandleRewardBasedVideoRewarded();
 
   std::unique_ptr<engine::ads::RewardedAd> rewardedVideo;
+  // Videos let go of while on screen: the request made at an earned reward comes while the
+  // video is still showing, and it must play out and close as usual.
+  ReleasedAds released_;
   engine::ads::HandlerId loadedHandler_ = 0, failedHandler_ = 0, closedHandler_ = 0, rewardHandler_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "ads/AdUnitId.h"
 #include "ads/LumoManager.h"
 #include "ads/RequestsManager.h"
+#include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
 void MRewardedInterstitial::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
@@ -32,23 +33,15 @@ void MRewardedInterstitial::Describe(engine::TypeBuilder<MRewardedInterstitial>&
       .Op("DestroyInstence", &MRewardedInterstitial::DestroyInstence);
 }
 
-static void Log(const std::string& line) {
-  if (LumoManager* manager = LumoManager::Instance()) manager->printx(line);
-}
-
-static RequestsManager* Scheduler() {
-  LumoManager* manager = LumoManager::Instance();
-  return manager ? manager->requestsManager.Get() : nullptr;
-}
-
 void MRewardedInterstitial::RequestRewardedInterstitial() {
+  // An id that does not decode makes no request at all, and so starts no alternates either.
   std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, TestID);
+  if (!adUnitId) return;
   if (rewardedInterstitialCached && rewardedInterstitial) UnsubscribeRewardedInterstitial();
   if (MultipleAlternates && !AlternatesCreated) {
     AlternatesCreated = true;
     CreateAlternates();
   }
-  if (!adUnitId) return;
   engine::ads::Sdk().LoadRewardedInterstitial(
       *adUnitId, engine::ads::AdRequest{},
       alive_.Guard([this](std::unique_ptr<engine::ads::RewardedInterstitialAd> ad,
@@ -59,12 +52,21 @@ void MRewardedInterstitial::RequestRewardedInterstitial() {
 
 void MRewardedInterstitial::OnAdLoadCompleted(std::unique_ptr<engine::ads::RewardedInterstitialAd> ad,
                                               std::optional<engine::ads::AdError> error) {
-  if (error || !ad) return;
+  if (error || !ad) {
+    // A load error leaves the held ad, the flags and the rotation as they are, and writes no line.
+    // But a unit left holding no ad has nothing to show and nothing that would request it again
+    // for the rest of the run, so the format's delayed retry is started, as for an interstitial.
+    if (!rewardedInterstitial)
+      if (RequestsManager* scheduler = AdScheduler()) scheduler->ReRequestINTRW();
+    return;
+  }
   rewardedInterstitialCached = true;
+  if (rewardedInterstitial) UnsubscribeRewardedInterstitial();
+  released_.Release(rewardedInterstitial);
   rewardedInterstitial = std::move(ad);
-  if (RequestsManager* scheduler = Scheduler()) scheduler->RewardedInterstitialLoaded(ID, isAlternate);
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->RewardedInterstitialLoaded(ID, isAlternate);
   if (MultipleAlternates) {
-    isMainLoaded = true;
+    rotation_.SetMainLoaded(true);
     DestroyAlternates();
   }
   SubscribeRewardedInterstitial();
@@ -76,7 +78,7 @@ void MRewardedInterstitial::OnAdLoadCompleted(std::unique_ptr<engine::ads::Rewar
 
 void MRewardedInterstitial::Show() {
   if (!rewardedInterstitial) {
-    Log("Rewarded ad is not ready yet.");
+    LogToConsole("Rewarded ad is not ready yet.");
     return;
   }
   // One callback for every unit; the reward itself is paid on dismissal.
@@ -97,40 +99,33 @@ engine::Routine MRewardedInterstitial::AlternatesRoutine() {
                          .failed = &MRewardedInterstitial::OnFailedToLoadAlt,
                          .entryLoaded = &AlternateClass::Loaded,
                          .replaceOld = true});
-  if (requestGate_.Open()) RequestAlternate();
+  if (rotation_.UnitsMade()) RequestAlternate();
 }
 
 void MRewardedInterstitial::RequestAlternate() {
-  if (!HasAlternateEntries()) return;
-  if (!requestGate_.Admit(AlternatesCreated)) return;
-  if (MRewardedInterstitial* unit = alternates::CurrentUnit(Alternates, currentAlternate))
+  if (MRewardedInterstitial* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated))
     unit->RequestRewardedInterstitial();
 }
 
-void MRewardedInterstitial::OnAlternateLoaded() {
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, true);
-}
+void MRewardedInterstitial::OnAlternateLoaded() { rotation_.Loaded(Alternates); }
 
+// As the interstitial's: a whole failed pass is retried after the scheduler's delay.
 void MRewardedInterstitial::OnAlternateFailed() {
-  if (Alternates.empty()) return;
-  alternates::MarkCurrent(Alternates, currentAlternate, &AlternateClass::Loaded, false);
-  if (isMainLoaded) return;
-  currentAlternate = (currentAlternate + 1) % static_cast<int>(Alternates.size());
-  if (currentAlternate != 0) {
-    RequestAlternate();
-    return;
-  }
-  DestroyAlternates();
-  if (RequestsManager* scheduler = Scheduler()) scheduler->ReRequestINTRW();
+  alternates::NextOrRetryLater(*this, rotation_.Failed(Alternates), [] {
+    if (RequestsManager* scheduler = AdScheduler()) scheduler->ReRequestINTRW();
+  });
 }
 
+// The alternates keep their cached flags; their ads go, those on screen once they have closed.
 void MRewardedInterstitial::DestroyAlternates() {
-  for (AlternateClass& entry : Alternates)
-    if (MRewardedInterstitial* unit = entry.instence.Get()) unit->rewardedInterstitial.reset();
-  currentAlternate = 0;
+  alternates::DropAlternateAds(Alternates);
+  rotation_.Restart();
 }
 
-void MRewardedInterstitial::DestroyInstence() { rewardedInterstitial.reset(); }
+void MRewardedInterstitial::DestroyInstence() {
+  if (rewardedInterstitial) UnsubscribeRewardedInterstitial();
+  released_.Release(rewardedInterstitial);
+}
 
 void MRewardedInterstitial::SubscribeRewardedInterstitial() {
   if (!rewardedInterstitial) return;
@@ -149,29 +144,30 @@ void MRewardedInterstitial::UnsubscribeRewardedInterstitial() {
   rewardedInterstitial->OnPaid().Remove(paidHandler_);
 }
 
-void MRewardedInterstitial::OnDestroy() { DestroyInstence(); }
+void MRewardedInterstitial::OnDestroy() { rewardedInterstitial.reset(); }
 
 void MRewardedInterstitial::HandleAdFailedToPresent() {
-  Log("Rewarded interstitial ad has failed to present.");
-  RequestsManager* scheduler = Scheduler();
+  LogToConsole("Rewarded interstitial ad has failed to present.");
+  RequestsManager* scheduler = AdScheduler();
   if (scheduler) scheduler->RewardedInterstitialFailedToLoad(ID, isAlternate);
   if (isAlternate) {
     OnFailedToLoadAlt.Invoke();
     return;
   }
   OnFailedToLoad.Invoke();
-  isMainLoaded = false;
-  rewardedInterstitial.reset();
+  rotation_.SetMainLoaded(false);
+  DestroyInstence();
   rewardedInterstitialCached = false;
-  // With nothing to fall back on, the unit would hold no ad for the rest of the run.
+  // With nothing to fall back on, the unit would hold no ad and nothing would request it again
+  // for the rest of the run: the delayed retry comes instead, as after a failed pass.
   if (!HasAlternateEntries() && scheduler) scheduler->ReRequestINTRW();
 }
 
-void MRewardedInterstitial::HandleAdDidPresent() { Log("Rewarded interstitial ad has presented."); }
+void MRewardedInterstitial::HandleAdDidPresent() { LogToConsole("Rewarded interstitial ad has presented."); }
 
 void MRewardedInterstitial::HandleAdDidDismiss() {
-  if (RequestsManager* scheduler = Scheduler()) scheduler->RewardedInterstitialDidDismiss(ID, isAlternate);
-  Log("Rewarded interstitial ad has dismissed presentation.");
+  if (RequestsManager* scheduler = AdScheduler()) scheduler->RewardedInterstitialDidDismiss(ID, isAlternate);
+  LogToConsole("Rewarded interstitial ad has dismissed presentation.");
 }
 
-void MRewardedInterstitial::HandlePaidEvent() { Log("Rewarded interstitial ad has received a paid event."); }
+void MRewardedInterstitial::HandlePaidEvent() { LogToConsole("Rewarded interstitial ad has received a paid event."); }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AlternateRotation.h"
 #include "ads/AlternateUnits.h"
+#include "ads/ReleasedAds.h"
 #include "platform/ads/AliveToken.h"
 #include "platform/ads/RewardedInterstitialAd.h"
 #include "platform/core/Component.h"
@@ -56,8 +58,8 @@ class MRewardedInterstitial : public engine::Component {
   // Run-time state, read-only.
   bool alternatesCreated() const { return AlternatesCreated; }
   bool cached() const { return rewardedInterstitialCached; }
-  int currentAlternateIndex() const { return currentAlternate; }
-  bool mainLoaded() const { return isMainLoaded; }
+  int currentAlternateIndex() const { return rotation_.current(); }
+  bool mainLoaded() const { return rotation_.mainLoaded(); }
   engine::ads::RewardedInterstitialAd* heldAd() const { return rewardedInterstitial.get(); }
 
  private:
@@ -73,10 +75,9 @@ class MRewardedInterstitial : public engine::Component {
   bool AlternatesCreated = false;
   std::unique_ptr<engine::ads::RewardedInterstitialAd> rewardedInterstitial;
   bool rewardedInterstitialCached = false;
-  int currentAlternate = 0;
-  bool isMainLoaded = false;
-  // A fallback asked for before the alternates routine has made the units; run when it has.
-  alternates::RequestGate requestGate_;
+  // currentAlternate and isMainLoaded; isMainLoaded is cleared by a failure to present.
+  alternates::Rotation<AlternateClass> rotation_{&AlternateClass::Loaded};
+  ReleasedAds released_;
   engine::ads::HandlerId failedHandler_ = 0, presentedHandler_ = 0, dismissedHandler_ = 0, paidHandler_ = 0;
   engine::ads::AliveToken alive_;
 };

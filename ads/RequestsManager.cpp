@@ -3,15 +3,16 @@
 #include "ads/LumoManager.h"
 #include "ads/MInterstitial.h"
 #include "ads/MRewardedInterstitial.h"
+#include "ads/UnitLists.h"
 
 namespace {
 
-// The main units named ID that own alternates fall back on them. The list is copied first: a
-// request may change it.
+// The main units named ID that own alternates fall back on them.
 template <class Unit>
-void RequestAlternatesOf(std::vector<engine::Ref<Unit>> units, const std::string& ID) {
-  for (const auto& unit : units)
-    if (unit && unit->ID == ID && unit->MultipleAlternates) unit->RequestAlternate();
+void RequestAlternatesOf(const std::vector<engine::Ref<Unit>>& units, const std::string& ID) {
+  ForEachWithId(units, ID, [](Unit& unit) {
+    if (unit.MultipleAlternates) unit.RequestAlternate();
+  });
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Graphics.h"
 
-class NewAd;
-
 // A house-ad slot: an image that asks the feed manager for the ads of its kind, shows
 // one (rotating at random every refreshRate seconds, or a fixed one) and opens the
 // promoted app's store page when tapped.
@@ -26,6 +24,8 @@ class NewA : public engine::Component {
 
   static void Describe(engine::TypeBuilder<NewA>& t);
 
+  // Marks the slot registered, keeps `details` as its ads and shows one; the feed manager feeds
+  // its slots through it.
   void SetAdDetails(const std::vector<AdObject>& details);
   void OnClickListener();
   void Start() override;
@@ -37,7 +37,6 @@ class NewA : public engine::Component {
   engine::Image* image() const { return UiImage.Get(); }
 
  private:
-  friend class NewAd;
   void RegisterThis();
   void SetUi();
   engine::Routine Shuffle();

@@ -102,11 +102,7 @@ void NewAd::DecryptAndProceed(const std::string& str) {
   for (const AdObject& ad : AdObjects)
     if (ad.AdType == AdTypes::FullScreen) fullScreen.push_back(ad);
   if (fullScreen.empty()) return;
-  if (NewA* slot = fullscreenNewA.Get()) {
-    slot->isRegistered = true;
-    slot->ads = std::move(fullScreen);
-    slot->SetUi();
-  }
+  if (NewA* slot = fullscreenNewA.Get()) slot->SetAdDetails(fullScreen);
 }
 
 std::string NewAd::GetBetween(const std::string& content, const std::string& startString,
@@ -153,9 +149,7 @@ void NewAd::SycAdObjects(NewA* slot) {
   std::vector<AdObject> ofKind;
   for (const AdObject& ad : AdObjects)
     if (ad.AdType == kind) ofKind.push_back(ad);
-  slot->isRegistered = true;
-  slot->ads = std::move(ofKind);
-  slot->SetUi();
+  slot->SetAdDetails(ofKind);
 }
 
 void NewAd::ShowFullScreen() {

@@ -43,6 +43,7 @@ void AdCore::Show() {
   // A full-screen advert is used up by showing it.
   bool wasLoaded = loaded_;
   loaded_ = false;
+  if (wasLoaded) onScreen_ = true;
   backend_->Show(Self(), wasLoaded);
 }
 
@@ -56,6 +57,7 @@ void AdCore::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   loaded_ = false;
+  onScreen_ = false;
   Visible = false;
   RewardCallback = nullptr;
   OnLoaded.Clear();
@@ -65,6 +67,7 @@ void AdCore::Destroy() {
   OnFailedToShow.Clear();
   OnEarnedReward.Clear();
   OnPaid.Clear();
+  OnLeftScreen.Clear();
   backend_->Destroyed(*this);
 }
 
@@ -80,8 +83,17 @@ void AdCore::Raise(const AdSignalData& data) {
       OnFailedToLoad.Raise(data.Error);
       break;
     case AdSignal::Opened: OnOpened.Raise(); break;
-    case AdSignal::Closed: OnClosed.Raise(); break;
-    case AdSignal::FailedToShow: OnFailedToShow.Raise(data.Error); break;
+    case AdSignal::Closed:
+    case AdSignal::FailedToShow: {
+      // Off screen before the handlers run, so that one letting go of the ad destroys it at once.
+      const bool wasOnScreen = std::exchange(onScreen_, false);
+      if (data.Signal == AdSignal::Closed)
+        OnClosed.Raise();
+      else
+        OnFailedToShow.Raise(data.Error);
+      if (wasOnScreen && !destroyed_) OnLeftScreen.Raise();
+      break;
+    }
     case AdSignal::EarnedReward: {
       OnEarnedReward.Raise(data.EarnedReward);
       // Copied: the callback may replace or destroy what holds it.

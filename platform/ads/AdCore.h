@@ -64,6 +64,8 @@ class AdCore : public std::enable_shared_from_this<AdCore> {
   const std::string& AdUnitId() const { return adUnitId_; }
   bool Loaded() const { return loaded_; }
   bool Destroyed() const { return destroyed_; }
+  // A full-screen advert shown from a loaded state that has neither closed nor failed to show.
+  bool OnScreen() const { return onScreen_; }
 
   // Banner views only.
   BannerPlacement Placement;
@@ -79,6 +81,8 @@ class AdCore : public std::enable_shared_from_this<AdCore> {
   AdEvent<const AdError&> OnFailedToShow;
   AdEvent<const Reward&> OnEarnedReward;
   AdEvent<const AdValue&> OnPaid;
+  // Raised after the close or the failed show of an advert that was on screen.
+  AdEvent<> OnLeftScreen;
 
   // Operations of the owning ad class; they go to the backend unless the ad is destroyed.
   void Load(const AdRequest& request);
@@ -98,6 +102,7 @@ class AdCore : public std::enable_shared_from_this<AdCore> {
   std::string adUnitId_;
   bool loaded_ = false;
   bool destroyed_ = false;
+  bool onScreen_ = false;
 };
 
 std::shared_ptr<AdCore> MakeAdCore(std::shared_ptr<AdBackend> backend, AdId id, AdFormat format, std::string adUnitId);

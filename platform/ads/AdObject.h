@@ -24,6 +24,11 @@ class AdObject {
   void Destroy() { core_->Destroy(); }
   bool IsDestroyed() const { return core_->Destroyed(); }
 
+  // A full-screen advert shown and not yet closed (nor failed to show).
+  bool IsOnScreen() const { return core_->OnScreen(); }
+  // Raised once such an advert has left the screen.
+  AdEvent<>& OnLeftScreen() { return core_->OnLeftScreen; }
+
  protected:
   AdCore& Core() const { return *core_; }
 

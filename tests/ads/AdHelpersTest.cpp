@@ -27,8 +27,9 @@ TEST_F(AdHelpersTest, RequestConfigurationIsCarriedByEveryLaterRequest) {
   EXPECT_EQ(Count("request_configuration child_directed=true under_age_of_consent=true max_ad_content_rating=T"), 1u);
 }
 
-TEST_F(AdHelpersTest, DemoRectBannerPressedTwiceDestroysOnce) {
-  // "AdunitID" has the shape of an encoded id and does not decode: only test mode makes a view.
+TEST_F(AdHelpersTest, DemoRectBannerPressedTwiceRemovesOnce) {
+  // "AdunitID" has the shape of an encoded id and does not decode: no view is made, even in test
+  // mode, and the console says why.
   LumoManager* manager = MakeManager(true);
   eng.Step();
   DemoFunctions* demo = engine::GameObject::Create("Demo")->AddComponent<DemoFunctions>();
@@ -41,11 +42,13 @@ TEST_F(AdHelpersTest, DemoRectBannerPressedTwiceDestroysOnce) {
   EXPECT_GE(number, 5000);
   EXPECT_LE(number, 8999);
   ASSERT_EQ(manager->BannerADS.size(), 1u);
-  EXPECT_EQ(Count(std::string("banner.create ") + MBanner::BannerID), 1u);
+  EXPECT_TRUE(sdk->CallTexts("banner.create").empty());
+  EXPECT_NE(ConsoleText().find("Ad unit id \"AdunitID\" does not decode: nothing is requested with it\n"),
+            std::string::npos)
+      << ConsoleText();
 
   demo->DestroyRectBanner();
   EXPECT_EQ(demo->rectId, "");
-  EXPECT_EQ(Count(std::string("banner.destroy ") + MBanner::BannerID), 1u);
   EXPECT_NE(manager->gameObject().FindChild(id)->GetComponent<DesAlt>(), nullptr);
   sdk->ClearCalls();
   demo->DestroyRectBanner();

@@ -33,18 +33,6 @@ class InterstitialTest : public AdsFixture {
   MInterstitial* main = nullptr;
 };
 
-TEST_F(InterstitialTest, AlternatesAreMadeOnceUnderTheManagerAfterTheEditorUnits) {
-  manager->RequestInterstitial("default");
-  manager->RequestInterstitial("default");
-  eng.RunFrames(3);
-  ASSERT_EQ(manager->InterstitialADS.size(), 3u);
-  EXPECT_EQ(manager->InterstitialADS[1]->ID, "defaultaltint1");
-  EXPECT_EQ(manager->InterstitialADS[2]->ID, "defaultaltint2");
-  EXPECT_TRUE(manager->InterstitialADS[2]->isAlternate);
-  EXPECT_EQ(manager->gameObject().FindChild("defaultaltint1"), &manager->InterstitialADS[1]->gameObject());
-  EXPECT_EQ(main->Alternates[1].ID, "defaultaltint2");
-}
-
 TEST_F(InterstitialTest, RotationRunsToTheEndOfACycleThenRetriesAfterGrowingDelays) {
   ASSERT_TRUE(sdk->FailLoad("main-int", "No fill."));
   eng.Step();
@@ -91,24 +79,21 @@ TEST_F(InterstitialTest, RotationRunsToTheEndOfACycleThenRetriesAfterGrowingDela
   EXPECT_EQ(Count("interstitial.load main-int"), before + 1);
 }
 
-TEST_F(InterstitialTest, AfterTheMainUnitLoadedAFailingAlternateMovesNothing) {
-  ASSERT_TRUE(sdk->FillLoad("main-int"));
+TEST_F(InterstitialTest, AnAlternateOnScreenPlaysOutWhenTheMainUnitLoads) {
+  ASSERT_TRUE(sdk->FailLoad("main-int", "No fill."));
   eng.Step();
-  EXPECT_TRUE(main->mainLoaded());
-  EXPECT_TRUE(main->IsLoaded());
-
-  main->RequestAlternate();
   ASSERT_TRUE(sdk->FillLoad("alt-int-1"));
   eng.Step();
-  EXPECT_TRUE(main->Alternates[0].Loaded);
-  manager->InterstitialADS[1]->RequestInterstitial();
-  ASSERT_TRUE(sdk->FailLoad("alt-int-1", "No fill."));
+  MInterstitial* alternate = manager->InterstitialADS[1].Get();
+  alternate->Show();
+  manager->RequestInterstitial("default");
+  ASSERT_TRUE(sdk->FillLoad("main-int"));
   eng.Step();
-  EXPECT_FALSE(main->Alternates[0].Loaded);
-  EXPECT_EQ(main->currentAlternateIndex(), 0);
-  EXPECT_EQ(Count("interstitial.load alt-int-2"), 0u);
-  eng.RunFor(40);
-  EXPECT_EQ(Count("interstitial.load main-int"), 1u);
+  EXPECT_FALSE(alternate->IsLoaded());
+  EXPECT_FALSE(sdk->LatestAd("alt-int-1")->Destroyed) << "still on screen";
+  ASSERT_TRUE(sdk->Close("alt-int-1"));
+  eng.Step();
+  EXPECT_TRUE(sdk->LatestAd("alt-int-1")->Destroyed);
 }
 
 TEST_F(InterstitialTest, ACloseRequestsTheMainUnitAtOnce) {

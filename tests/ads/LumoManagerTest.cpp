@@ -140,6 +140,21 @@ TEST_F(AdsFixture, EarnedRewardIsReportedToTheConsoleLabelSubscribersAndEditorEv
   EXPECT_EQ(editorEvents, 2);
 }
 
+// The manager holds a copy of the record a show is given: the caller's record may be a temporary
+// or be changed after the show, and the reward paid is the one asked for.
+TEST_F(AdsFixture, TheHeldRewardIsTheRecordAsItWasWhenShown) {
+  LumoManager* manager = MakeManager(true);
+  eng.Step();
+  double paid = 0;
+  auto id = LumoManager::SubscribeOnUserRewarded([&](CustomReward::Rewards, double amount) { paid = amount; });
+  CustomReward asked(CustomReward::Rewards::Coins, 100);
+  manager->ShowRewardBasedVideo(asked);
+  asked.RewardAmount = 5;
+  manager->UserEarnedRewardCallback();
+  LumoManager::UnsubscribeOnUserRewarded(id);
+  EXPECT_EQ(paid, 100);
+}
+
 TEST(RewardTextTest, AmountIsWrittenWithoutTrailingZeros) {
   EXPECT_EQ(RewardText(CustomReward::Rewards::Coins, 100.0), "Rewarded With \nCoins\n100");
   EXPECT_EQ(RewardText(CustomReward::Rewards::JerryCans, 2.5), "Rewarded With \nJerryCans\n2.5");

@@ -35,12 +35,18 @@ TEST_F(AdsFixture, RewardedVideoRetriesAfterAFailureAndPaysOnceThroughTheSchedul
   rewarded->Show();
   ASSERT_TRUE(sdk->EarnReward(shown, {"coins", 10}));
   eng.Step();
-  sdk->Close(shown);  // the shown ad was let go at the reward: its close reaches no one
-  eng.Step();
-  LumoManager::UnsubscribeOnUserRewarded(id);
-  EXPECT_EQ(payments, 1);
+  // The next video is asked for at once; the one on screen plays out.
   EXPECT_EQ(Count("rewarded.load rv"), 3u);
   EXPECT_NE(rewarded->heldAd()->Id(), shown);
+  EXPECT_FALSE(sdk->FindAd(shown)->Destroyed);
+  EXPECT_EQ(rewarded->playingOut(), 1u);
+  ASSERT_TRUE(sdk->Close(shown));
+  eng.Step();
+  LumoManager::UnsubscribeOnUserRewarded(id);
+  EXPECT_TRUE(sdk->FindAd(shown)->Destroyed) << "destroyed once it has closed";
+  EXPECT_EQ(rewarded->playingOut(), 0u);
+  EXPECT_EQ(payments, 1);
+  EXPECT_EQ(Count("rewarded.load rv"), 3u) << "the let-go video's close reaches no one";
 }
 
 TEST_F(AdsFixture, FirstAppOpenAdIsShownOnceAtStart) {
@@ -98,6 +104,42 @@ TEST_F(AdsFixture, AppOpenFailureToPresentFallsToTheFirstAlternate) {
     manager->RequestOpenApp("default");
   }
   EXPECT_EQ(Count("app_open.load alt-oa-2 landscape_left"), 0u);
+}
+
+// Letting go of an app-open ad drops it from the unit; one on screen stays there until the player
+// closes it, and only then is it destroyed.
+TEST_F(AdsFixture, AnAppOpenAlternateOnScreenPlaysOutWhenTheMainUnitLoads) {
+  LumoManager* manager = MakeManager();
+  manager->ShowOpenAppOnStart = false;
+  auto* openApp = AddUnit<MOpenApp>(manager, "OpenApp");
+  openApp->ID = "default";
+  openApp->AdUnitID = "main-oa";
+  openApp->MultipleAlternates = true;
+  openApp->Alternates.resize(1);
+  openApp->Alternates[0].AdUnitID = "alt-oa-1";
+  manager->OpenAppADS.push_back(openApp);
+  eng.Step();
+  eng.RunFor(1.6);
+  MOpenApp* alternate = manager->OpenAppADS[1].Get();
+  openApp->RequestAlternate();
+  ASSERT_TRUE(sdk->FillLoad("alt-oa-1"));
+  eng.Step();
+  alternate->ShowOpenApp();
+  ASSERT_TRUE(sdk->Present("alt-oa-1"));
+  eng.Step();
+
+  ASSERT_TRUE(sdk->FillLoad("main-oa"));
+  eng.Step();
+  EXPECT_FALSE(alternate->IsLoaded());
+  EXPECT_FALSE(sdk->LatestAd("alt-oa-1")->Destroyed);
+  ASSERT_TRUE(sdk->Close("alt-oa-1"));
+  eng.Step();
+  EXPECT_TRUE(sdk->LatestAd("alt-oa-1")->Destroyed);
+
+  // One that is not on screen goes at once.
+  openApp->DestroyInstence();
+  EXPECT_TRUE(sdk->LatestAd("main-oa")->Destroyed);
+  EXPECT_FALSE(openApp->IsLoaded());
 }
 
 }  // namespace

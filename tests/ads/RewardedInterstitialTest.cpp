@@ -43,6 +43,30 @@ TEST_F(RewardedInterstitialTest, LoadErrorChangesNothing) {
   EXPECT_EQ(Count("rewarded_interstitial.load main-ri"), 2u);
 }
 
+// A unit left holding no ad, with nothing that would request it again, retries after the
+// format's delay: after a load error while it holds nothing, and after a failure to present
+// without alternates.
+TEST_F(RewardedInterstitialTest, AUnitLeftWithoutAnAdRetriesAfterTheDelay) {
+  Build(false, 0);
+  ASSERT_TRUE(sdk->FailLoad("main-ri", "No fill."));
+  eng.RunFor(29.5);
+  EXPECT_EQ(Count("rewarded_interstitial.load main-ri"), 1u);
+  EXPECT_EQ(ConsoleText().find("main-ri"), std::string::npos) << "a load error writes no line";
+  eng.RunFor(1);
+  EXPECT_EQ(Count("rewarded_interstitial.load main-ri"), 2u);
+
+  ASSERT_TRUE(sdk->FillLoad("main-ri"));
+  eng.Step();
+  main->Show();
+  ASSERT_TRUE(sdk->FailToPresent("main-ri", "Ad was already used."));
+  eng.Step();
+  EXPECT_FALSE(main->IsLoaded());
+  eng.RunFor(29.5);
+  EXPECT_EQ(Count("rewarded_interstitial.load main-ri"), 2u);
+  eng.RunFor(1);
+  EXPECT_EQ(Count("rewarded_interstitial.load main-ri"), 3u);
+}
+
 TEST_F(RewardedInterstitialTest, FailureToPresentTellsTheSchedulerThenRaisesThenDropsTheAd) {
   Build(false, 2);
   ASSERT_TRUE(sdk->FillLoad("main-ri"));

@@ -276,4 +276,37 @@ TEST_F(ShowPoliciesFixture, RewardedVideoNotLoadedShowsNothingButReplacesTheReco
   EXPECT_EQ(manager->Reward->RewardAmount, 3);
 }
 
+// In test mode a single-format show that finds nothing ready says why on the console.
+TEST_F(ShowPoliciesFixture, ShowsThatFindNothingReadySaySoOnTheConsole) {
+  Build();
+  manager->TestMode = true;
+  struct Case {
+    void (*show)(LumoManager&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {[](LumoManager& m) { m.ShowInterstitial(); }, "No interstitial ready yet (loading, or waiting to retry)"},
+      {[](LumoManager& m) { m.ShowRewardBasedVideo(CustomReward(Kind::Coins, 500)); },
+       "No rewarded video ready yet (loading, or waiting to retry)"},
+      {[](LumoManager& m) { m.ShowRewardedInterstitial(CustomReward(Kind::Money, 3500)); },
+       "No rewarded interstitial ready yet (loading, or waiting to retry)"},
+      {[](LumoManager& m) { m.ShowOpenApp(); }, "No app-open ad ready yet (loading, or waiting to retry)"},
+      {[](LumoManager& m) {
+         m.CanShowOpenApp = false;
+         m.ShowOpenApp();
+       },
+       "App-open ads are off for this run: a rewarded advert was asked for"},
+  };
+  for (const Case& c : cases) {
+    console->text.clear();
+    c.show(*manager);
+    EXPECT_EQ(console->text, std::string(c.line) + "\n");
+  }
+  MakeReady(INT1);
+  MakeLoadsArrive();
+  console->text.clear();
+  manager->ShowInterstitial();
+  EXPECT_EQ(console->text, "");
+}
+
 }  // namespace
