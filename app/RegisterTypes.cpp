@@ -5,6 +5,7 @@
 #include "app/DemoTicker.h"
 #include "gameplay/GameplayTypes.h"
 #include "houseads/HouseAdsTypes.h"
+#include "menu/MenuTypes.h"
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
   RegisterGameplayTypes();
+  RegisterMenuTypes();
   RegisterHouseAdsTypes();
   RegisterAppTypes();
   RegisterAdsTypes();

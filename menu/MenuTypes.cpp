@@ -1,0 +1,13 @@
+#include "menu/MenuTypes.h"
+
+#include "menu/LevelIconController.h"
+#include "menu/Loadiing.h"
+#include "menu/MenuManager.h"
+#include "menu/UnlockWeapons.h"
+
+void RegisterMenuTypes() {
+  engine::RegisterType<MenuManager>("MenuManager");
+  engine::RegisterType<LevelIconController>("LevelIconController");
+  engine::RegisterType<UnlockWeapons>("UnlockWeapons");
+  engine::RegisterType<Loadiing>("Loadiing");
+}

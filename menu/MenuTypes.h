@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the menu scene's component types with the type registry.
+void RegisterMenuTypes();

@@ -1,0 +1,111 @@
+#include <optional>
+#include <string>
+
+#include "menu/Prefs.h"
+#include "menu/PrefsKeys.h"
+#include "menu/UnlockWeapons.h"
+#include "tests/menu/MenuFixture.h"
+
+namespace {
+
+class LevelMapAndLocksTest : public MenuFixture {
+ protected:
+  // Opens the garage on one card, as browsing does; its lock starts in the next frame.
+  void ShowCard(int number) {
+    Menu()->Play();
+    for (int card = 1; card <= 3; ++card) Menu()->thisWeapon(Object("Canvas/Garage/" + std::to_string(card)));
+    Menu()->NextWeapon(Object("Canvas/Garage/" + std::to_string(number)));
+    Frames(1);
+  }
+};
+
+std::string Icon(int level) { return "Canvas/LevelMap/Level" + std::to_string(level); }
+
+TEST_F(LevelMapAndLocksTest, IconsUpToTheHighestOpenLevelAreOpen) {
+  struct Case {
+    std::optional<int> stored;
+    int open;
+  };
+  for (const Case& c : {Case{std::nullopt, 1}, Case{5, 5}, Case{26, 25}}) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "fresh install");
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    if (c.stored) store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, *c.stored);
+    LoadMenu();
+    Menu()->NextLevel();
+    Frames(1);  // the icons start when the map is first shown
+    for (int level = 1; level <= 25; ++level) {
+      SCOPED_TRACE(level);
+      const bool open = level <= c.open;
+      EXPECT_EQ(Get<engine::Button>(Icon(level))->interactable, open);
+      EXPECT_EQ(Object(Icon(level) + "/Open")->activeSelf(), open);
+      EXPECT_EQ(Object(Icon(level) + "/LockMark")->activeSelf(), !open);
+    }
+    if (c.open < 25) {
+      EXPECT_FALSE(Click(Icon(c.open + 1)));  // a closed icon cannot be pressed
+    }
+    EXPECT_FALSE(Active("Canvas/Loading"));
+    EXPECT_TRUE(Click(Icon(c.open)));
+    EXPECT_TRUE(Active("Canvas/Loading"));
+  }
+}
+
+TEST_F(LevelMapAndLocksTest, TheMapReadsTheProgressOnceWhenItIsFirstShown) {
+  LoadMenu();
+  Menu()->NextLevel();
+  Frames(1);
+  Prefs::SetInt(PrefsKeys::RoboLevelCompleted, 3);
+  Menu()->Back();
+  Menu()->NextLevel();
+  Frames(2);
+  EXPECT_FALSE(Get<engine::Button>(Icon(2))->interactable);
+  EXPECT_TRUE(Object(Icon(2) + "/LockMark")->activeSelf());
+}
+
+TEST_F(LevelMapAndLocksTest, AnIconWithFewerChildrenHandlesTheOnesItHas) {
+  nlohmann::json document = MenuDocument();
+  for (auto& root : document["objects"])
+    if (root["name"] == "Canvas")
+      for (auto& panel : root["children"])
+        if (panel["name"] == "LevelMap") {
+          panel["children"][0]["children"].erase(1);         // Level1: only its open look
+          panel["children"][1]["children"] = nlohmann::json::array();  // Level2: no children
+        }
+  store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 2);
+  LoadMenu(document);
+  Menu()->NextLevel();
+  Frames(1);
+  EXPECT_TRUE(Object(Icon(1) + "/Open")->activeSelf());
+  EXPECT_TRUE(Get<engine::Button>(Icon(2))->interactable);
+}
+
+TEST_F(LevelMapAndLocksTest, AnOwnedCardLosesItsLockAndPriceAtStart) {
+  store_.Store().SetString(PrefsKeys::OwnershipKey(3), "Unlocked");
+  LoadMenu();
+  ShowCard(3);
+  EXPECT_FALSE(Object("Canvas/Garage/3/Lock"));  // destroyed
+  EXPECT_FALSE(Object("Canvas/Garage/3/Buy")->activeSelf());
+  EXPECT_TRUE(Get<engine::Image>("Canvas/Garage/3/Select")->enabled());
+  // The card not owned keeps its authored look.
+  ShowCard(2);
+  ASSERT_TRUE(Object("Canvas/Garage/2/Lock"));
+  EXPECT_TRUE(Get<engine::Image>("Canvas/Garage/2/Lock")->enabled());
+  EXPECT_TRUE(Object("Canvas/Garage/2/Buy")->activeSelf());
+  EXPECT_FALSE(Get<engine::Image>("Canvas/Garage/2/Select")->enabled());
+}
+
+TEST_F(LevelMapAndLocksTest, OnlyTheExactWordUnlockedCountsAsOwned) {
+  for (const char* stored : {"unlocked", "UNLOCKED", "Unlocked ", "locked"}) {
+    SCOPED_TRACE(stored);
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    store_.Store().SetString(PrefsKeys::OwnershipKey(3), stored);
+    LoadMenu();
+    ShowCard(3);
+    ASSERT_TRUE(Object("Canvas/Garage/3/Lock"));
+    EXPECT_TRUE(Object("Canvas/Garage/3/Buy")->activeSelf());
+    EXPECT_FALSE(Get<engine::Image>("Canvas/Garage/3/Select")->enabled());
+  }
+}
+
+}  // namespace
