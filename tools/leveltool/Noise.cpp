@@ -1,5 +1,6 @@
 #include "tools/leveltool/Noise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -21,8 +22,6 @@ std::uint32_t Hash(std::int32_t x, std::int32_t z, std::uint32_t seed) {
   return h;
 }
 
-float Unit(std::uint32_t h) { return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f; }
-
 float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 }  // namespace
@@ -34,15 +33,23 @@ ReliefNoise::ReliefNoise(unsigned seed, const Theme& theme)
   windZ_ = std::sin(wind);
 }
 
+// Gradient noise: a pseudo-random unit gradient at each lattice point, blended with a
+// quintic fade; unlike value noise it shows no blocky lattice in ridges and shading.
 float ReliefNoise::Value(float x, float z, unsigned salt) const {
   const float fx = std::floor(x), fz = std::floor(z);
   const auto ix = static_cast<std::int32_t>(fx), iz = static_cast<std::int32_t>(fz);
-  const float tx = Fade(x - fx), tz = Fade(z - fz);
+  const float rx = x - fx, rz = z - fz;
   const unsigned s = seed_ + salt * 7919u;
-  const float a = Unit(Hash(ix, iz, s)), b = Unit(Hash(ix + 1, iz, s));
-  const float c = Unit(Hash(ix, iz + 1, s)), d = Unit(Hash(ix + 1, iz + 1, s));
+  auto corner = [&](std::int32_t cx, std::int32_t cz, float dx, float dz) {
+    const float angle = static_cast<float>(Hash(ix + cx, iz + cz, s) & 0xFFFF) * (2 * kPi / 65536.0f);
+    return std::cos(angle) * dx + std::sin(angle) * dz;
+  };
+  const float a = corner(0, 0, rx, rz), b = corner(1, 0, rx - 1, rz);
+  const float c = corner(0, 1, rx, rz - 1), d = corner(1, 1, rx - 1, rz - 1);
+  const float tx = Fade(rx), tz = Fade(rz);
   const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
-  return top + (bottom - top) * tz;
+  // Gradient noise stays within about +-0.7; scale it to about +-1.
+  return std::clamp((top + (bottom - top) * tz) * 1.4f, -1.0f, 1.0f);
 }
 
 float ReliefNoise::Fbm(float x, float z, int octaves, unsigned salt) const {
