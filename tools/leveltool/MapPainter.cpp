@@ -158,14 +158,14 @@ engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const Le
     }
   }
 
-  for (const Zone& z : layout.removalZones)
-    if (z.label != "the world's floor") BoxOutline(canvas, z.box, {0.55f, 0.25f, 0.75f}, 0);
-  for (const Zone& z : layout.failureZones)
-    if (z.label != "the world's floor") BoxOutline(canvas, z.box, {0.85f, 0.1f, 0.1f}, 0.35f);
   for (const PlacedProp& p : layout.props) {
     canvas.Disc({p.position.x, p.position.z}, std::max(1.5f, p.radius / metresPerPixel) + 1, Shade(p.colour, 0.45f));
     canvas.Disc({p.position.x, p.position.z}, std::max(1.0f, p.radius / metresPerPixel), p.colour);
   }
+  for (const Zone& z : layout.removalZones)
+    if (z.label != "the world's floor") BoxOutline(canvas, z.box, {0.55f, 0.25f, 0.75f}, 0);
+  for (const Zone& z : layout.failureZones)
+    if (z.label != "the world's floor") BoxOutline(canvas, z.box, {0.85f, 0.1f, 0.1f}, 0.45f);
   for (const PlacedPickup& p : layout.pickups) canvas.Disc({p.position.x, p.position.z}, 3, {1.0f, 0.85f, 0.1f});
 
   for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
