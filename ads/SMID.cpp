@@ -20,19 +20,20 @@ bool SMID::IOD::IsBase64(const std::string& base64String) const {
 
 std::optional<std::string> SMID::IOD::D(const std::string& s) const { return Dr(s); }
 
-std::optional<std::string> SMID::IOD::Dr(const std::string& st) const {
-  const auto bytes = engine::Base64Decode(st);
-  if (!bytes) {
-    engine::Debug::LogWarning("SMID: an encoded ad unit id is not Base64; no advert is requested with it");
-    return std::nullopt;
-  }
+SMID::IOD::Decoded SMID::IOD::Decode(const std::string& s) const {
+  const auto bytes = engine::Base64Decode(s);
+  if (!bytes) return {std::nullopt, "not Base64"};
   auto result = engine::DecryptWithPassPhrase(*bytes, asfdefephrsaaw);
-  if (!result.text) {
-    engine::Debug::LogWarning(std::string("SMID: an encoded ad unit id does not decode (") +
-                              std::string(engine::DescribePassPhraseCipherError(result.error)) +
-                              "); no advert is requested with it");
-  }
-  return std::move(result.text);
+  if (!result.text) return {std::nullopt, std::string(engine::DescribePassPhraseCipherError(result.error))};
+  return {std::move(result.text), {}};
+}
+
+std::optional<std::string> SMID::IOD::Dr(const std::string& st) const {
+  Decoded decoded = Decode(st);
+  if (!decoded.id)
+    engine::Debug::LogWarning("ads: the ad unit id \"" + st + "\" looks encoded but does not decode (" + decoded.why +
+                              "); nothing is requested with it");
+  return std::move(decoded.id);
 }
 
 std::optional<std::string> SMID::DX(const std::string& strs) const {

@@ -16,6 +16,13 @@ class SMID {
     // The decoded id, or nullopt when the text does not decode (logged).
     std::optional<std::string> D(const std::string& s) const;
 
+    // The same decoding without the log line: the id, or why there is none.
+    struct Decoded {
+      std::optional<std::string> id;
+      std::string why;
+    };
+    Decoded Decode(const std::string& s) const;
+
    private:
     std::optional<std::string> Dr(const std::string& st) const;
 

@@ -18,13 +18,13 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
     out << text << "\n";
     return kExitOk;
   }
-  const auto id = decoder.D(text);
-  if (!id) {
-    err << "feedtool decode-id: the text has the shape of an encoded id but does not decode "
-           "with this pass phrase; the game would request nothing with it\n";
+  const SMID::IOD::Decoded decoded = decoder.Decode(text);
+  if (!decoded.id) {
+    err << "feedtool decode-id: the text looks like an encoded id but does not decode with this pass phrase ("
+        << decoded.why << "); the game would request nothing with it\n";
     return kExitFailure;
   }
-  out << *id << "\n";
+  out << *decoded.id << "\n";
   return kExitOk;
 }
 

@@ -1,8 +1,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
+#include <utility>
 
+#include "platform/image/PngDecoder.h"
 #include "tools/Commands.h"
 #include "tools/CommandSupport.h"
 #include "tools/FeedTextEncoding.h"
@@ -16,6 +19,13 @@ constexpr std::string_view kName = "make-feed";
 struct ItemSpec {
   std::string kind, storeId, pngFile;
 };
+
+// The image size the game's slots of a kind are laid out for; full-screen ads have none.
+std::optional<std::pair<int, int>> KindSize(const std::string& kind) {
+  if (kind == "#BN") return std::pair{250, 350};
+  if (kind == "#IC") return std::pair{200, 200};
+  return std::nullopt;
+}
 
 std::optional<ItemSpec> ParseItem(const std::string& text) {
   const size_t first = text.find(':');
@@ -58,6 +68,13 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
       err << "feedtool make-feed: " << spec->pngFile << " cannot be read or is not a PNG file\n";
       return kExitFailure;
     }
+    // The game shows an image of another size stretched into its slot: worth a word, not a refusal.
+    if (const auto size = KindSize(spec->kind)) {
+      const auto texture = engine::DecodePng(png);
+      if (texture && (texture->width != size->first || texture->height != size->second))
+        err << "feedtool make-feed: warning: " << spec->pngFile << " is " << texture->width << "x" << texture->height
+            << ", not the " << size->first << "x" << size->second << " of its kind; the game stretches it\n";
+    }
     const auto id = EncodeFeedText(spec->storeId, *phrase.value, arguments.Has("--obfuscate"));
     if (!id) {
       err << "feedtool make-feed: encryption failed (random generator or key derivation)\n";
@@ -83,7 +100,8 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
     std::filesystem::remove(temporary, ec);
     return kExitFailure;
   }
-  out << "wrote " << items.size() << " items (" << feed.size() << " bytes) to " << *outFile << "\n";
+  out << "wrote " << items.size() << (items.size() == 1 ? " item (" : " items (") << feed.size() << " bytes) to "
+      << *outFile << "\n";
   return kExitOk;
 }
 
@@ -96,7 +114,8 @@ Command MakeFeedCommand() {
           "Writes the house-ad feed the game downloads: one item per argument, in order.\n"
           "KIND is FS (full screen), BN (250 x 350 banner) or IC (200 x 200 icon). Each store\n"
           "id is encrypted under the pass phrase in FILE; the PNG file is carried as decimal\n"
-          "bytes. The feed file is replaced whole or not at all.\n"
+          "bytes. A BN or IC image of another size is taken with a warning. The feed file is\n"
+          "replaced whole or not at all.\n"
           "\n"
           "  --obfuscate   write every K of the encrypted ids as ?-#-? and scatter *_* filler.\n",
           {{"--pass-file", true}, {"--out", true}, {"--obfuscate", false}}, Run};

@@ -55,8 +55,10 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
   const auto body = Fetch(source, err);
   if (!body) return kExitFailure;
   const DecodedFeed feed = FeedDecoder::Decode(FeedDecoder::ReadBody(*body));
+  size_t decrypted = 0;
   for (const FeedItem& item : feed.items) {
     const auto id = Secure::Decrypt(NewCrypt::RemoveSubstitution(item.encryptedId), phrase);
+    if (id.text) ++decrypted;
     const auto texture = engine::DecodePng(item.imageBytes);
     out << KindName(item.kind) << " ";
     if (id.text)
@@ -73,12 +75,23 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
       out << " (no link)";
     out << "\n";
   }
+  int exitCode = kExitOk;
   if (feed.stop) {
     err << "feedtool read-feed: the decoding stops at item " << feed.stop->itemIndex << ": " << feed.stop->reason
         << "\n";
-    return kExitFailure;
+    exitCode = kExitFailure;
   }
-  return kExitOk;
+  // Not one link would work in the game: most likely the feed was made with another pass phrase.
+  if (!feed.items.empty() && decrypted == 0) {
+    err << "feedtool read-feed: no store id decrypts with this pass phrase (was the feed made with another pass "
+           "file?)\n";
+    exitCode = kExitFailure;
+  }
+  if (feed.items.empty() && !feed.stop) {
+    err << "feedtool read-feed: the feed holds no ads\n";
+    exitCode = kExitFailure;
+  }
+  return exitCode;
 }
 
 }  // namespace
@@ -89,7 +102,8 @@ Command ReadFeedCommand() {
           "\n"
           "Decodes the feed as the game does and prints one line per ad: kind, store id,\n"
           "image width x height and store link. Where the decoding stops, it says at which\n"
-          "item (counted from 0) and why, and exits 1.\n",
+          "item (counted from 0) and why, and exits 1. It also exits 1 when the feed holds no\n"
+          "ads, or when no store id in it decrypts with the pass phrase in FILE.\n",
           {{"--pass-file", true}}, Run};
 }
 

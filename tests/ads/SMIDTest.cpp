@@ -71,7 +71,8 @@ TEST(SMID, EncodedIdThatDoesNotDecodeYieldsNoIdAndOneLogLine) {
     ASSERT_TRUE(decoder.IsBase64(text)) << text;
     EXPECT_EQ(decoder.D(text), std::nullopt) << text;
     ASSERT_EQ(log.Lines().size(), 1u) << text;
-    EXPECT_NE(log.Lines()[0].text.find("SMID"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].text.find("\"" + text + "\" looks encoded but does not decode ("), std::string::npos)
+        << log.Lines()[0].text;
     EXPECT_EQ(log.Lines()[0].text.find(kTestPhrase), std::string::npos);
   }
   engine::LogCapture log;

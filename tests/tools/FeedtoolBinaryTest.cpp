@@ -1,6 +1,7 @@
 // Runs the built feedtool program the way the studio does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,7 +70,11 @@ TEST_F(FeedtoolBinary, DecodeFailureExitsWithOne) {
   const ToolRun wrong = Feedtool({"decode-id", "--pass-file", otherPassFile_, Line(encoded.out)});
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_TRUE(wrong.out.empty());
-  EXPECT_NE(wrong.err.find("does not decode"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("feedtool decode-id: the text looks like an encoded id but does not decode with this "
+                           "pass phrase ("),
+            std::string::npos)
+      << wrong.err;
+  EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << "said once: " << wrong.err;
   EXPECT_EQ(wrong.err.find("Test pass phrase"), std::string::npos);
   EXPECT_EQ(wrong.err.find("Other pass phrase"), std::string::npos);
 

@@ -77,26 +77,50 @@ TEST_F(FeedtoolFeedCommands, ReadFeedSaysWhereAndWhyTheDecodingStops) {
   EXPECT_EQ(1, read.exitCode);
   EXPECT_EQ(0u, read.out.find("FullScreen com.a 200x200 "));
   EXPECT_NE(std::string::npos, read.err.find("stops at item 1: image byte 2 is a number above 255")) << read.err;
+
+  // Read with another pass phrase, not one link would work: exit 1 and say so.
+  const std::string otherPass = (dir / "other.txt").string();
+  std::ofstream(otherPass) << "Other pass phrase, 31 chars lon\n";
+  ASSERT_EQ(0, Feedtool({"make-feed", "--pass-file", pass, "--out", feed, "IC:com.a:" + icon}).exitCode);
+  const ToolRun wrong = Feedtool({"read-feed", "--pass-file", otherPass, feed});
+  EXPECT_EQ(1, wrong.exitCode);
+  EXPECT_NE(std::string::npos, wrong.out.find("(store id does not decrypt: ")) << wrong.out;
+  EXPECT_NE(std::string::npos, wrong.err.find("no store id decrypts with this pass phrase")) << wrong.err;
 }
 
 TEST_F(FeedtoolFeedCommands, MakeFeedRefusesBadItemsAndKeepsTheOldFile) {
   const std::string feed = (dir / "feed.txt").string();
-  std::ofstream(feed) << "old";
   std::ofstream(dir / "not.png") << "text";
   struct Case {
     std::vector<std::string> items;
     int exitCode;
+    std::string said;  // on stderr, or on stdout when the feed is written
   };
-  const Case cases[] = {{{"XX:com.a:" + icon}, 2},
-                        {{"BN::" + icon}, 2},
-                        {{"BN:com.a"}, 2},
-                        {{"BN:com.a:" + (dir / "missing.png").string()}, 1},
-                        {{"BN:com.a:" + (dir / "not.png").string()}, 1}};
+  const Case cases[] = {
+      {{"XX:com.a:" + icon}, 2, "is not KIND:STORE_ID:PNG_FILE"},
+      {{"BN::" + icon}, 2, "is not KIND:STORE_ID:PNG_FILE"},
+      {{"BN:com.a"}, 2, "is not KIND:STORE_ID:PNG_FILE"},
+      {{"BN:com.a:" + (dir / "missing.png").string()}, 1, "cannot be read or is not a PNG file"},
+      {{"BN:com.a:" + (dir / "not.png").string()}, 1, "cannot be read or is not a PNG file"},
+      // Taken, with a word: the game stretches an image of another size into the kind's slot.
+      {{"BN:com.a:" + icon}, 0, "warning: " + icon + " is 200x200, not the 250x350 of its kind; the game stretches it"},
+      {{"IC:com.a:" + banner}, 0, "warning: " + banner + " is 250x350, not the 200x200 of its kind"},
+      {{"FS:com.a:" + banner}, 0, "wrote 1 item ("},
+      {{"FS:com.a:" + banner, "IC:com.b:" + icon}, 0, "wrote 2 items ("},
+  };
   for (const Case& c : cases) {
+    std::ofstream(feed) << "old";
     std::vector<std::string> args = {"make-feed", "--pass-file", pass, "--out", feed};
     args.insert(args.end(), c.items.begin(), c.items.end());
-    EXPECT_EQ(c.exitCode, Feedtool(args).exitCode) << c.items[0];
-    EXPECT_EQ("old", Slurp(feed));
+    const ToolRun run = Feedtool(args);
+    EXPECT_EQ(c.exitCode, run.exitCode) << c.items[0];
+    EXPECT_NE(std::string::npos, (run.err + run.out).find(c.said)) << c.items[0] << ": " << run.err << run.out;
+    if (c.exitCode != 0) {
+      EXPECT_EQ("old", Slurp(feed));
+    }
+    if (c.said.find("warning") == std::string::npos) {
+      EXPECT_EQ(std::string::npos, run.err.find("warning")) << run.err;
+    }
   }
 }
 
