@@ -1,11 +1,15 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/CameraController.h"
+#include "gameplay/Checkpoints.h"
 #include "gameplay/CloseBtn.h"
+#include "gameplay/DestroyObj.h"
+#include "gameplay/FinishLevel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/NextLevelCall.h"
 #include "gameplay/OnStartEvent.h"
+#include "gameplay/PlaneGameOver.h"
 #include "gameplay/Timer.h"
 
 void RegisterGameplayTypes() {
@@ -16,4 +20,8 @@ void RegisterGameplayTypes() {
   engine::RegisterType<CameraController>("CameraController");
   engine::RegisterType<CloseBtn>("CloseBtn");
   engine::RegisterType<OnStartEvent>("OnStartEvent");
+  engine::RegisterType<Checkpoints>("Checkpoints");
+  engine::RegisterType<FinishLevel>("FinishLevel");
+  engine::RegisterType<PlaneGameOver>("PlaneGameOver");
+  engine::RegisterType<DestroyObj>("DestroyObj");
 }

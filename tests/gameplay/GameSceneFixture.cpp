@@ -7,6 +7,7 @@
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/image/ImageAssets.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiTypes.h"
 
@@ -28,6 +29,7 @@ std::filesystem::path UniqueTempDir() {
 void GameSceneTest::SetUpTestSuite() {
   engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
   RegisterGameplayTypes();
 }
 
