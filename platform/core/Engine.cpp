@@ -32,9 +32,23 @@ Engine::~Engine() {
     if (s.shutdown) s.shutdown();
   });
   RunHooks(Phase::Shutdown);
-  // Quitting: every object goes, with its disable and destroy handlers.
-  for (auto& scene : scenes_) DestroyAllIn(*scene);
-  FlushDestroys();
+  // Quitting: every object goes, with its disable and destroy handlers. Those handlers may make
+  // objects in a scene already emptied, or add scenes, so the scenes are walked by index and
+  // swept again until all are empty, a bounded number of times; the rest go silently. A scene
+  // being emptied cannot be removed under the walk.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (size_t i = 0; i < scenes_.size(); ++i) {
+      if (scenes_[i]->roots_.empty()) continue;
+      any = true;
+      scenes_[i]->unloading_ = true;
+      DestroyAllIn(*scenes_[i]);
+    }
+    FlushDestroys();
+    if (!any) break;
+  }
+  for (auto& scene : scenes_)
+    while (!scene->roots_.empty()) DestroyObjectNow(*scene->roots_.back(), false);
   scenes_.clear();
   gCurrent = nullptr;
 }
@@ -76,6 +90,8 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 }
 
 void Engine::RemoveScene(Scene& scene) {
+  if (scene.unloading_) return;
+  scene.unloading_ = true;
   DestroyAllIn(scene);
   if (active_ == &scene) active_ = nullptr;
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
@@ -101,7 +117,10 @@ void Engine::UnloadNonPersistentScenes(const Scene* keep) {
   std::vector<Scene*> doomed;
   for (const auto& s : scenes_)
     if (!s->persistent_ && s.get() != keep) doomed.push_back(s.get());
-  for (Scene* s : doomed) RemoveScene(*s);
+  // A destroy handler of one scene may have removed a later one already.
+  for (Scene* s : doomed)
+    if (std::any_of(scenes_.begin(), scenes_.end(), [s](const auto& live) { return live.get() == s; }))
+      RemoveScene(*s);
 }
 
 void Engine::MoveToPersistentScene(GameObject& object) {
@@ -148,7 +167,11 @@ void Engine::WakeScene(Scene& scene) {
     if (ResolveObject(root->handle_)) RefreshActive(*root);
 }
 
-void Engine::DiscardDormant(const std::vector<GameObject*>& roots) {
+// The roots are taken out of the scene first: destroying one erases it from the list it is in,
+// which must not be the list being walked.
+void Engine::DiscardDormant(Scene& scene) {
+  auto roots = std::move(scene.roots_);
+  scene.roots_.clear();
   for (GameObject* root : roots) DestroyObjectNow(*root, false);
 }
 

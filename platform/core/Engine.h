@@ -131,7 +131,8 @@ class Engine {
   GameObject* CreateDormantObject(std::string name, GameObject* parent, Scene* scene);
   void SetDormantActiveSelf(GameObject& object, bool active) { object.activeSelf_ = active; }
   void WakeScene(Scene& scene);
-  void DiscardDormant(const std::vector<GameObject*>& roots);
+  // Frees every object of a scene that never woke, without life-cycle calls; the scene stays, empty.
+  void DiscardDormant(Scene& scene);
   Scene& AddSceneInactive(std::string name);
   void RemoveScene(Scene& scene);
   void SetActiveScene(Scene& scene) { active_ = &scene; }

@@ -20,6 +20,7 @@ class Scene {
   std::string name_;
   std::vector<GameObject*> roots_;
   bool persistent_ = false;
+  bool unloading_ = false;  // its objects are going: a destroy handler cannot remove it again
 };
 
 }  // namespace engine

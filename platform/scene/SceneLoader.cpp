@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +31,7 @@ class LoadContext : public FieldContext {
 
   void Fail(std::string reason) override {
     if (!error_.empty()) return;
-    std::string where = objectPath_;
+    std::string where = ObjectPath();
     for (const auto& segment : fieldPath_)
       where += (segment.starts_with("[") ? "" : (where.empty() ? "" : ": ")) + segment;
     error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + reason + (scope_ ? " (" + scope_->chain + ")" : "");
@@ -62,10 +64,11 @@ class LoadContext : public FieldContext {
   void PushPath(std::string segment) override { fieldPath_.push_back(std::move(segment)); }
   void PopPath() override { fieldPath_.pop_back(); }
 
-  void SetObject(std::string path) {
-    objectPath_ = std::move(path);
-    fieldPath_.clear();
-  }
+  // Where errors point. Places are kept as objects, not text: the text is made only for an
+  // error, so a deep scene costs no path string per level.
+  void SetObject(const GameObject& object) { SetSpot({&object, nullptr, {}}); }
+  // An object under `parent` (null: at the root) that is not made yet; no name: the parent itself.
+  void SetPendingObject(const GameObject* parent, std::string_view name) { SetSpot({nullptr, parent, name}); }
 
   // Included files, innermost last: for references, messages and cycles.
   const std::vector<std::string>& includeStack() const { return includeStack_; }
@@ -86,16 +89,17 @@ class LoadContext : public FieldContext {
 
   // Runs the resolutions and deferred steps in order, against the built scene.
   void Resolve(const std::vector<GameObject*>& roots) {
+    if (!steps_.empty()) IndexChildren(roots);
     for (size_t i = 0; i < steps_.size() && !Failed(); ++i) {
       Step& s = steps_[i];
-      objectPath_ = s.where.first;
+      spot_ = s.where.first;
       fieldPath_ = s.where.second;
       scope_ = s.scope;
       if (s.defer) {
         s.defer();
         continue;
       }
-      GameObject* target = s.scope ? FindInScope(*s.scope, s.path) : Find(roots, s.path);
+      GameObject* target = s.scope ? FindInScope(*s.scope, s.path) : FindBelow(nullptr, s.path);
       if (!target) {
         Fail("no object at path \"" + s.path + "\"");
         break;
@@ -108,7 +112,12 @@ class LoadContext : public FieldContext {
   const std::filesystem::path& assets() const { return assets_; }
 
  private:
-  using Where = std::pair<std::string, std::vector<std::string>>;
+  struct Spot {
+    const GameObject* object;
+    const GameObject* parent;  // with `name`, while the object is not made yet
+    std::string_view name;
+  };
+  using Where = std::pair<Spot, std::vector<std::string>>;
   struct Step {
     std::string path;
     std::function<void(GameObject&)> assign;
@@ -116,21 +125,60 @@ class LoadContext : public FieldContext {
     Where where;
     ScopePtr scope;
   };
-  Where Here() const { return {objectPath_, fieldPath_}; }
-
-  static GameObject* Find(const std::vector<GameObject*>& roots, std::string_view path) {
-    size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (GameObject* root : roots)
-      if (root->name == first)
-        return slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
-    return nullptr;
+  Where Here() const { return {spot_, fieldPath_}; }
+  void SetSpot(Spot spot) {
+    spot_ = spot;
+    fieldPath_.clear();
+  }
+  std::string ObjectPath() const {
+    if (spot_.object) return spot_.object->Path();
+    if (!spot_.parent) return std::string(spot_.name);
+    return spot_.parent->Path() + (spot_.name.empty() ? "" : "/" + std::string(spot_.name));
   }
 
-  static GameObject* FindInScope(const IncludeScope& scope, std::string_view path) {
+  // Each object's first child of each name (the roots' under null), so that resolving a path
+  // costs its length, not a search through every sibling on the way.
+  struct ChildKey {
+    const GameObject* parent;
+    std::string_view name;
+    bool operator==(const ChildKey&) const = default;
+  };
+  struct ChildKeyHash {
+    size_t operator()(const ChildKey& k) const {
+      return std::hash<const void*>{}(k.parent) * 31 + std::hash<std::string_view>{}(k.name);
+    }
+  };
+  void IndexChildren(const std::vector<GameObject*>& roots) {
+    children_.clear();
+    std::vector<const GameObject*> stack;
+    for (GameObject* root : roots) {
+      children_.try_emplace({nullptr, root->name}, root);
+      stack.push_back(root);
+    }
+    while (!stack.empty()) {
+      const GameObject* o = stack.back();
+      stack.pop_back();
+      for (GameObject* child : o->children()) {
+        children_.try_emplace({o, child->name}, child);
+        stack.push_back(child);
+      }
+    }
+  }
+  // The object at `path` below `parent` (null: from the scene's roots).
+  GameObject* FindBelow(const GameObject* parent, std::string_view path) const {
+    for (;;) {
+      size_t slash = path.find('/');
+      auto it = children_.find({parent, path.substr(0, slash)});
+      if (it == children_.end()) return nullptr;
+      if (slash == std::string_view::npos) return it->second;
+      parent = it->second;
+      path.remove_prefix(slash + 1);
+    }
+  }
+  GameObject* FindInScope(const IncludeScope& scope, std::string_view path) const {
     size_t slash = path.find('/');
     if (!scope.root || path.substr(0, slash) != scope.rootName) return nullptr;
-    return slash == std::string_view::npos ? scope.root : scope.root->FindChild(path.substr(slash + 1));
+    return slash == std::string_view::npos ? scope.root : FindBelow(scope.root, path.substr(slash + 1));
   }
 
   std::string file_;
@@ -138,9 +186,10 @@ class LoadContext : public FieldContext {
   ScopePtr scope_;
   std::vector<ScopePtr> outerScopes_;
   std::vector<std::string> includeStack_;
-  std::string objectPath_;
+  Spot spot_{nullptr, nullptr, {}};
   std::vector<std::string> fieldPath_;
   std::vector<Step> steps_;
+  std::unordered_map<ChildKey, GameObject*, ChildKeyHash> children_;
   std::string error_;
 };
 
@@ -162,8 +211,18 @@ bool KnownKeys(const json& data, const char* const (&keys)[N], LoadContext& ctx)
   return true;
 }
 
-GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Scene& scene,
-                        const std::string& parentPath, LoadContext& ctx);
+// Deeper than any real content goes. Deeper files are refused before the recursion below can
+// run out of stack; included files count toward the same limit, as objects and as files.
+constexpr int kMaxDepth = 256;
+
+// How many objects deep `o` sits: 1 for a root.
+int DepthOf(const GameObject* o) {
+  int depth = 0;
+  for (; o; o = o->parent()) ++depth;
+  return depth;
+}
+
+GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Scene& scene, LoadContext& ctx);
 
 // The object's own fields: tag, active, position, rotation, scale.
 void ReadObjectFields(Engine& engine, const json& data, GameObject& o, LoadContext& ctx) {
@@ -190,13 +249,12 @@ void ReadObjectFields(Engine& engine, const json& data, GameObject& o, LoadConte
 
 // Each entry adds a component; with `merge`, an entry sets the fields of the object's first
 // component of its type instead, and adds one only when the object has none.
-void ReadComponents(Engine& engine, const json& data, GameObject& o, const std::string& path, bool merge,
-                    LoadContext& ctx) {
+void ReadComponents(Engine& engine, const json& data, GameObject& o, bool merge, LoadContext& ctx) {
   if (!data.contains("components")) return;
   const json& list = data["components"];
   if (!list.is_array()) return ctx.Fail("\"components\" must be a list");
   for (const json& c : list) {
-    ctx.SetObject(path);
+    ctx.SetObject(o);
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
       return ctx.Fail("a component needs a \"type\"");
     std::string typeName = c["type"].get<std::string>();
@@ -220,13 +278,13 @@ void ReadComponents(Engine& engine, const json& data, GameObject& o, const std::
   }
 }
 
-void BuildChildren(Engine& engine, const json& data, GameObject& o, Scene& scene, const std::string& path,
-                   LoadContext& ctx) {
+void BuildChildren(Engine& engine, const json& data, GameObject& o, Scene& scene, LoadContext& ctx) {
   if (!data.contains("children")) return;
   const json& list = data["children"];
+  ctx.SetObject(o);
   if (!list.is_array()) return ctx.Fail("\"children\" must be a list");
   for (const json& child : list) {
-    BuildObject(engine, child, &o, scene, path, ctx);
+    BuildObject(engine, child, &o, scene, ctx);
     if (ctx.Failed()) return;
   }
 }
@@ -234,39 +292,35 @@ void BuildChildren(Engine& engine, const json& data, GameObject& o, Scene& scene
 // What the placing object changes of what it includes: fields, components and children of the
 // included root, and of objects inside it by path. Read in the placing file's scope, so that
 // its references are paths of the placing file.
-void ApplyOverrides(Engine& engine, const json& data, GameObject& root, Scene& scene, const std::string& path,
-                    LoadContext& ctx) {
-  ctx.SetObject(path);
+void ApplyOverrides(Engine& engine, const json& data, GameObject& root, Scene& scene, LoadContext& ctx) {
+  ctx.SetObject(root);
   ReadObjectFields(engine, data, root, ctx);
-  if (!ctx.Failed()) ReadComponents(engine, data, root, path, true, ctx);
-  if (!ctx.Failed()) BuildChildren(engine, data, root, scene, path, ctx);
+  if (!ctx.Failed()) ReadComponents(engine, data, root, true, ctx);
+  if (!ctx.Failed()) BuildChildren(engine, data, root, scene, ctx);
   if (ctx.Failed() || !data.contains("overrides")) return;
   const json& list = data["overrides"];
-  ctx.SetObject(path);
+  ctx.SetObject(root);
   if (!list.is_array()) return ctx.Fail("\"overrides\" must be a list");
   for (const json& entry : list) {
-    ctx.SetObject(path);
+    ctx.SetObject(root);
     if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string())
       return ctx.Fail("an override needs a \"path\" inside the included object");
     const std::string inner = entry["path"].get<std::string>();
     GameObject* target = root.FindChild(inner);
     if (!target) return ctx.Fail("an override names no object at \"" + inner + "\" inside the included object");
-    const std::string targetPath = path + "/" + inner;
-    ctx.SetObject(targetPath);
+    ctx.SetObject(*target);
     if (!KnownKeys(entry, kOverrideKeys, ctx)) return;
     ReadObjectFields(engine, entry, *target, ctx);
-    if (!ctx.Failed()) ReadComponents(engine, entry, *target, targetPath, true, ctx);
-    if (!ctx.Failed()) BuildChildren(engine, entry, *target, scene, targetPath, ctx);
+    if (!ctx.Failed()) ReadComponents(engine, entry, *target, true, ctx);
+    if (!ctx.Failed()) BuildChildren(engine, entry, *target, scene, ctx);
     if (ctx.Failed()) return;
   }
 }
 
 // An object that stands for the one root object of another file (see SceneLoader.h).
-GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, Scene& scene,
-                          const std::string& parentPath, LoadContext& ctx) {
-  const auto pathOf = [&](const std::string& name) { return parentPath.empty() ? name : parentPath + "/" + name; };
+GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, Scene& scene, LoadContext& ctx) {
   std::string name = data.contains("name") && data["name"].is_string() ? data["name"].get<std::string>() : "";
-  ctx.SetObject(name.empty() ? parentPath : pathOf(name));
+  ctx.SetPendingObject(parent, name);
   const json& includeValue = data["include"];
   if (!includeValue.is_string()) {
     ctx.Fail("\"include\" must be a file path");
@@ -283,6 +337,10 @@ GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, 
     std::string cycle;
     for (auto it = first; it != stack.end(); ++it) cycle += *it + " -> ";
     ctx.Fail("include cycle: " + cycle + key);
+    return nullptr;
+  }
+  if (stack.size() >= static_cast<size_t>(kMaxDepth)) {
+    ctx.Fail("included files are nested deeper than " + std::to_string(kMaxDepth) + " files");
     return nullptr;
   }
   std::string readError;
@@ -302,41 +360,45 @@ GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, 
   json rootData = std::move((*doc)["objects"][0]);
   const std::string rootName = rootData["name"].get<std::string>();
   if (name.empty()) name = rootName;
-  const std::string placedAt = pathOf(name);
-  ctx.SetObject(placedAt);
+  ctx.SetPendingObject(parent, name);
   if (!KnownKeys(data, kIncludeKeys, ctx)) return nullptr;
   rootData["name"] = name;
 
+  const std::string placedAt = parent ? parent->Path() + "/" + name : name;
   ScopePtr scope = ctx.EnterInclude(key, placedAt, rootName);
-  GameObject* root = BuildObject(engine, rootData, parent, scene, parentPath, ctx);
+  GameObject* root = BuildObject(engine, rootData, parent, scene, ctx);
   scope->root = root;
   ctx.LeaveInclude();
   if (ctx.Failed()) return nullptr;
-  ApplyOverrides(engine, data, *root, scene, placedAt, ctx);
+  ApplyOverrides(engine, data, *root, scene, ctx);
   return ctx.Failed() ? nullptr : root;
 }
 
-GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Scene& scene,
-                        const std::string& parentPath, LoadContext& ctx) {
+GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Scene& scene, LoadContext& ctx) {
+  ctx.SetPendingObject(parent, {});
   if (!data.is_object()) {
     ctx.Fail("an object must be a JSON object, got " + JsonTypeName(data));
     return nullptr;
   }
-  if (data.contains("include")) return BuildIncluded(engine, data, parent, scene, parentPath, ctx);
+  if (data.contains("include")) return BuildIncluded(engine, data, parent, scene, ctx);
   if (!data.contains("name") || !data["name"].is_string()) {
-    ctx.Fail("an object under \"" + (parentPath.empty() ? std::string("the scene") : parentPath) +
-             "\" has no \"name\"");
+    ctx.SetPendingObject(nullptr, {});
+    ctx.Fail("an object under \"" + (parent ? parent->Path() : std::string("the scene")) + "\" has no \"name\"");
     return nullptr;
   }
-  std::string name = data["name"].get<std::string>();
-  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  ctx.SetObject(path);
+  const std::string& name = data["name"].get_ref<const std::string&>();
+  ctx.SetPendingObject(parent, name);
+  if (DepthOf(parent) >= kMaxDepth) {
+    ctx.Fail("objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return nullptr;
+  }
   if (!KnownKeys(data, kObjectKeys, ctx)) return nullptr;
 
   GameObject* o = engine.CreateDormantObject(name, parent, &scene);
+  ctx.SetObject(*o);
   ReadObjectFields(engine, data, *o, ctx);
-  if (!ctx.Failed()) ReadComponents(engine, data, *o, path, false, ctx);
-  if (!ctx.Failed()) BuildChildren(engine, data, *o, scene, path, ctx);
+  if (!ctx.Failed()) ReadComponents(engine, data, *o, false, ctx);
+  if (!ctx.Failed()) BuildChildren(engine, data, *o, scene, ctx);
   return ctx.Failed() ? nullptr : o;
 }
 
@@ -353,12 +415,12 @@ SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const 
       if (it.key() != "objects") ctx.Fail("unknown key \"" + it.key() + "\"");
     for (const json& o : document["objects"]) {
       if (ctx.Failed()) break;
-      BuildObject(engine, o, nullptr, scene, "", ctx);
+      BuildObject(engine, o, nullptr, scene, ctx);
     }
   }
   if (!ctx.Failed()) ctx.Resolve(scene.roots());
   if (ctx.Failed()) {
-    engine.DiscardDormant(scene.roots());
+    engine.DiscardDormant(scene);
     engine.RemoveScene(scene);
     return {nullptr, ctx.error()};
   }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,52 @@ TEST_F(LifeCycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   EXPECT_EQ(engine.ObjectCount(), before - 1);  // the spawner, and what it made as it went, are gone
   for (Scene* s : engine.LoadedScenes())
     for (GameObject* root : s->roots()) EXPECT_EQ(root->scene(), s);
+}
+
+// At shutdown, a survivor's destroy handler makes an object in a scene that may already be
+// empty, with a recorder of its own; another unloads the scenes as the engine walks them.
+class SpawnsRecorderLate : public Component {
+ public:
+  void OnDestroy() override {
+    GameObject* late = GameObject::Create("late");
+    late->AddComponent<Recorder>()->label = "late";
+  }
+};
+class UnloadsScenes : public Component {
+ public:
+  void OnDestroy() override { Engine::Current()->UnloadNonPersistentScenes(); }
+};
+
+TEST(EngineShutdownTest, ObjectsAndScenesChangedByDestroyHandlersStillAllGo) {
+  RegisterRecorder();
+  std::vector<std::string> journal;
+  Recorder::journal = &journal;
+  {
+    Engine engine;
+    Scene& one = engine.CreateScene("One");
+    GameObject::Create("plain")->AddComponent<Recorder>()->label = "plain";
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<SpawnsRecorderLate>();
+    DontDestroyOnLoad(keeper);
+    engine.CreateScene("Two");
+    GameObject::Create("two")->AddComponent<UnloadsScenes>();
+    engine.SetActiveScene(one);  // emptied first, then handed the late object
+  }
+  Recorder::journal = nullptr;
+  // Everything made went through its destroy handler; nothing is left to leak.
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "plain.OnDestroy"), journal.end());
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "late.OnDestroy"), journal.end());
+}
+
+TEST_F(LifeCycleTest, ADestroyHandlerThatUnloadsScenesDuringAnUnloadRemovesEachOnce) {
+  engine.CreateScene("One");
+  Add(GameObject::Create("unloader"), "one")->gameObject().AddComponent<UnloadsScenes>();
+  engine.CreateScene("Two");
+  Add(GameObject::Create("other"), "two");
+  engine.UnloadNonPersistentScenes();
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+  EXPECT_TRUE(engine.LoadedScenes().empty());
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "two.OnDestroy"), 1);
 }
 
 TEST_F(LifeCycleTest, SurvivorsStayWhenScenesUnload) {

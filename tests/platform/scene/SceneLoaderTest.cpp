@@ -163,9 +163,27 @@ TEST_F(SceneLoaderTest, AFileIncludedTwiceTakesEachPlacementsOverridesAndResolve
 
 struct BadScene {
   const char* label;
-  const char* json;
+  std::string json;
   const char* message;
 };
+void PrintTo(const BadScene& scene, std::ostream* out) { *out << scene.label; }
+
+// A scene of one chain of objects `depth` levels deep, named "L1/L2/...".
+std::string NestedScene(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int level = 1; level <= depth; ++level)
+    text += R"({"name": "L)" + std::to_string(level) + R"(")" + (level < depth ? R"(, "children": [)" : "");
+  for (int level = 1; level <= depth; ++level) text += level < depth ? "}]" : "}";
+  return text + "]}";
+}
+
+// Places that chain, 256 deep, and adds a child under its deepest object.
+std::string ChildUnderDeepInclude() {
+  std::string path = "L2";
+  for (int level = 3; level <= 256; ++level) path += "/L" + std::to_string(level);
+  return R"({"objects": [{"include": "parts/Deep.json", "name": "P", "overrides": [{"path": ")" + path +
+         R"(", "children": [{"name": "Extra"}]}]}]})";
+}
 
 // Included files the bad scenes below may name.
 void WriteIncludedFiles(const fs::path& dir) {
@@ -178,6 +196,8 @@ void WriteIncludedFiles(const fs::path& dir) {
       {"parts/A.json", R"({"objects": [{"name": "A", "children": [{"include": "parts/B.json"}]}]})"},
       {"parts/B.json", R"({"objects": [{"name": "B", "children": [{"include": "parts/A.json"}]}]})"},
   };
+  fs::create_directories(dir / "parts");
+  std::ofstream(dir / "parts/Deep.json") << NestedScene(256);
   for (const auto& [path, json] : files) {
     fs::create_directories((dir / path).parent_path());
     std::ofstream(dir / path) << json;
@@ -243,8 +263,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cart: an override names no object at \"Roof\""},
         BadScene{"override_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Body", "name": "B"}]}]})",
                  "Cart/Body: unknown key \"name\""},
-        BadScene{"include_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "colour": 1}]})", "Cart: unknown key \"colour\""}),
+        BadScene{"include_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "colour": 1}]})", "Cart: unknown key \"colour\""},
+        // Refused after several roots were built: every one of them is freed, none twice.
+        BadScene{"refused_after_four_roots",
+                 R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D", "bogus": 1}]})",
+                 "D: unknown key \"bogus\""},
+        BadScene{"refused_after_roots_with_children",
+                 R"({"objects": [{"name": "A", "children": [{"name": "A1"}, {"name": "A2"}]}, {"name": "B"},
+                                 {"include": "parts/Cart.json"},
+                                 {"name": "C", "children": [{"name": "C1", "components": [{"type": "Recorder"}]}]},
+                                 {"name": "D", "components": [{"type": "Button", "targetGraphic": "E"}]}]})",
+                 "D: Button: targetGraphic: no object at path \"E\""},
+        BadScene{"nested_one_level_too_deep", NestedScene(257), "/L257: objects are nested deeper than 256 levels"},
+        BadScene{"nested_twenty_thousand_deep", NestedScene(20'000), "/L257: objects are nested deeper than 256 levels"},
+        BadScene{"nested_too_deep_under_an_included_file", ChildUnderDeepInclude(),
+                 "/L256/Extra: objects are nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SceneLoaderTest, NestingUpToTheLimitLoadsAndFindsTheDeepestObject) {
+  Write("Deep", NestedScene(256));
+  ASSERT_EQ(SceneManager::LoadSceneNow("Deep"), std::nullopt);
+  EXPECT_EQ(engine.ObjectCount(), 256u);
+  EXPECT_NE(GameObject::Find("L256"), nullptr);
+}
 
 TEST_F(SceneLoaderTest, UnknownSceneIsAnErrorAndSyncLoadKeepsTheCurrentScene) {
   Write("Menu", kMenu);
