@@ -7,6 +7,7 @@
 #include "gameplay/FinishLevel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
+#include "gameplay/LevelRoute.h"
 #include "gameplay/NextLevelCall.h"
 #include "gameplay/OnStartEvent.h"
 #include "gameplay/PlaneGameOver.h"
@@ -24,4 +25,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<FinishLevel>("FinishLevel");
   engine::RegisterType<PlaneGameOver>("PlaneGameOver");
   engine::RegisterType<DestroyObj>("DestroyObj");
+  engine::RegisterType<LevelRoute>("LevelRoute");
 }
