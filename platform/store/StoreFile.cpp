@@ -1,6 +1,8 @@
 #include "platform/store/StoreFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -25,11 +27,27 @@ StoreFile::Opened Failure(StoreFile::Problem problem, std::string reason) {
   return out;
 }
 
+// Only a reason outside the file keeps it in place: permissions, a folder that cannot be used,
+// a full disk, an I/O fault, another process's lock, memory. Whatever else SQLite refuses (not a
+// database, damaged, a schema format or version it cannot read) lies in the file's content,
+// which would be refused again on every start.
 StoreFile::Problem Classify(int code) {
-  const int primary = code & 0xff;
-  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
-    return StoreFile::Problem::Corrupt;
-  return StoreFile::Problem::Unavailable;
+  switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+      return StoreFile::Problem::Unavailable;
+    default:
+      return StoreFile::Problem::Corrupt;
+  }
 }
 
 StoreFile::Opened SqliteFailure(sqlite3* db, int code) {
@@ -96,6 +114,13 @@ bool LooksLikeADatabase(const std::filesystem::path& path) {
   return size >= kHeaderSize && in && std::string_view(header, sizeof header) == kMagic;
 }
 
+bool WritableByUs(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 // The table must be exactly ours: key (the primary key), kind and value.
 bool HasOurColumns(sqlite3* db) {
   SqliteStatement info(db, "PRAGMA table_info(prefs)");
@@ -143,7 +168,12 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   const auto check = QueryText(db, "PRAGMA quick_check");
   if (check.code != SQLITE_OK) return SqliteFailure(db, check.code);
   if (check.text != "ok") return Failure(Problem::Corrupt, "damaged: " + check.text);
-  if (sqlite3_db_readonly(db, "main") == 1) return Failure(Problem::Unavailable, "the file is read-only");
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // SQLite opens a file read-only when it may not write it, and when a newer SQLite wrote it
+    // (a write version it does not know); only the first is a reason outside the file.
+    if (!WritableByUs(path)) return Failure(Problem::Unavailable, "the file is read-only");
+    return Failure(Problem::Corrupt, "SQLite can only read it (written in a newer file format)");
+  }
 
   const auto ours = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
   if (ours.code != SQLITE_OK) return SqliteFailure(db, ours.code);

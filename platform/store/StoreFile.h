@@ -20,8 +20,10 @@ class StoreFile {
  public:
   enum class Problem {
     None,
-    Corrupt,      // not a database, damaged, or not ours: the file must be moved aside
-    Unavailable,  // cannot be opened now (permissions, locked, I/O): the file is left alone
+    Corrupt,      // its content is refused (not a database, damaged, a format SQLite cannot
+                  // read, or not ours): the file must be moved aside
+    Unavailable,  // cannot be opened for a reason outside the file (permissions, a folder, no
+                  // space, locked, I/O): the file is left alone
   };
 
   struct Opened {

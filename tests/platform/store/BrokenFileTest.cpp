@@ -39,6 +39,17 @@ std::string RealStoreBytes(const path& file) {
   return ReadBytes(file);
 }
 
+// A real store whose header byte `offset` is changed to `value`.
+void StoreWithHeaderByte(const path& file, std::size_t offset, char value) {
+  {
+    auto store = KeyValueStore::Open(file);
+    store->SetInt("Coins", 9);
+  }
+  std::string bytes = ReadBytes(file);
+  bytes[offset] = value;
+  WriteBytes(file, bytes);
+}
+
 struct BrokenCase {
   const char* name;
   std::function<void(const path&)> make;
@@ -66,6 +77,11 @@ const BrokenCase kBrokenCases[] = {
     {"someone else's database", [](const path& f) { RunSql(f, "CREATE TABLE scores (x); INSERT INTO scores VALUES (1)"); }},
     {"our table name with another layout",
      [](const path& f) { RunSql(f, "CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES ('Coins', 9)"); }},
+    // What a newer SQLite may write: a schema format above 4, file format versions above 2.
+    {"a schema format SQLite does not know", [](const path& f) { StoreWithHeaderByte(f, 47, 5); }},
+    {"a read version SQLite does not know", [](const path& f) { StoreWithHeaderByte(f, 19, 3); }},
+    {"a write version SQLite does not know", [](const path& f) { StoreWithHeaderByte(f, 18, 3); }},
+    {"a page size that is no power of two", [](const path& f) { StoreWithHeaderByte(f, 16, 0x11); }},
     {"a folder in its place",
      [](const path& f) {
        std::filesystem::create_directories(f);
@@ -102,6 +118,58 @@ TEST(BrokenStoreFileTest, IsMovedAsideAndTheGameStartsWithDefaultsOnANewFile) {
     EXPECT_EQ(KeyValueStore::Open(file, FixedClock())->GetInt("Coins"), 5);
     EXPECT_TRUE(log.Lines().empty());
   }
+}
+
+// A game killed while it ran leaves its write-ahead log and its index beside the file. A file
+// SQLite refuses to read goes aside with both, the log as it was, and a new store takes its place.
+TEST(BrokenStoreFileTest, AnUnreadableSchemaFormatGoesAsideWithItsLogAndIndex) {
+  TempFolder folder;
+  const path file = folder / "player.db";
+  {
+    auto store = KeyValueStore::Open(file);
+    store->SetInt("Coins", 9);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Coins', 0, 10)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(std::filesystem::exists(folder / "player.db-wal"));
+  ASSERT_TRUE(std::filesystem::exists(folder / "player.db-shm"));
+  std::string bytes = ReadBytes(file);
+  bytes[47] = 5;
+  WriteBytes(file, bytes);
+  const std::string log = ReadBytes(folder / "player.db-wal");
+
+  {
+    LogCapture capture;
+    auto store = KeyValueStore::Open(file, FixedClock());
+    EXPECT_TRUE(capture.Contains("unsupported file format")) << capture.Texts().front();
+    EXPECT_TRUE(capture.Contains(kAsideName));
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("Coins"));
+    store->SetInt("Coins", 1);
+  }
+  const path aside = folder / kAsideName;
+  EXPECT_EQ(ReadBytes(aside), bytes);
+  EXPECT_EQ(ReadBytes(folder / (std::string(kAsideName) + "-wal")), log);
+  EXPECT_TRUE(std::filesystem::exists(folder / (std::string(kAsideName) + "-shm")));
+  LogCapture capture;
+  EXPECT_EQ(KeyValueStore::Open(file, FixedClock())->GetInt("Coins"), 1);
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+// A folder that cannot be made is outside the file: whatever is there stays as it is.
+TEST(BrokenStoreFileTest, AFileWhereTheFolderShouldBeIsLeftAloneAndTheStoreRunsInMemory) {
+  TempFolder folder;
+  WriteBytes(folder / "data", "someone's file");
+  LogCapture log;
+  auto store = KeyValueStore::Open(folder / "data" / "player.db", FixedClock());
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(log.Contains("in memory only"));
+  EXPECT_EQ(ReadBytes(folder / "data"), "someone's file");
+  EXPECT_FALSE(std::filesystem::exists(folder / "data.broken-20240506-070809"));
 }
 
 TEST(BrokenStoreFileTest, AZeroLengthFileIsAnEmptyStoreAndStaysInPlace) {
