@@ -1,7 +1,9 @@
 // Writes an increasing counter through the store the way the game does, one value per frame:
-//   store_crash_writer FILE each-write|each-frame KEY FRAMES
-// Each frame sets KEY to the next number, "<KEY>.text" to it as text and "<KEY>.half" to half of
-// it, ends the frame, then reports the number on stdout (4 bytes). FRAMES 0 runs until killed.
+//   store_crash_writer FILE each-write|each-frame KEY FRAMES [normal|full] [CHECKPOINT_EVERY] [BLOB_BYTES]
+// Each frame sets KEY to the next number, "<KEY>.text" to it as text, "<KEY>.half" to half of it
+// and, with BLOB_BYTES, "<KEY>.blob" to CrashBlob(number, BLOB_BYTES); it ends the frame, every
+// CHECKPOINT_EVERY frames flushes the store as the pause and quit paths do (a checkpoint), then
+// reports the number on stdout (4 bytes). FRAMES 0 runs until killed.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,13 +11,17 @@
 #include <string>
 
 #include "platform/store/KeyValueStore.h"
+#include "tests/platform/store/CrashBlob.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) return 2;
+  if (argc < 5 || argc > 8) return 2;
   engine::StoreOptions options;
   options.commit = std::string(argv[2]) == "each-frame" ? engine::CommitMode::EachFrame : engine::CommitMode::EachWrite;
   const std::string key = argv[3];
   const long frames = std::strtol(argv[4], nullptr, 10);
+  if (argc > 5 && std::string(argv[5]) == "full") options.synchronous = engine::Synchronous::Full;
+  const long checkpointEvery = argc > 6 ? std::strtol(argv[6], nullptr, 10) : 0;
+  const long blobBytes = argc > 7 ? std::strtol(argv[7], nullptr, 10) : 0;
 
   auto store = engine::KeyValueStore::Open(argv[1], options);
   if (!store->IsPersistent()) return 3;
@@ -25,7 +31,9 @@ int main(int argc, char** argv) {
     store->SetInt(key, counter);
     store->SetString(key + ".text", std::to_string(counter));
     store->SetFloat(key + ".half", static_cast<float>(counter) * 0.5f);
+    if (blobBytes > 0) store->SetString(key + ".blob", CrashBlob(counter, static_cast<std::size_t>(blobBytes)));
     store->EndFrame();
+    if (checkpointEvery > 0 && counter % checkpointEvery == 0) store->Flush();
     if (write(STDOUT_FILENO, &counter, sizeof counter) != sizeof counter) return 4;
   }
   return 0;

@@ -7,17 +7,20 @@
 #include <cstdio>
 
 WriterProcess::WriterProcess(const std::filesystem::path& file, const std::string& mode, const std::string& key,
-                             long frames) {
+                             long frames, const WriterSettings& settings) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string frameText = std::to_string(frames);
+  const std::string syncText = settings.fullSync ? "full" : "normal";
+  const std::string checkpointText = std::to_string(settings.checkpointEvery);
+  const std::string blobText = std::to_string(settings.blobBytes);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
     execl(STORE_CRASH_WRITER, STORE_CRASH_WRITER, file.c_str(), mode.c_str(), key.c_str(), frameText.c_str(),
-          static_cast<char*>(nullptr));
+          syncText.c_str(), checkpointText.c_str(), blobText.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

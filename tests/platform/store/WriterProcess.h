@@ -6,10 +6,18 @@
 #include <optional>
 #include <string>
 
+// How the crash writer writes beyond its commit mode.
+struct WriterSettings {
+  bool fullSync = false;
+  long checkpointEvery = 0;  // frames between flushes (checkpoints); 0: never
+  long blobBytes = 0;        // size of the large value written each frame; 0: none
+};
+
 // A running store_crash_writer whose reports arrive through a pipe.
 class WriterProcess {
  public:
-  WriterProcess(const std::filesystem::path& file, const std::string& mode, const std::string& key, long frames);
+  WriterProcess(const std::filesystem::path& file, const std::string& mode, const std::string& key, long frames,
+                const WriterSettings& settings = {});
   ~WriterProcess();
   WriterProcess(const WriterProcess&) = delete;
   WriterProcess& operator=(const WriterProcess&) = delete;
