@@ -9,6 +9,7 @@
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
 #include "platform/ui/UiTypes.h"
 
 void RegisterAllTypes() {
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
+  engine::RegisterVehicleTypes();
   RegisterGameplayTypes();
   RegisterMenuTypes();
   RegisterHouseAdsTypes();

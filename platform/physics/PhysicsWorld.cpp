@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -541,25 +542,29 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                std::uint32_t layerMask) {
+                                                std::uint32_t layerMask, const GameObject* ignore) {
   float length = direction.Magnitude();
   if (length <= 0 || !(maxDistance > 0)) return std::nullopt;
   impl_->Sync();
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
     std::uint32_t mask;
-    Callback(const btVector3& from, const btVector3& to, std::uint32_t m) : ClosestRayResultCallback(from, to), mask(m) {
+    SlotHandle ignored;
+    Callback(const btVector3& from, const btVector3& to, std::uint32_t m, SlotHandle i)
+        : ClosestRayResultCallback(from, to), mask(m), ignored(i) {
       m_collisionFilterGroup = kGroupQuery;
       m_collisionFilterMask = kMaskQuery;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
       auto* r = static_cast<BodyRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-      return !r || ((mask >> r->layer) & 1u);
+      return !r || (((mask >> r->layer) & 1u) && !(r->object == ignored));
     }
   };
   Vector3 dir = direction * (1.0f / length);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  Callback cb(from, to, layerMask);
+  Callback cb(from, to, layerMask, ignore ? ignore->handle() : SlotHandle{});
+  // The default convex ray test loses centimetres on large boxes; GJK's stays exact.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   RaycastHit hit;

@@ -1,0 +1,301 @@
+#include "platform/vehicle/Vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/PlayerDriving.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+float Dot(const btVector3& a, const btVector3& b) { return a.dot(b); }
+
+}  // namespace
+
+void Axle::Describe(FieldsBuilder<Axle>& b) {
+  b.Field("z", &Axle::z)
+      .Field("halfTrack", &Axle::halfTrack)
+      .Field("height", &Axle::height)
+      .Field("wheelRadius", &Axle::wheelRadius)
+      .Field("suspensionTravel", &Axle::suspensionTravel)
+      .Field("stiffness", &Axle::stiffness)
+      .Field("damping", &Axle::damping)
+      .Field("grip", &Axle::grip)
+      .Field("lateralGrip", &Axle::lateralGrip)
+      .Field("slipVelocity", &Axle::slipVelocity)
+      .Field("antiRoll", &Axle::antiRoll)
+      .Field("steered", &Axle::steered)
+      .Field("driven", &Axle::driven);
+}
+
+void Vehicle::Describe(TypeBuilder<Vehicle>& t) {
+  t.Field("front", &Vehicle::front)
+      .Field("rear", &Vehicle::rear)
+      .Field("powertrain", &Vehicle::powertrain)
+      .Field("brakeTorque", &Vehicle::brakeTorque)
+      .Field("handbrakeTorque", &Vehicle::handbrakeTorque)
+      .Field("maxSteerAngle", &Vehicle::maxSteerAngle)
+      .Field("highSpeedSteerAngle", &Vehicle::highSpeedSteerAngle)
+      .Field("narrowSpeed", &Vehicle::narrowSpeed)
+      .Field("steerSpeed", &Vehicle::steerSpeed)
+      .Field("rollInfluence", &Vehicle::rollInfluence)
+      .Field("downforce", &Vehicle::downforce)
+      .Field("airDrag", &Vehicle::airDrag)
+      .Field("rollingResistance", &Vehicle::rollingResistance)
+      .Field("airControl", &Vehicle::airControl)
+      .Field("selfRightDelay", &Vehicle::selfRightDelay)
+      .Field("wheelModels", &Vehicle::wheelModels)
+      .Field("readPlayerInput", &Vehicle::readPlayerInput);
+}
+
+void Vehicle::Awake() {
+  if (!GetComponent<Rigidbody>())
+    Debug::LogError("Vehicle on " + gameObject().Path() + ": the chassis needs a Rigidbody on the same object");
+  for (const Axle* a : {&front, &rear})
+    if (!(a->wheelRadius > 0) || !(a->suspensionTravel > 0) || !(a->stiffness > 0) || a->damping < 0)
+      Debug::LogError("Vehicle on " + gameObject().Path() +
+                      ": an axle needs a wheel radius, suspension travel and stiffness above 0 and damping of 0 or more");
+}
+
+void Vehicle::OnEnable() {
+  for (auto& w : wheels_) w.previousCompression = w.compression;
+}
+
+Vector3 Vehicle::Mount(int wheel) const {
+  const Axle& a = AxleOf(wheel);
+  return {wheel % 2 == 0 ? -a.halfTrack : a.halfTrack, a.height, a.z};
+}
+
+float Vehicle::speed() const {
+  const Rigidbody* rb = GetComponent<Rigidbody>();
+  if (!rb) return 0;
+  Vector3 v = rb->velocity();
+  Vector3 f = transform().rotation() * Vector3{0, 0, 1};
+  return v.x * f.x + v.y * f.y + v.z * f.z;
+}
+
+int Vehicle::wheelsOnGround() const {
+  return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; }));
+}
+
+float Vehicle::TakeLandingImpact() {
+  float impact = landingImpact_;
+  landingImpact_ = 0;
+  return impact;
+}
+
+void Vehicle::UpdateSteering(float dt, float forwardSpeed) {
+  float share = std::clamp(std::fabs(forwardSpeed) / std::max(1.0f, narrowSpeed / 3.6f), 0.0f, 1.0f);
+  float limit = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * share;
+  float target = std::clamp(command_.steer, -1.0f, 1.0f) * limit;
+  // The wheels come back to centre faster than they turn in.
+  float rate = steerSpeed * dt * (std::fabs(target) < std::fabs(steerAngle_) ? 1.5f : 1.0f);
+  steerAngle_ += std::clamp(target - steerAngle_, -rate, rate);
+}
+
+void Vehicle::FixedUpdate() {
+  righted_ = false;
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  if (!rb || !rb->isActiveAndEnabled() || rb->isKinematic) return;
+  PhysicsWorld& world = PhysicsWorld::Current();
+  btRigidBody* body = world.BodyOf(gameObject());
+  if (!body) return;
+  if (readPlayerInput) command_ = ReadPlayerDriveCommand();
+  const float dt = Time::fixedDeltaTime();
+  const float mass = rb->mass;
+  const btTransform pose = body->getWorldTransform();  // at the centre of mass
+  const btMatrix3x3& basis = pose.getBasis();
+  const btVector3 right = basis.getColumn(0), up = basis.getColumn(1), forward = basis.getColumn(2);
+  const btVector3 com = pose.getOrigin();
+  const Vector3 comLocal = Vector3::Scale(rb->centerOfMass, transform().lossyScale());
+  auto toWorld = [&](Vector3 local) { return pose * ToBt(local - comLocal); };
+  const btVector3 velocity = body->getLinearVelocity();
+  const float forwardSpeed = Dot(velocity, forward);
+  body->activate(true);
+
+  // Pedals: the brake pedal reverses once the vehicle has stopped, the throttle goes forwards again.
+  float throttle = std::clamp(command_.throttle, 0.0f, 1.0f);
+  float brake = std::clamp(command_.brake, 0.0f, 1.0f);
+  if (!reversing_ && brake > 0.1f && throttle < 0.1f && forwardSpeed < 0.5f) reversing_ = true;
+  if (reversing_ && throttle > 0.1f && forwardSpeed > -0.5f) reversing_ = false;
+  float drivePedal = reversing_ ? brake : throttle;
+  float brakePedal = reversing_ ? throttle : brake;
+  // No pedal at a crawl: hold the vehicle, so it does not creep down a slope.
+  if (drivePedal < 0.05f && brakePedal < 0.05f && std::fabs(forwardSpeed) < 0.5f) brakePedal = 0.4f;
+
+  UpdateSteering(dt, forwardSpeed);
+
+  // Lateral forces act part of the way up to the centre of mass: less roll.
+  auto lateralPoint = [&](const btVector3& contact) {
+    return contact + up * ((1 - rollInfluence) * Dot(com - contact, up));
+  };
+  const int drivenCount = (front.driven ? 2 : 0) + (rear.driven ? 2 : 0);
+  const Axle& driveAxle = rear.driven ? rear : front;
+  float wheelTorque = 0;
+  if (drivenCount > 0)
+    wheelTorque = gearbox_.Drive(powertrain, drivePedal, forwardSpeed / driveAxle.wheelRadius, forwardSpeed, reversing_) /
+                  static_cast<float>(drivenCount);
+
+  // Suspension: one ray a wheel down the chassis from its mount.
+  std::array<std::optional<RaycastHit>, 4> hits;
+  std::array<float, 4> load{};
+  for (int i = 0; i < 4; ++i) {
+    const Axle& a = AxleOf(i);
+    WheelState& w = wheels_[i];
+    const btVector3 mount = toWorld(Mount(i));
+    hits[i] = world.Raycast(FromBt(mount), FromBt(-up), a.suspensionTravel + a.wheelRadius, 0xFFFFFFFFu, &gameObject());
+    bool wasGrounded = w.grounded;
+    w.previousCompression = w.compression;
+    w.grounded = hits[i].has_value();
+    if (!w.grounded) {
+      w.compression = 0;
+      w.slip = 0;
+      continue;
+    }
+    float reach = hits[i]->distance - a.wheelRadius;
+    w.compression = std::clamp(a.suspensionTravel - reach, 0.0f, a.suspensionTravel);
+    w.contact = hits[i]->point;
+    float compressionSpeed = wasGrounded ? (w.compression - w.previousCompression) / dt : 0.0f;
+    if (!wasGrounded) landingImpact_ = std::max(landingImpact_, Dot(-velocity, up));
+    float force = a.stiffness * w.compression + a.damping * compressionSpeed;
+    // Bottoming out: the bump stop takes what the spring cannot.
+    if (reach < 0) force += a.stiffness * 10 * -reach;
+    load[i] = std::max(0.0f, force);
+    body->applyForce(up * load[i], mount - com);
+  }
+
+  // Anti-roll bars push the compressed side up and the extended side down.
+  for (int axle = 0; axle < 2; ++axle) {
+    const Axle& a = axle == 0 ? front : rear;
+    int l = axle * 2, r = l + 1;
+    float f = a.antiRoll * (wheels_[l].compression - wheels_[r].compression);
+    if (wheels_[l].grounded) body->applyForce(up * f, toWorld(Mount(l)) - com);
+    if (wheels_[r].grounded) body->applyForce(up * -f, toWorld(Mount(r)) - com);
+  }
+
+  // Tyres. The most a tyre may push is what stops its contact point within the step, shared
+  // among the wheels on the ground and measured with the chassis' inertia at that point, so
+  // that stopping forces below the centre of mass never rock the chassis.
+  const float wheelMass = mass / 4;
+  const float sharing = 0.8f / static_cast<float>(std::max(1, wheelsOnGround()));
+  for (int i = 0; i < 4; ++i) {
+    const Axle& a = AxleOf(i);
+    WheelState& w = wheels_[i];
+    if (!w.grounded) {
+      // A wheel in the air spins down, or up under drive.
+      bool driven = a.driven && drivenCount > 0;
+      w.spin += (driven ? wheelTorque / (wheelMass * a.wheelRadius * a.wheelRadius) : 0) * dt;
+      w.spin *= 0.98f;
+      w.rotation += w.spin * dt;
+      continue;
+    }
+    const btVector3 n = ToBt(hits[i]->normal);
+    const float steer = a.steered ? steerAngle_ * kDegToRad : 0.0f;
+    btVector3 heading = forward * std::cos(steer) + right * std::sin(steer);
+    btVector3 fwd = heading - n * Dot(heading, n);
+    if (fwd.length2() < 1e-6f) continue;
+    fwd.normalize();
+    btVector3 side = n.cross(fwd).normalized();
+    const btVector3 contact = ToBt(w.contact);
+    const btVector3 v = body->getVelocityInLocalPoint(contact - com);
+    const float vf = Dot(v, fwd), vs = Dot(v, side);
+
+    float fx = a.driven ? wheelTorque / a.wheelRadius : 0.0f;
+    float brakeForce = brakePedal * brakeTorque / a.wheelRadius;
+    bool handbraked = command_.handbrake && &a == &rear;
+    if (handbraked) brakeForce += handbrakeTorque / a.wheelRadius;
+    // Brakes oppose the rolling speed, never more than stops the wheel within the step.
+    const float stopX = sharing / body->computeImpulseDenominator(contact, fwd) / dt;
+    const float stopY = sharing / body->computeImpulseDenominator(lateralPoint(contact), side) / dt;
+    fx -= std::clamp(vf * stopX, -brakeForce, brakeForce);
+    fx -= rollingResistance * load[i] * std::clamp(vf / 0.5f, -1.0f, 1.0f);
+    float lateralGrip = a.lateralGrip * (handbraked ? 0.55f : 1.0f);
+    float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load[i];
+    fy = std::clamp(fy, -std::fabs(vs) * stopY, std::fabs(vs) * stopY);
+    // Friction circle of the tyre's load.
+    float maxX = a.grip * load[i], maxY = lateralGrip * load[i];
+    float use = (maxX > 0 ? (fx / maxX) * (fx / maxX) : 0) + (maxY > 0 ? (fy / maxY) * (fy / maxY) : 0);
+    float spinSlip = 0;
+    if (use > 1) {
+      float s = 1 / std::sqrt(use);
+      spinSlip = (1 - s) * std::fabs(fx) / std::max(1.0f, wheelMass);
+      fx *= s;
+      fy *= s;
+    }
+    w.slip = std::fabs(vs) + spinSlip;
+    body->applyForce(fwd * fx, contact - com);
+    body->applyForce(side * fy, lateralPoint(contact) - com);
+    w.spin = handbraked ? 0.0f : vf / a.wheelRadius;
+    w.rotation += w.spin * dt;
+  }
+
+  // Air: drag always, downforce with speed, and the driver's turn while no wheel touches.
+  const float v2 = velocity.length2();
+  if (v2 > 1e-6f) body->applyCentralForce(-velocity.normalized() * (airDrag * v2));
+  if (wheelsOnGround() > 0) {
+    body->applyCentralForce(-up * (downforce * v2));
+  } else if (airControl > 0) {
+    btVector3 turn = right * (throttle - brake) + up * command_.steer;
+    body->setAngularVelocity(body->getAngularVelocity() + turn * (airControl * dt));
+  }
+  SelfRight(dt);
+  for (auto& w : wheels_) w.rotation = std::fmod(w.rotation, 2 * std::numbers::pi_v<float>);
+}
+
+void Vehicle::SelfRight(float dt) {
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  Quaternion q = transform().rotation();
+  Vector3 up = q * Vector3{0, 1, 0};
+  bool stuck = up.y < 0.35f && rb->velocity().Magnitude() < 3 && wheelsOnGround() < 3;
+  upsideDownFor_ = stuck ? upsideDownFor_ + dt : 0;
+  if (upsideDownFor_ < selfRightDelay) return;
+  upsideDownFor_ = 0;
+  Vector3 f = q * Vector3{0, 0, 1};
+  float heading = std::atan2(f.x, f.z) * kRadToDeg;
+  if (std::fabs(f.x) < 1e-4f && std::fabs(f.z) < 1e-4f) {
+    Vector3 u = q * Vector3{0, 1, 0};
+    heading = std::atan2(-u.x, -u.z) * kRadToDeg;  // nose straight down or up: the roof says where
+  }
+  float lift = std::max(front.wheelRadius, rear.wheelRadius) + std::max(front.suspensionTravel, rear.suspensionTravel) + 1.0f;
+  transform().SetPosition(transform().position() + Vector3{0, lift, 0});
+  transform().SetRotation(Quaternion::AngleAxis(heading, {0, 1, 0}));
+  rb->SetVelocity({});
+  rb->SetAngularVelocity({});
+  righted_ = true;
+}
+
+void Vehicle::Update() { PlaceWheelModels(); }
+
+void Vehicle::PlaceWheelModels() {
+  for (size_t i = 0; i < wheelModels.size() && i < 4; ++i) {
+    GameObject* model = wheelModels[i].Get();
+    if (!model) continue;
+    if (!modelRestTaken_[i]) {
+      modelRest_[i] = model->transform().localRotation();
+      modelRestTaken_[i] = true;
+    }
+    const int w = static_cast<int>(i);
+    const Axle& a = AxleOf(w);
+    Vector3 mount = Mount(w);
+    model->transform().SetLocalPosition({mount.x, mount.y - (a.suspensionTravel - wheels_[i].compression), mount.z});
+    Quaternion steer = Quaternion::AngleAxis(a.steered ? steerAngle_ : 0.0f, {0, 1, 0});
+    Quaternion roll = Quaternion::AngleAxis(wheels_[i].rotation * kRadToDeg, {1, 0, 0});
+    model->transform().SetLocalRotation(steer * roll * modelRest_[i]);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/vehicle/Axle.h"
+#include "platform/vehicle/Powertrain.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+class Rigidbody;
+
+// What the driver asks of a vehicle this step.
+struct DriveCommand {
+  float throttle = 0;  // 0..1
+  float brake = 0;     // 0..1: brakes, and reverses once stopped
+  float steer = 0;     // -1 left .. 1 right
+  bool handbrake = false;
+};
+
+// A drivable vehicle on raycast wheels, on the chassis object that carries the Rigidbody
+// and the colliders (and the "Player" tag). Four wheels: the front axle's and the rear
+// axle's, left then right. Every figure is a scene field, so vehicles can differ in
+// weight, power, grip and suspension.
+//
+// Each fixed step, each wheel casts a ray down the chassis from its mount. A wheel on the
+// ground pushes the chassis up with its spring and damper, and its tyre pushes along and
+// across itself within a friction circle of its load (grip and lateralGrip). The drive
+// torque of the powertrain is shared by the driven wheels; braking holds them, the
+// handbrake the rear ones. Steering narrows from maxSteerAngle at rest to
+// highSpeedSteerAngle at narrowSpeed. Anti-roll bars share the load across each axle, and
+// lateral tyre forces act rollInfluence of the way from the centre of mass down to the
+// ground, so bumps and turns do not tip the vehicle over. In the air, throttle and steer
+// turn the vehicle (airControl). A vehicle lying on its side or roof for
+// selfRightDelay seconds is set back on its wheels where it is.
+class Vehicle : public Component {
+ public:
+  Axle front{1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 1.2f, 1.3f, 0.6f, 8000, true, false};
+  Axle rear{-1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 1.2f, 1.3f, 0.6f, 8000, false, true};
+  Powertrain powertrain;
+  float brakeTorque = 3000;     // N m a wheel
+  float handbrakeTorque = 2500; // N m a rear wheel
+  float maxSteerAngle = 32;     // degrees, at rest
+  float highSpeedSteerAngle = 9;  // degrees, from narrowSpeed on
+  float narrowSpeed = 110;        // km/h
+  float steerSpeed = 160;       // degrees a second the wheels turn towards the asked angle
+  float rollInfluence = 0.25f;
+  float downforce = 1.0f;       // N per (m/s)^2
+  float airDrag = 0.45f;        // N per (m/s)^2
+  float rollingResistance = 0.015f;  // share of the load
+  float airControl = 2.5f;      // rad/s^2 of turn in the air at full input
+  float selfRightDelay = 3;     // seconds on the side or roof before it is set upright
+  std::vector<ObjectRef> wheelModels;  // front left, front right, rear left, rear right
+  bool readPlayerInput = true;  // take the driving input of the player each step
+
+  static void Describe(TypeBuilder<Vehicle>& t);
+
+  // The command used while readPlayerInput is off (scripted drives, the autopilot).
+  void SetCommand(const DriveCommand& command) { command_ = command; }
+  const DriveCommand& command() const { return command_; }
+
+  float speed() const;            // m/s along the chassis' forward axis
+  float rpm() const { return gearbox_.rpm(); }
+  int gear() const { return gearbox_.gear(); }
+  bool reversing() const { return reversing_; }
+  int wheelsOnGround() const;
+  // Per wheel (0 FL, 1 FR, 2 RL, 3 RR).
+  bool WheelOnGround(int wheel) const { return wheels_[wheel].grounded; }
+  float SuspensionCompression(int wheel) const { return wheels_[wheel].compression; }  // metres
+  float WheelSlip(int wheel) const { return wheels_[wheel].slip; }  // sideways slide, m/s
+  float steerAngle() const { return steerAngle_; }  // degrees, + right
+  // The hardest landing since the last call: the largest rise in spring force (N/kg).
+  float TakeLandingImpact();
+  bool rightedLastStep() const { return righted_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+ private:
+  struct WheelState {
+    bool grounded = false;
+    float compression = 0;
+    float previousCompression = 0;
+    float slip = 0;
+    float spin = 0;      // rad/s
+    float rotation = 0;  // rad
+    Vector3 contact;
+  };
+  const Axle& AxleOf(int wheel) const { return wheel < 2 ? front : rear; }
+  Vector3 Mount(int wheel) const;
+  void UpdateSteering(float dt, float forwardSpeed);
+  void SelfRight(float dt);
+  void PlaceWheelModels();
+
+  DriveCommand command_;
+  Gearbox gearbox_;
+  std::array<WheelState, 4> wheels_{};
+  float steerAngle_ = 0;
+  bool reversing_ = false;
+  float upsideDownFor_ = 0;
+  float landingImpact_ = 0;
+  bool righted_ = false;
+  std::array<Quaternion, 4> modelRest_{};
+  std::array<bool, 4> modelRestTaken_{};
+};
+
+}  // namespace engine
