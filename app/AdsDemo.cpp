@@ -23,11 +23,19 @@ Unit* AddUnit(engine::GameObject& parent, const std::string& name) {
   return engine::GameObject::Create(name, &parent)->AddComponent<Unit>();
 }
 
+// The first delayed retry of each full-screen format: short, so that a run of a few seconds shows
+// the retries; each later one waits 30 s longer, as in the game.
+constexpr float kFirstRetrySeconds = 5;
+constexpr double kShowEverySeconds = 5;
+
 // The studio's set-up: a main unit "default" per format, with alternates where the format has them.
 LumoManager* BuildManager(engine::Text*& console) {
   engine::GameObject* object = engine::GameObject::Create("LumoManager");
   LumoManager* manager = object->AddComponent<LumoManager>();
   manager->TestMode = true;
+  manager->InterstitialRequestTimer = kFirstRetrySeconds;
+  manager->InterstitialRewardedRequestTimer = kFirstRetrySeconds;
+  manager->RewardedRequestTimer = kFirstRetrySeconds;
   console = engine::GameObject::Create("Console", object)->AddComponent<engine::Text>();
   manager->ConsoleText = console;
 
@@ -53,28 +61,13 @@ LumoManager* BuildManager(engine::Text*& console) {
   return manager;
 }
 
-template <class Unit>
-Unit* FirstLoaded(const std::vector<engine::Ref<Unit>>& units) {
-  for (const auto& unit : units)
-    if (unit && unit->IsLoaded()) return unit.Get();
-  return nullptr;
-}
-
-// Every 15 s the demo asks for a full-screen ad, in turn interstitial, rewarded video and
-// rewarded interstitial, so that closes, rewards and re-requests show up in the record.
+// In turn an interstitial, a rewarded video and a rewarded interstitial, through the manager's
+// shows, so that closes, rewards, re-requests and the shows that find nothing ready all show up.
 void ShowNext(LumoManager& manager, int turn) {
   switch (turn % 3) {
-    case 0:
-      if (MInterstitial* unit = FirstLoaded(manager.InterstitialADS)) unit->Show();
-      break;
-    case 1:
-      manager.Reward = std::make_shared<CustomReward>(CustomReward::Rewards::Coins, 100);
-      if (manager.RewardedADS && manager.RewardedADS->IsLoaded()) manager.RewardedADS->Show();
-      break;
-    default:
-      manager.Reward = std::make_shared<CustomReward>(CustomReward::Rewards::Money, 50);
-      if (MRewardedInterstitial* unit = FirstLoaded(manager.RewardedInterstitialADS)) unit->Show();
-      break;
+    case 0: manager.ShowInterstitial(); break;
+    case 1: manager.ShowRewardBasedVideo(CustomReward(CustomReward::Rewards::Coins, 100)); break;
+    default: manager.ShowRewardedInterstitial(CustomReward(CustomReward::Rewards::Money, 50)); break;
   }
 }
 
@@ -113,9 +106,16 @@ int RunAdsDemo(const CommandLine& cl) {
     std::printf("[%9.3f] reward  paid %s %g\n", eng.time().gameTime, RewardKindName(kind).c_str(), amount);
   });
 
+  std::printf(
+      "offroad: ads demo: the ad manager in test mode on the simulated ads SDK (%s), one \"default\" unit per "
+      "format, alternates for interstitial (2), rewarded interstitial and app-open (1 each); the first retry after "
+      "%g s, each later one 30 s longer; a full-screen show every %g s (interstitial, rewarded video, rewarded "
+      "interstitial in turn); shown ads close after 6 s. Lines: game time, source (sdk: the SDK's record, console: "
+      "the manager's console), text.\n",
+      path.c_str(), static_cast<double>(kFirstRetrySeconds), kShowEverySeconds);
   size_t consoleShown = 0, recordShown = 0;
   int turn = 0;
-  double nextShow = 15;
+  double nextShow = kShowEverySeconds;
   long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
   for (long i = 0; i < frames; ++i) {
     eng.Step();
@@ -129,7 +129,7 @@ int RunAdsDemo(const CommandLine& cl) {
     }
     if (now >= nextShow && managerRef) {
       ShowNext(*managerRef, turn++);
-      nextShow += 15;
+      nextShow += kShowEverySeconds;
     }
   }
   LumoManager::UnsubscribeOnUserRewarded(rewardSubscription);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -30,7 +31,8 @@ const char* UsageText() {
          "  --assets DIR          read scenes and media from DIR\n"
          "  --screenshot FILE     save the last frame as a PNG\n"
          "  --size WxH            screen size in pixels (default 1280x720)\n"
-         "  --ads-demo            headless: run the ad mediation demo and print its record\n"
+         "  --ads-demo            headless: run the ad mediation demo (its own manager, one unit\n"
+         "                        per format, on the simulated SDK) and print its record\n"
          "  --help                show this text\n";
 }
 
@@ -41,6 +43,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     auto value = [&](const char* name) -> const char* {
       if (i + 1 >= argc) {
         error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      // "--scene --data-dir X" forgot the scene's name; it would otherwise be "--data-dir".
+      if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+        error = std::string(name) + " needs a value, got the option \"" + argv[i + 1] + "\"";
         return nullptr;
       }
       return argv[++i];
@@ -97,5 +104,19 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
+  if (cl.adsDemo && !cl.scene.empty()) {
+    error = "--ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene " +
+            cl.scene;
+    return std::nullopt;
+  }
   return cl;
+}
+
+std::optional<std::string> CheckFolders(const CommandLine& cl) {
+  if (!cl.assetsDir) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path folder = *cl.assetsDir;
+  if (!std::filesystem::exists(folder, ec)) return "--assets " + *cl.assetsDir + ": no such folder";
+  if (!std::filesystem::is_directory(folder, ec)) return "--assets " + *cl.assetsDir + ": not a folder";
+  return std::nullopt;
 }

@@ -18,4 +18,6 @@ struct CommandLine {
 
 // Parses argv; on a usage error returns nullopt and sets `error`.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
+// The folders named on the command line that cannot be used, said as "--assets DIR: no such folder".
+std::optional<std::string> CheckFolders(const CommandLine& cl);
 const char* UsageText();

@@ -2,6 +2,7 @@
 
 #include "app/AdsDemo.h"
 #include "app/CommandLine.h"
+#include "app/DisplayEnvironment.h"
 #include "app/HeadlessRunner.h"
 #include "app/RegisterTypes.h"
 #include "app/WindowRunner.h"
@@ -18,9 +19,14 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+  if (auto unusable = CheckFolders(*cl)) {
+    std::fprintf(stderr, "offroad: %s\n", unusable->c_str());
+    return 1;
+  }
   RegisterAllTypes();
   if (cl->assetsDir) engine::SceneManager::SetAssetsFolder(*cl->assetsDir);
   if (cl->headless && cl->adsDemo) return RunAdsDemo(*cl);
   if (cl->headless) return RunHeadless(*cl);
+  SkipUnreachableWayland();
   return RunWindow(*cl);
 }

@@ -34,12 +34,9 @@ bool ValidName(const std::string& name) {
 
 std::filesystem::path FileOf(const std::string& name) { return ScenesDir() / (name + ".json"); }
 
-std::string Label(const std::filesystem::path& file) {
-  // Relative to the assets folder's parent where possible: "assets/scenes/Game.json".
-  std::error_code ec;
-  auto rel = std::filesystem::relative(file, AssetsDir().parent_path(), ec);
-  return ec || rel.empty() ? file.string() : rel.string();
-}
+// The file as it is reached from the assets folder the run was given, so that every message
+// names it in the one form the user typed (or the build's folder, when none was given).
+std::string Label(const std::filesystem::path& file) { return file.string(); }
 
 std::optional<std::string> Replace(const std::string& name, const nlohmann::json& doc, const std::string& label) {
   Engine& engine = *Engine::Current();

@@ -38,9 +38,10 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
 
 TEST(WindowModeTest, NoDisplayGivesAClearMessageAndExitCode3) {
   fs::path log = TempPath("nodisplay.log");
-  Child game = Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log);
+  // No display libraries' own complaints before the message: it is the first line.
+  Child game = Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, log);
   EXPECT_EQ(WaitExit(game, 20s), 3);
-  EXPECT_NE(ReadFile(log).find("no display is available"), std::string::npos) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).rfind("offroad: no display is available for the game window (", 0), 0u) << ReadFile(log);
   fs::remove(log);
 }
 

@@ -1,0 +1,85 @@
+// The command lines a new user gets wrong, run on the real program: each is refused with a
+// message that names what is wrong, in the form the user typed it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "tests/app/ProgramHarness.h"
+
+namespace {
+
+using namespace program_test;
+
+struct BadCommandLine {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string firstLine;  // of what the program prints
+};
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // An assets folder of its own, reached by a relative path, with a broken scene in it.
+    dir = TempPath("cmdline");
+    fs::create_directories(dir / "assets" / "scenes");
+    fs::copy(fs::path(build_settings::kAssetsDir) / "ads", dir / "assets" / "ads", fs::copy_options::recursive);
+    std::ofstream(dir / "assets" / "scenes" / "Bad.json")
+        << R"({"objects": [{"name": "Panel", "components": [{"type": "Text", "fontSize": "big"}]}]})";
+    std::ofstream(dir / "file.txt") << "not a folder";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program in `dir` and returns its exit code and first printed line.
+  std::pair<int, std::string> Run(const std::vector<std::string>& arguments) {
+    const fs::path log = dir / "out.log";
+    const std::string command = "cd " + dir.string() + " && exec \"$0\" \"$@\"";
+    std::vector<std::string> args = {"/bin/sh", "-c", command, OFFROAD_BINARY};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    Child child = Spawn(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
+    const int exitCode = WaitExit(child, 20s);
+    const std::string text = ReadFile(log);
+    return {exitCode, text.substr(0, text.find('\n'))};
+  }
+
+  fs::path dir;
+};
+
+TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
+  const BadCommandLine cases[] = {
+      {{"--scene", "--data-dir", "saves"}, 2, "offroad: --scene needs a value, got the option \"--data-dir\""},
+      {{"--headless", "--seconds"}, 2, "offroad: --seconds needs a value"},
+      {{"--headless", "--seconds", "ten"}, 2, "offroad: --seconds needs a number of seconds, got \"ten\""},
+      {{"--size", "big"}, 2, "offroad: --size needs WIDTHxHEIGHT, got \"big\""},
+      {{"--fast"}, 2, "offroad: unknown option \"--fast\""},
+      {{"--ads-demo", "--scene", "Game"}, 2,
+       "offroad: --ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene "
+       "Game"},
+      {{"--headless", "--assets", "/nonexistent"}, 1, "offroad: --assets /nonexistent: no such folder"},
+      {{"--headless", "--assets", "file.txt"}, 1, "offroad: --assets file.txt: not a folder"},
+      {{"--headless", "--assets", "assets", "--scene", "Nope"}, 1,
+       "offroad: no scene named \"Nope\" (assets/scenes/Nope.json)"},
+      {{"--headless", "--assets", "./assets", "--scene", "Bad"}, 1,
+       "offroad: ./assets/scenes/Bad.json: Panel: Text: fontSize: expected a whole number, got a text"},
+  };
+  for (const BadCommandLine& c : cases) {
+    const auto [exitCode, firstLine] = Run(c.arguments);
+    EXPECT_EQ(exitCode, c.exitCode) << c.arguments[0] << " " << c.arguments[1];
+    EXPECT_EQ(firstLine, c.firstLine);
+  }
+}
+
+TEST_F(CommandLineTest, TheAdsDemoSaysWhatItRunsAndShowsRetriesWithinAShortRun) {
+  const fs::path log = dir / "demo.log";
+  Child child = Spawn({OFFROAD_BINARY, "--ads-demo", "--seconds", "12"}, {}, log);
+  ASSERT_EQ(WaitExit(child, 30s), 0);
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(text.rfind("offroad: ads demo: the ad manager in test mode on the simulated ads SDK", 0), 0u) << text;
+  // The interstitial's first pass fails at once; its delayed retry comes inside the run.
+  const size_t retry = text.find("interstitial.create", text.find("Inter id=defaultaltint2 Load Failed"));
+  EXPECT_NE(retry, std::string::npos) << text;
+  EXPECT_NE(text.find("console No interstitial ready yet (loading, or waiting to retry)"), std::string::npos);
+}
+
+}  // namespace
