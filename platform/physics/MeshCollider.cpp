@@ -10,6 +10,8 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -44,15 +46,29 @@ void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {
+  if (vertices.empty()) {
+    auto* renderer = gameObject().GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->mesh()) return Refuse(*this, "no vertices given and no MeshRenderer mesh to take");
+    MeshCollider copy;
+    copy.convex = convex;
+    copy.isTrigger = isTrigger;
+    for (const MeshVertex& v : renderer->mesh()->vertices) copy.vertices.push_back(v.position);
+    for (std::uint32_t i : renderer->mesh()->indices) copy.triangles.push_back(static_cast<int>(i));
+    return copy.BuildShape(*this, scale);
+  }
+  return BuildShape(*this, scale);
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Collider& owner, Vector3 scale) const {
   for (const Vector3& v : vertices)
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-      return Refuse(*this, "a mesh vertex is not a finite number");
-  bool moving = attachedRigidbody() != nullptr && !isTrigger;
+      return Refuse(owner, "a mesh vertex is not a finite number");
+  bool moving = owner.attachedRigidbody() != nullptr && !isTrigger;
   if (convex || moving || isTrigger) {
     if (!convex && moving)
-      Debug::LogWarning("physics: " + gameObject().Path() +
+      Debug::LogWarning("physics: " + owner.gameObject().Path() +
                         ": a moving body cannot carry exact triangles; its mesh collider is the convex hull");
-    if (vertices.size() < 4) return Refuse(*this, "a convex mesh needs at least 4 vertices");
+    if (vertices.size() < 4) return Refuse(owner, "a convex mesh needs at least 4 vertices");
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vector3& v : vertices) hull->addPoint(ToBt(Vector3::Scale(v, scale)), false);
     hull->recalcLocalAabb();
@@ -61,10 +77,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {
     return hull;
   }
   if (triangles.empty() || triangles.size() % 3 != 0)
-    return Refuse(*this, "a mesh needs triangles: a list of vertex indices, three a triangle");
+    return Refuse(owner, "a mesh needs triangles: a list of vertex indices, three a triangle");
   for (size_t i = 0; i < triangles.size(); ++i)
     if (triangles[i] < 0 || static_cast<size_t>(triangles[i]) >= vertices.size())
-      return Refuse(*this, "triangle index " + std::to_string(triangles[i]) + " (at " + std::to_string(i) +
+      return Refuse(owner, "triangle index " + std::to_string(triangles[i]) + " (at " + std::to_string(i) +
                                ") names no vertex; the mesh has " + std::to_string(vertices.size()));
   auto data = std::make_unique<OwnedTriangleMesh::Data>();
   for (const Vector3& v : vertices) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 // A collider from a mesh's vertices and triangles (three vertex indices each, in the
-// object's space). With `convex` it is the convex hull of the vertices, which moving
+// object's space); with no vertices given, from the MeshRenderer's mesh on the same object. With `convex` it is the convex hull of the vertices, which moving
 // bodies can carry; without, the exact triangles, for static scenery (a moving body uses
 // the hull instead, with a warning).
 class MeshCollider : public Collider {
@@ -17,6 +17,9 @@ class MeshCollider : public Collider {
 
   static void Describe(TypeBuilder<MeshCollider>& t);
   std::unique_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
+
+ private:
+  std::unique_ptr<btCollisionShape> BuildShape(const Collider& owner, Vector3 scale) const;
 };
 
 }  // namespace engine

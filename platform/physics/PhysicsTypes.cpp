@@ -4,6 +4,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void RegisterPhysicsTypes() {
   RegisterType<SphereCollider>("SphereCollider");
   RegisterType<CapsuleCollider>("CapsuleCollider");
   RegisterType<MeshCollider>("MeshCollider");
+  RegisterType<TerrainCollider>("TerrainCollider");
 }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Terrain.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace engine::testing {
@@ -179,6 +183,40 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheNearestSolidColliderOnTheAskedLayers) {
   ASSERT_TRUE(below);
   EXPECT_EQ(below->collider, ground->GetComponent<BoxCollider>());
   EXPECT_FALSE(world().Raycast({0, 10, 0}, {0, -1, 0}, 5));
+}
+
+TEST_F(PhysicsWorldTest, BodiesRestOnTheTerrainWhereItsHeightmapSaysAndOnARendererMesh) {
+  RegisterRenderTypes();
+  // A 5 x 5 map over 40 x 40 m rising along x from 2 m to 10 m (scale 16 m), the corner at (-20, 0, -20).
+  std::vector<std::uint16_t> samples;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col) samples.push_back(static_cast<std::uint16_t>(8192 + col * 8192));
+  GameObject* ground = GameObject::Create("Ground");
+  ground->SetActive(false);  // the map is given from code, before the terrain wakes
+  ground->transform().SetPosition({-20, 0, -20});
+  auto* terrain = ground->AddComponent<Terrain>();
+  terrain->SetHeightmap(*Heightmap::FromSamples(5, 5, samples, {40, 40, 16}));
+  ground->AddComponent<TerrainCollider>();
+  ground->SetActive(true);
+  for (float x : {-15.0f, 0.0f, 12.0f}) {
+    auto hit = world().Raycast({x, 50, 3}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit) << x;
+    EXPECT_NEAR(hit->point.y, terrain->loaded()->HeightAt(x + 20, 23), 1e-3f) << x;
+  }
+  // A ramp drawn by a MeshRenderer, its collider the mesh's own triangles.
+  GameObject* ramp = GameObject::Create("Ramp");
+  ramp->transform().SetPosition({0, 20, 0});
+  auto* mesh = ramp->AddComponent<MeshRenderer>();
+  mesh->shape = MeshShape::Box;
+  mesh->size = {4, 1, 4};
+  ramp->AddComponent<MeshCollider>();
+  GameObject* onRamp = Body("OnRamp", {0, 23, 0}, {1, 1, 1});
+  GameObject* onGround = Body("OnGround", {12, 20, 3}, {1, 1, 1});
+  engine_.RunFor(3);
+  EXPECT_NEAR(onRamp->transform().position().y, 21.0f, 0.03f);
+  // On the slope (0.2 m a metre) a box slides down towards -x; its height follows the ground.
+  Vector3 p = onGround->transform().position();
+  EXPECT_NEAR(p.y, terrain->loaded()->HeightAt(p.x + 20, p.z + 20) + 0.5f, 0.15f);
 }
 
 }  // namespace
