@@ -16,6 +16,9 @@ namespace {
 
 using nlohmann::json;
 
+// The place of a component in an error's path: "component Button".
+constexpr const char* kComponentSegment = "component ";
+
 // Where an included file's objects were placed: references inside the file are paths from
 // its own root, by the name the file gives it, whatever the placing object renamed it to.
 struct IncludeScope {
@@ -31,9 +34,19 @@ class LoadContext : public FieldContext {
 
   void Fail(std::string reason) override {
     if (!error_.empty()) return;
+    // "object Canvas/Panel, component Button, field onClick[0]": each part says what it names, so
+    // an object and a component of the same name do not read as one name said twice.
     std::string where = ObjectPath();
-    for (const auto& segment : fieldPath_)
-      where += (segment.starts_with("[") ? "" : (where.empty() ? "" : ": ")) + segment;
+    if (!where.empty()) where = "object " + where;
+    std::string field;
+    for (const auto& segment : fieldPath_) {
+      if (segment.starts_with(kComponentSegment)) {
+        where += (where.empty() ? "" : ", ") + segment;
+        continue;
+      }
+      field += (field.empty() || segment.starts_with("[") ? "" : ".") + segment;
+    }
+    if (!field.empty()) where += (where.empty() ? "" : ", ") + ("field " + field);
     error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + reason + (scope_ ? " (" + scope_->chain + ")" : "");
   }
   bool Failed() const override { return !error_.empty(); }
@@ -266,7 +279,7 @@ void ReadComponents(Engine& engine, const json& data, GameObject& o, bool merge,
       for (const auto& existing : o.components())
         if (!component && existing->type() == type) component = existing.get();
     if (!component) component = o.AddComponent(*type);  // the object is dormant: no Awake yet
-    ctx.PushPath(typeName);
+    ctx.PushPath(kComponentSegment + typeName);
     if (c.contains("enabled")) {
       bool enabled = true;
       FieldCodec<bool>::Read(c["enabled"], enabled, ctx);

@@ -61,7 +61,8 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
       {{"--headless", "--assets", "assets", "--scene", "Nope"}, 1,
        "offroad: no scene named \"Nope\" (assets/scenes/Nope.json)"},
       {{"--headless", "--assets", "./assets", "--scene", "Bad"}, 1,
-       "offroad: ./assets/scenes/Bad.json: Panel: Text: fontSize: expected a whole number, got a text"},
+       "offroad: ./assets/scenes/Bad.json: object Panel, component Text, field fontSize: expected a whole number, got a "
+       "text"},
   };
   for (const BadCommandLine& c : cases) {
     const auto [exitCode, firstLine] = Run(c.arguments);

@@ -56,7 +56,7 @@ TEST_F(SceneSpriteTest, AMissingOrOutsidePngRefusesTheScene) {
     WriteScene(path);
     auto error = SceneManager::LoadSceneNow("S");
     ASSERT_TRUE(error.has_value()) << path;
-    EXPECT_NE(error->find("Car: Image: sprite:"), std::string::npos) << *error;
+    EXPECT_NE(error->find("object Car, component Image, field sprite:"), std::string::npos) << *error;
   }
 }
 
