@@ -1,0 +1,88 @@
+#include "platform/vehicle/DrivingCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+
+Vector3 Normalized(Vector3 v) {
+  float m = v.Magnitude();
+  return m > 1e-6f ? v * (1 / m) : Vector3{0, 0, 1};
+}
+
+float Approach(float sharpness, float dt) { return 1 - std::exp(-sharpness * dt); }
+
+}  // namespace
+
+void DrivingCamera::Describe(TypeBuilder<DrivingCamera>& t) {
+  t.Field("target", &DrivingCamera::target)
+      .Field("distance", &DrivingCamera::distance)
+      .Field("height", &DrivingCamera::height)
+      .Field("lookHeight", &DrivingCamera::lookHeight)
+      .Field("followSharpness", &DrivingCamera::followSharpness)
+      .Field("turnSharpness", &DrivingCamera::turnSharpness)
+      .Field("maxExtraFieldOfView", &DrivingCamera::maxExtraFieldOfView)
+      .Field("wideSpeed", &DrivingCamera::wideSpeed)
+      .Field("clearance", &DrivingCamera::clearance)
+      .Op("Snap", &DrivingCamera::Snap);
+}
+
+void DrivingCamera::Start() { Snap(); }
+
+void DrivingCamera::Snap() {
+  placed_ = false;
+  Follow(0);
+}
+
+void DrivingCamera::Update() { Follow(Time::deltaTime()); }
+
+void DrivingCamera::Follow(float dt) {
+  GameObject* car = target.Get();
+  if (!car || !car->activeInHierarchy()) return;
+  const Vector3 carPos = car->transform().position();
+  Vector3 forward = car->transform().rotation() * Vector3{0, 0, 1};
+  forward.y = 0;
+  if (forward.Magnitude() > 0.1f) forward = Normalized(forward);
+  else forward = heading_;
+  // Reversing, the camera stays behind the way the vehicle faces; it only swings, never flips.
+  heading_ = placed_ ? Normalized(heading_ + (forward - heading_) * Approach(turnSharpness, dt)) : forward;
+
+  const Vector3 look = carPos + Vector3{0, lookHeight, 0};
+  Vector3 wanted = carPos - heading_ * distance + Vector3{0, height, 0};
+  PhysicsWorld& world = PhysicsWorld::Current();
+  // Stop short of anything between the vehicle and the camera's place.
+  Vector3 toWanted = wanted - look;
+  if (auto hit = world.Raycast(look, toWanted, toWanted.Magnitude() + clearance, 0xFFFFFFFFu, car))
+    wanted = look + Normalized(toWanted) * std::max(0.5f, hit->distance - clearance);
+
+  Vector3 p = placed_ ? transform().position() + (wanted - transform().position()) * Approach(followSharpness, dt) : wanted;
+  // Never below the ground under it.
+  if (auto ground = world.Raycast(p + Vector3{0, 200, 0}, {0, -1, 0}, 400, 0xFFFFFFFFu, car))
+    p.y = std::max(p.y, ground->point.y + clearance);
+  transform().SetPosition(p);
+  placed_ = true;
+
+  Vector3 view = Normalized(look - p);
+  float yaw = std::atan2(view.x, view.z) * kRadToDeg;
+  float pitch = -std::asin(std::clamp(view.y, -1.0f, 1.0f)) * kRadToDeg;
+  transform().SetRotation(Quaternion::Euler({pitch, yaw, 0}));
+
+  if (auto* camera = GetComponent<Camera>()) {
+    if (baseFieldOfView_ < 0) baseFieldOfView_ = camera->fieldOfView;
+    float speed = 0;
+    if (auto* rb = car->GetComponent<Rigidbody>()) speed = rb->velocity().Magnitude() * 3.6f;
+    camera->fieldOfView = baseFieldOfView_ + maxExtraFieldOfView * std::clamp(speed / std::max(1.0f, wideSpeed), 0.0f, 1.0f);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+// Follows a vehicle from behind and above, on the object that carries the Camera: it
+// eases towards a point `distance` metres behind the target and `height` above it,
+// looking at `lookHeight` above the target, so bumps and turns do not shake the view. It
+// never goes inside the ground or a wall (a ray from the target to the camera's place
+// stops it short), and the view widens by up to `maxExtraFieldOfView` degrees as the
+// target speeds up to `wideSpeed` km/h.
+class DrivingCamera : public Component {
+ public:
+  ObjectRef target;
+  float distance = 7;
+  float height = 2.8f;
+  float lookHeight = 1.2f;
+  float followSharpness = 5;  // how quickly the camera closes on its place (1/s)
+  float turnSharpness = 4;    // how quickly it swings behind a turning target (1/s)
+  float maxExtraFieldOfView = 12;
+  float wideSpeed = 120;
+  float clearance = 0.4f;     // metres kept between the camera and the ground
+
+  static void Describe(TypeBuilder<DrivingCamera>& t);
+
+  void Start() override;
+  void Update() override;
+  // Puts the camera at its place at once (after a teleport of the target).
+  void Snap();
+
+ private:
+  void Follow(float dt);
+  Vector3 heading_{0, 0, 1};
+  float baseFieldOfView_ = -1;
+  bool placed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/image/ImageAssets.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/vehicle/PlayerDriving.h"
+#include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/VehicleTypes.h"
+
+namespace engine::testing {
+namespace {
+
+// The Drive scene as the game loads it, driven with the keyboard on the fixed clock.
+class DriveSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterImageAssetLoaders();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterVehicleTypes();
+    Input::Reset();
+    OnScreenDriving::Current() = {};
+    SceneManager::SetAssetsFolder(OFFROAD_SOURCE_DIR "/assets");
+    engine_ = std::make_unique<Engine>();
+    auto error = SceneManager::LoadSceneNow("Drive");
+    ASSERT_FALSE(error) << *error;
+    truck_ = GameObject::Find("TestTruck");
+    camera_ = GameObject::Find("Camera");
+    ASSERT_TRUE(truck_ && camera_);
+  }
+  void TearDown() override { Input::Reset(); }
+
+  std::unique_ptr<Engine> engine_;
+  GameObject* truck_ = nullptr;
+  GameObject* camera_ = nullptr;
+};
+
+TEST_F(DriveSceneTest, HoldingUpDrivesTheTruckOverTheRampWithTheCameraBehindAndAbove) {
+  EXPECT_EQ(truck_->tag, "Player");
+  engine_->RunFor(2);
+  const Vector3 start = truck_->transform().position();
+  EXPECT_EQ(truck_->GetComponent<Vehicle>()->wheelsOnGround(), 4);
+  Input::FeedKeyDown(KeyCode::UpArrow);
+  float highest = start.y;
+  for (int i = 0; i < 60 * 5; ++i) {
+    engine_->RunFrames(1);
+    highest = std::max(highest, truck_->transform().position().y);
+    // The camera stays behind the truck and above it throughout.
+    Vector3 c = camera_->transform().position(), t = truck_->transform().position();
+    ASSERT_LT(c.z, t.z) << "frame " << i;
+    ASSERT_GT(c.y, t.y) << "frame " << i;
+  }
+  Input::FeedKeyUp(KeyCode::UpArrow);
+  EXPECT_GT(truck_->transform().position().z, start.z + 40);
+  EXPECT_GT(highest, start.y + 1.2f);  // up the ramp and off its end
+  engine_->RunFor(3);
+  Vector3 up = truck_->transform().rotation() * Vector3{0, 1, 0};
+  EXPECT_GT(up.y, 0.9f);  // landed on its wheels
+}
+
+}  // namespace
+}  // namespace engine::testing
