@@ -7,8 +7,6 @@
 class NextLevelCall : public engine::Component {
  public:
   static constexpr float kDelaySeconds = 0.5f;
-  static constexpr const char* kMenuControllerType = "MenuManager";
-  static constexpr const char* kMenuOperation = "NextLevel";
 
   // Makes the surviving object and schedules the call `delaySeconds` of game time from now.
   static void Schedule(float delaySeconds);

@@ -4,6 +4,7 @@
 
 #include "GameSceneFixture.h"
 #include "gameplay/NextLevelCall.h"
+#include "menu/MenuTypes.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -322,41 +323,24 @@ TEST_F(GameFlowTest, QuitAsksTheAppToEnd) {
   engine::Os::ClearQuitRequest();
 }
 
-namespace {
-
-// Stands for the menu's controller: the level reaches it only by its registered name.
-class MenuControllerProbe : public engine::Component {
- public:
-  static inline std::vector<double>* calls = nullptr;
-  static void Describe(engine::TypeBuilder<MenuControllerProbe>& t) {
-    t.Op("NextLevel", &MenuControllerProbe::NextLevel);
-  }
-  void NextLevel() { calls->push_back(engine::Time::time()); }
-};
-
-}  // namespace
-
 TEST_F(GameFlowTest, NextAsksTheNewMenuForItsLevelMapHalfASecondLater) {
-  engine::RegisterType<MenuControllerProbe>(NextLevelCall::kMenuControllerType);
-  std::vector<double> calls;
-  MenuControllerProbe::calls = &calls;
-  WriteScene("Menu", nlohmann::json{{"objects", {{{"name", "Menu"}, {"components", {{{"type", "MenuManager"}}}}}}}});
+  RegisterMenuTypes();
+  WriteScene("Menu", nlohmann::json::parse(R"({"objects": [{"name": "Menu",
+      "components": [{"type": "MenuManager", "mainMenu": "Menu/Main", "levelSelectionPanel": "Menu/Levels"}],
+      "children": [{"name": "Main"}, {"name": "Levels", "active": false}]}]})"));
   LoadEditedGame([](nlohmann::json&) {});
   engine_->RunFrames(10);
   const double pressedAt = engine::Time::time();
 
   Controller()->Next();
   engine_->Step();
-  ASSERT_NE(Object("Menu"), nullptr);  // the menu is in place before the call
-  engine_->RunFrames(20);
-  EXPECT_TRUE(calls.empty());
-  engine_->RunFrames(20);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NEAR(calls[0] - pressedAt, NextLevelCall::kDelaySeconds, 1.5 / 60);
-  engine_->RunFrames(60);
-  EXPECT_EQ(calls.size(), 1u);
+  ASSERT_NE(Object("Menu"), nullptr);  // the menu is in place well before the call
+  auto levelMapShown = [&] { return Object("Menu/Levels")->activeSelf() && !Object("Menu/Main")->activeSelf(); };
+  while (!levelMapShown() && engine::Time::time() < pressedAt + 2) engine_->Step();
+  EXPECT_TRUE(levelMapShown());
+  EXPECT_NEAR(engine::Time::time() - pressedAt, NextLevelCall::kDelaySeconds, 1.5 / 60);
+  engine_->RunFrames(2);
   EXPECT_EQ(engine::GameObject::Find("NextLevelCall"), nullptr);  // the holder went with its call
-  MenuControllerProbe::calls = nullptr;
 }
 
 TEST_F(GameFlowTest, NextWithoutAMenuControllerDoesNothingLater) {
