@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Game.json, the level scene: 25 level roots, 25 spawn markers and time
-limits, 10 vehicles, the HUD, the pause, level-complete and game-over panels; and the HUD's icons.
+"""Writes assets/scenes/Game.json, the level scene: 25 level slots with their spawn markers and
+time limits, 10 vehicles, the HUD, the pause, level-complete and game-over panels; and the HUD's
+icons. Slot N includes assets/levels/LevelNN.json when that file exists and a practice level
+(scripts/practice_levels.py) until then.
 
 Run from anywhere: python3 scripts/make_game_scene.py
 """
 import json
+import math
 import os
 
 import hud_icons
+import practice_levels
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 LEVELS = 25
 VEHICLES = 10
@@ -20,9 +26,87 @@ def level_limit(n):
     return [1 + (n % 3), (n * 15) % 60]
 
 
-def spawn_marker(n):
-    return {"name": f"Spawn{n}", "position": [40.0 * n, 2.0 + (n % 4), 0],
-            "rotation": [0, 0, 3.0 * n - 40]}
+SLOT_SPACING = 200.0  # metres between the practice slots, so every slot's spawn is its own
+
+
+def level_file(n):
+    """The level file of slot n, when the full set of levels has it."""
+    return f"levels/Level{n:02d}.json"
+
+
+def read_route(path):
+    with open(os.path.join(ROOT, "assets", path), encoding="utf-8") as f:
+        root = json.load(f)["objects"][0]
+    for component in root.get("components", []):
+        if component["type"] == "LevelRoute":
+            return component["waypoints"]
+    raise SystemExit(f"{path}: the level's root has no LevelRoute")
+
+
+def slot(n, practice):
+    """Where slot n's level comes from, where it is placed and where its vehicle starts.
+
+    A level file of the full set sits at the origin and starts its vehicle a metre above its
+    route's first waypoint, facing the second. Until it exists, the slot repeats a practice level,
+    moved along x and turned a little so that no two slots share a spawn."""
+    path = level_file(n)
+    if os.path.exists(os.path.join(ROOT, "assets", path)):
+        route = read_route(path)
+        (x0, y0, z0), (x1, _, z1) = route[0], route[1]
+        yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+        return {"include": path, "position": [0, 0, 0], "turn": 0,
+                "spawn": [x0, y0 + practice_levels.SPAWN_LIFT, z0], "yaw": yaw}
+    level = practice[(n - 1) % len(practice)]
+    return {"include": level["file"], "position": [SLOT_SPACING * (n - 1), 0, 0], "turn": 3.0 * n,
+            "spawn": level["spawn"], "yaw": level["yaw"]}
+
+
+def placed(level_slot, local):
+    """A point of a slot's level file in the world: turned about the level's origin, then moved."""
+    turn = math.radians(level_slot["turn"])
+    x, y, z = local
+    ox, oy, oz = level_slot["position"]
+    return [round(ox + x * math.cos(turn) + z * math.sin(turn), 3), round(oy + y, 3),
+            round(oz - x * math.sin(turn) + z * math.cos(turn), 3)]
+
+
+def level_object(n, level_slot):
+    return {"include": level_slot["include"], "name": f"Level{n}", "active": False,
+            "position": level_slot["position"], "rotation": [0, level_slot["turn"], 0]}
+
+
+def spawn_marker(n, level_slot):
+    return {"name": f"Spawn{n}", "position": placed(level_slot, level_slot["spawn"]),
+            "rotation": [0, round(level_slot["yaw"] + level_slot["turn"], 3), 0]}
+
+
+def car(n):
+    """Vehicle n: a chassis tagged Player with its body, collider and raycast wheels, and a
+    chase camera that goes with it."""
+    colours = ["#D63A2F", "#2F6FD6", "#E8B021", "#3AA655", "#8E44AD",
+               "#E67E22", "#1ABC9C", "#ECF0F1", "#34495E", "#C0392B"]
+    wheels = []
+    for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3))):
+        wheels.append({"name": f"Wheel{i}", "position": [x, -0.4, z], "children": [
+            {"name": "Tyre", "rotation": [0, 0, 90],
+             "components": [{"type": "MeshRenderer", "shape": "Cylinder", "radius": 0.4, "height": 0.3,
+                             "color": "#1E1E1E"}]}]})
+    return {"name": f"Car{n}", "tag": "Player", "active": False, "position": [-10.0 * n, 5, 0],
+            "components": [
+                {"type": "BoxCollider", "size": [1.8, 0.6, 4.0], "center": [0, 0.3, 0]},
+                {"type": "Rigidbody", "mass": 1100 + 40 * n, "centerOfMass": [0, 0.05, 0], "angularDrag": 0.1},
+                {"type": "Vehicle",
+                 "wheelModels": [f"Vehicles/Car{n}/Wheel{i}" for i in range(4)]}],
+            "children": [
+                {"name": "Body", "position": [0, 0.35, 0],
+                 "components": [{"type": "MeshRenderer", "shape": "Box", "size": [1.8, 0.6, 4.0],
+                                 "color": colours[(n - 1) % len(colours)]}]},
+                {"name": "Cabin", "position": [0, 0.9, -0.3],
+                 "components": [{"type": "MeshRenderer", "shape": "Box", "size": [1.5, 0.55, 1.9],
+                                 "color": "#2A3440"}]},
+                {"name": "ChaseCamera", "position": [0, 3.0, -8.0], "rotation": [12, 0, 0],
+                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 600}]},
+            ] + wheels}
 
 
 def rect(anchor_min, anchor_max, size, position=(0, 0)):
@@ -187,22 +271,20 @@ def game_manager():
 
 
 def scene():
+    practice = practice_levels.build()
+    slots = [slot(n, practice) for n in range(1, LEVELS + 1)]
     return {"objects": [
         game_manager(),
-        {"name": "Levels", "children": [
-            {"name": f"Level{n}", "active": False, "position": [40.0 * n, 0, 0]} for n in range(1, LEVELS + 1)]},
-        {"name": "SpawnPoints", "position": [0, 1, 0],
-         "children": [spawn_marker(n) for n in range(1, LEVELS + 1)]},
-        {"name": "Vehicles", "children": [
-            {"name": f"Car{n}", "active": False, "position": [-10.0 * n, 5, 0]} for n in range(1, VEHICLES + 1)]},
+        {"name": "Levels", "children": [level_object(n, slots[n - 1]) for n in range(1, LEVELS + 1)]},
+        {"name": "SpawnPoints", "children": [spawn_marker(n, slots[n - 1]) for n in range(1, LEVELS + 1)]},
+        {"name": "Vehicles", "children": [car(n) for n in range(1, VEHICLES + 1)]},
         canvas(),
     ]}
 
 
 def main():
     hud_icons.main()
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    path = os.path.join(root, "assets", "scenes", "Game.json")
+    path = os.path.join(ROOT, "assets", "scenes", "Game.json")
     with open(path, "w", encoding="utf-8") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")

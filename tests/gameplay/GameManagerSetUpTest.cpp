@@ -74,8 +74,11 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
       engine::Time::SetTimeScale(0.25f);
       engine::LogCapture log;
       LoadGame();
-      // The countdown as set-up left it, before its first frame counts down.
+      // The countdown and the vehicle as set-up left them, before the first frame moves them.
       const engine::Vector2 countdown{CountDown()->minutes, CountDown()->seconds};
+      const engine::Vector3 carAt = expectedCar ? Car(expectedCar)->transform().position() : engine::Vector3{};
+      const engine::Quaternion carTurn =
+          expectedCar ? Car(expectedCar)->transform().rotation() : engine::Quaternion::Identity();
       engine_->Step();
 
       for (int n = 1; n <= kVehicles; ++n) EXPECT_EQ(Car(n)->activeSelf(), n == expectedCar) << "Car" << n;
@@ -83,14 +86,11 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
       EXPECT_EQ(Controller()->selectedVehicle.Get(), expectedCar ? Car(expectedCar) : nullptr);
 
       if (expectedCar && expectedLevel) {
-        EXPECT_TRUE(engine::ApproximatelyEqual(Car(expectedCar)->transform().position(),
-                                               Spawn(expectedLevel)->transform().position()));
-        EXPECT_TRUE(engine::SameRotation(Car(expectedCar)->transform().rotation(),
-                                         Spawn(expectedLevel)->transform().rotation()));
+        EXPECT_TRUE(engine::ApproximatelyEqual(carAt, Spawn(expectedLevel)->transform().position()));
+        EXPECT_TRUE(engine::SameRotation(carTurn, Spawn(expectedLevel)->transform().rotation()));
       } else if (expectedCar) {
-        EXPECT_TRUE(engine::ApproximatelyEqual(Car(expectedCar)->transform().position(),
-                                               AuthoredCarPosition(expectedCar)));
-        EXPECT_TRUE(engine::SameRotation(Car(expectedCar)->transform().rotation(), engine::Quaternion::Identity()));
+        EXPECT_TRUE(engine::ApproximatelyEqual(carAt, AuthoredCarPosition(expectedCar)));
+        EXPECT_TRUE(engine::SameRotation(carTurn, engine::Quaternion::Identity()));
       }
 
       const engine::Vector2 limit = expectedLevel ? AuthoredLimit(SceneDocument(), expectedLevel) : AuthoredTimerValues();
@@ -221,15 +221,14 @@ TEST_F(GameSceneTest, ShortArraySkipsItsStepAndNamesTheArray) {
       array.erase(array.begin() + 3, array.end());
     });
     const engine::Vector2 countdown{CountDown()->minutes, CountDown()->seconds};
+    const engine::Vector3 carAt = Car(c.vehicle)->transform().position();
     engine_->Step();
 
     ASSERT_EQ(ControllerLogLines(log), 1u) << testing::PrintToString(log.Texts());
     EXPECT_TRUE(log.Contains(std::string("GameManager: ") + c.array + " has no entry"));
     if (c.level) {
       EXPECT_EQ(LevelRoot(c.level)->activeSelf(), c.levelActive);
-      EXPECT_EQ(engine::ApproximatelyEqual(Car(c.vehicle)->transform().position(),
-                                           Spawn(c.level)->transform().position()),
-                c.carPlaced);
+      EXPECT_EQ(engine::ApproximatelyEqual(carAt, Spawn(c.level)->transform().position()), c.carPlaced);
       const engine::Vector2 expected = c.limitSet ? AuthoredLimit(SceneDocument(), c.level) : AuthoredTimerValues();
       EXPECT_EQ(countdown, expected);
     } else {

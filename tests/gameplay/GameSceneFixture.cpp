@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiTypes.h"
 
@@ -30,6 +32,8 @@ void GameSceneTest::SetUpTestSuite() {
   engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterVehicleTypes();
   RegisterGameplayTypes();
 }
 

@@ -38,13 +38,14 @@ class TriggersTest : public GameSceneTest {
     return zone->AddComponent<Zone>();
   }
 
-  // Makes `body` a weightless box gliding at `speed` m/s along +x.
+  // Makes `body` a weightless body gliding at `speed` m/s along +x (a box, unless it has a shape).
   GameObject* Glide(GameObject* body, const std::string& tag, Vector3 position, float speed) {
     body->tag = tag;
     body->transform().SetPosition(position);
     body->transform().SetRotation(engine::Quaternion::Identity());
-    body->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
-    auto* rb = body->AddComponent<engine::Rigidbody>();
+    if (!body->GetComponent<engine::BoxCollider>()) body->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+    auto* rb = body->GetComponent<engine::Rigidbody>();
+    if (!rb) rb = body->AddComponent<engine::Rigidbody>();
     rb->useGravity = false;
     rb->SetVelocity({speed, 0, 0});
     return body;
@@ -112,7 +113,7 @@ TEST_F(TriggersTest, TheFinishZoneStopsTheVehiclePaysOnceAndCompletesOnce) {
   auto* body = vehicle->GetComponent<engine::Rigidbody>();
   EXPECT_TRUE(body->isKinematic);
   const float heldAt = vehicle->transform().position().x;
-  EXPECT_GT(heldAt, 4);
+  EXPECT_GT(heldAt, 2);  // the 4 m long vehicle reaches the zone at x 2.5..5.5
   EXPECT_LT(heldAt, 6);
   EXPECT_FALSE(Shown("LevelCompletePanel"));
   EXPECT_EQ(store_.Store().GetInt(PrefsKeys::Coins), 1000);
