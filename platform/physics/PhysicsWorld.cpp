@@ -304,6 +304,8 @@ struct PhysicsWorld::Impl {
       object->setUserPointer(&r);
       r.bt = std::move(object);
       world.addCollisionObject(r.bt.get(), kGroupStatic, kMaskStatic);
+      // Static colliders count as asleep, so a sleeping body resting on one costs nothing.
+      r.bt->setActivationState(ISLAND_SLEEPING);
     }
     Remember(r, o);
   }
