@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,11 @@
 #include "platform/core/FieldCodec.h"
 
 namespace engine {
+
+struct IncludedFiles {
+  std::map<std::string, nlohmann::json> files;  // by normalised path inside the assets folder
+};
+
 namespace {
 
 using nlohmann::json;
@@ -27,6 +33,12 @@ struct IncludeScope {
   std::string chain;  // "in \"vehicles/Jeep.json\" included at Level/Player", nested ones after
 };
 using ScopePtr = std::shared_ptr<IncludeScope>;
+
+// An object of the scene data not built yet, and the object it goes under (null: a root).
+struct PendingObject {
+  const json* data;
+  GameObject* parent;
+};
 
 class LoadContext : public FieldContext {
  public:
@@ -124,6 +136,23 @@ class LoadContext : public FieldContext {
   const std::string& error() const { return error_; }
   const std::filesystem::path& assets() const { return assets_; }
 
+  // Included files come from the files read ahead, when the load read them, else from disk.
+  void UseIncludedFiles(std::shared_ptr<const IncludedFiles> files) { included_ = std::move(files); }
+  std::optional<json> ReadIncluded(const std::string& file, const std::string& key, std::string& error) const {
+    if (included_)
+      if (auto it = included_->files.find(key); it != included_->files.end()) return it->second;
+    return ReadSceneFile(assets_ / file, error);
+  }
+
+  // Objects whose children wait to be built, in a piecewise build: only outside included files,
+  // whose overrides need the whole included object built first.
+  void DeferChildrenTo(std::vector<PendingObject>* pending) { pending_ = pending; }
+  bool DeferChildren(const json& list, GameObject& parent) {
+    if (!pending_ || scope_) return false;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) pending_->push_back({&*it, &parent});
+    return true;
+  }
+
  private:
   struct Spot {
     const GameObject* object;
@@ -204,6 +233,8 @@ class LoadContext : public FieldContext {
   std::vector<Step> steps_;
   std::unordered_map<ChildKey, GameObject*, ChildKeyHash> children_;
   std::string error_;
+  std::shared_ptr<const IncludedFiles> included_;
+  std::vector<PendingObject>* pending_ = nullptr;
 };
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
@@ -296,6 +327,7 @@ void BuildChildren(Engine& engine, const json& data, GameObject& o, Scene& scene
   const json& list = data["children"];
   ctx.SetObject(o);
   if (!list.is_array()) return ctx.Fail("\"children\" must be a list");
+  if (ctx.DeferChildren(list, o)) return;
   for (const json& child : list) {
     BuildObject(engine, child, &o, scene, ctx);
     if (ctx.Failed()) return;
@@ -357,7 +389,7 @@ GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, 
     return nullptr;
   }
   std::string readError;
-  auto doc = ReadSceneFile(ctx.assets() / file, readError);
+  auto doc = ctx.ReadIncluded(file, key, readError);
   if (!doc) {
     ctx.Fail("cannot include \"" + file + "\": " + readError);
     return nullptr;
@@ -417,27 +449,120 @@ GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Sc
 
 }  // namespace
 
+namespace {
+
+// Every file the document includes, directly or through included files, that can be read;
+// the build reports those that cannot, at the place that includes them.
+void CollectIncludes(const json& value, const std::filesystem::path& assetsDir, IncludedFiles& out) {
+  if (value.is_array()) {
+    for (const json& v : value) CollectIncludes(v, assetsDir, out);
+    return;
+  }
+  if (!value.is_object()) return;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.key() != "include" || !it->is_string()) {
+      CollectIncludes(*it, assetsDir, out);
+      continue;
+    }
+    const std::string file = it->get<std::string>();
+    if (file.empty() || file.find("..") != std::string::npos || file[0] == '/') continue;
+    const std::string key = std::filesystem::path(file).lexically_normal().generic_string();
+    if (out.files.contains(key)) continue;
+    std::string error;
+    auto doc = ReadSceneFile(assetsDir / file, error);
+    if (!doc) continue;
+    const json& stored = out.files.emplace(key, std::move(*doc)).first->second;
+    CollectIncludes(stored, assetsDir, out);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const IncludedFiles> ReadIncludedFiles(const json& document, const std::filesystem::path& assetsDir) {
+  auto files = std::make_shared<IncludedFiles>();
+  CollectIncludes(document, assetsDir, *files);
+  return files;
+}
+
+struct SceneBuild::State {
+  State(Engine& e, std::string label, std::filesystem::path assetsDir) : engine(e), ctx(std::move(label), std::move(assetsDir)) {}
+  Engine& engine;
+  LoadContext ctx;
+  std::shared_ptr<const json> document;
+  Scene* scene = nullptr;
+  std::vector<PendingObject> pending;  // built from the back
+  bool finished = false;
+  SceneBuildResult result;
+};
+
+namespace {
+// Frees the dormant objects built so far and their scene.
+void Discard(SceneBuild::State& s) {
+  s.pending.clear();
+  s.engine.DiscardDormant(*s.scene);
+  s.engine.RemoveScene(*s.scene);
+}
+}  // namespace
+
+SceneBuild::SceneBuild(Engine& engine, const std::string& sceneName, std::shared_ptr<const json> document,
+                       const std::string& fileLabel, const std::filesystem::path& assetsDir,
+                       std::shared_ptr<const IncludedFiles> includedFiles)
+    : state_(std::make_unique<State>(engine, fileLabel, assetsDir)) {
+  State& s = *state_;
+  s.document = std::move(document);
+  s.ctx.UseIncludedFiles(std::move(includedFiles));
+  s.ctx.DeferChildrenTo(&s.pending);
+  s.scene = &engine.AddSceneInactive(sceneName);
+  const json& doc = *s.document;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    s.ctx.Fail("a scene file is an object with a list \"objects\"");
+    return;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects") s.ctx.Fail("unknown key \"" + it.key() + "\"");
+  const json& roots = doc["objects"];
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) s.pending.push_back({&*it, nullptr});
+}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::Continue(std::chrono::steady_clock::time_point deadline) {
+  State& s = *state_;
+  if (s.finished) return true;
+  // Objects are built in the order the data lists them, parents before children.
+  while (!s.pending.empty() && !s.ctx.Failed()) {
+    PendingObject next = s.pending.back();
+    s.pending.pop_back();
+    BuildObject(s.engine, *next.data, next.parent, *s.scene, s.ctx);
+    if (!s.pending.empty() && std::chrono::steady_clock::now() >= deadline) return false;
+  }
+  if (!s.ctx.Failed()) s.ctx.Resolve(s.scene->roots());
+  s.finished = true;
+  if (s.ctx.Failed()) {
+    Discard(s);
+    s.result = {nullptr, s.ctx.error()};
+  } else {
+    s.result = {s.scene, {}};
+  }
+  return true;
+}
+
+const SceneBuildResult& SceneBuild::Result() const { return state_->result; }
+
+void SceneBuild::Abandon() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.finished = true;
+  Discard(s);
+  s.result = {nullptr, "abandoned"};
+}
+
 SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const json& document,
                             const std::string& fileLabel, const std::filesystem::path& assetsDir) {
-  LoadContext ctx(fileLabel, assetsDir);
-  Scene& scene = engine.AddSceneInactive(sceneName);
-  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-    ctx.Fail("a scene file is an object with a list \"objects\"");
-  } else {
-    for (auto it = document.begin(); it != document.end(); ++it)
-      if (it.key() != "objects") ctx.Fail("unknown key \"" + it.key() + "\"");
-    for (const json& o : document["objects"]) {
-      if (ctx.Failed()) break;
-      BuildObject(engine, o, nullptr, scene, ctx);
-    }
-  }
-  if (!ctx.Failed()) ctx.Resolve(scene.roots());
-  if (ctx.Failed()) {
-    engine.DiscardDormant(scene);
-    engine.RemoveScene(scene);
-    return {nullptr, ctx.error()};
-  }
-  return {&scene, {}};
+  // The data is only read, and outlives the build: share it without a copy.
+  SceneBuild build(engine, sceneName, std::shared_ptr<const json>(&document, [](const json*) {}), fileLabel, assetsDir);
+  build.Continue(std::chrono::steady_clock::time_point::max());
+  return build.Result();
 }
 
 std::optional<json> ReadSceneFile(const std::filesystem::path& file, std::string& error) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,39 @@ struct SceneBuildResult {
 
 SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const nlohmann::json& document,
                             const std::string& fileLabel, const std::filesystem::path& assetsDir);
+
+// The files a scene document includes, read and parsed ahead (on a loading thread), so that
+// building the scene reads no file. A file that cannot be read is left out: the build then
+// refuses it at the place that includes it.
+struct IncludedFiles;
+std::shared_ptr<const IncludedFiles> ReadIncludedFiles(const nlohmann::json& document,
+                                                       const std::filesystem::path& assetsDir);
+
+// BuildScene a piece at a time, so that a large scene builds over several frames instead of
+// stalling one: each Continue builds objects in data order until its deadline, then stops
+// between two objects (an included file's objects are built together). The last piece resolves
+// the references. The result is the same as BuildScene's, whole or refused; until then the
+// scene's objects are dormant: nothing sees them, and no life-cycle call reaches them.
+class SceneBuild {
+ public:
+  SceneBuild(Engine& engine, const std::string& sceneName, std::shared_ptr<const nlohmann::json> document,
+             const std::string& fileLabel, const std::filesystem::path& assetsDir,
+             std::shared_ptr<const IncludedFiles> includedFiles = nullptr);
+  ~SceneBuild();  // leaves the engine alone: Abandon frees what an unfinished build made
+  SceneBuild(const SceneBuild&) = delete;
+  SceneBuild& operator=(const SceneBuild&) = delete;
+
+  // True once finished, built or refused.
+  bool Continue(std::chrono::steady_clock::time_point deadline);
+  const SceneBuildResult& Result() const;
+  // Frees the dormant objects of an unfinished build and its scene.
+  void Abandon();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 // Reads and parses a scene file; nullopt with `error` set when it cannot.
 std::optional<nlohmann::json> ReadSceneFile(const std::filesystem::path& file, std::string& error);

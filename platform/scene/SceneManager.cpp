@@ -38,13 +38,39 @@ std::filesystem::path FileOf(const std::string& name) { return ScenesDir() / (na
 // names it in the one form the user typed (or the build's folder, when none was given).
 std::string Label(const std::filesystem::path& file) { return file.string(); }
 
+// Background loads whose scene is being built now. A scene that replaces the current one first
+// abandons them: their dormant scenes would otherwise go with the unloaded ones under them.
+struct BuildInProgress {
+  SceneBuild* build;
+  AsyncOperation* operation;
+  std::string name;
+};
+std::vector<BuildInProgress>& BuildsInProgress() {
+  static std::vector<BuildInProgress> builds;
+  return builds;
+}
+
+void AbandonBuildsInProgress(const std::string& replacedBy) {
+  auto builds = std::move(BuildsInProgress());
+  BuildsInProgress().clear();
+  for (const BuildInProgress& b : builds) {
+    b.build->Abandon();
+    FinishSceneLoad(*b.operation, "the load of \"" + b.name + "\" gave way to \"" + replacedBy + "\", loaded meanwhile");
+  }
+}
+
+void Activate(Engine& engine, Scene& scene) {
+  engine.UnloadNonPersistentScenes(&scene);
+  engine.SetActiveScene(scene);
+  engine.WakeScene(scene);
+}
+
 std::optional<std::string> Replace(const std::string& name, const nlohmann::json& doc, const std::string& label) {
   Engine& engine = *Engine::Current();
   SceneBuildResult built = BuildScene(engine, name, doc, label, AssetsDir());
   if (!built.scene) return built.error;
-  engine.UnloadNonPersistentScenes(built.scene);
-  engine.SetActiveScene(*built.scene);
-  engine.WakeScene(*built.scene);
+  AbandonBuildsInProgress(name);
+  Activate(engine, *built.scene);
   return std::nullopt;
 }
 
@@ -59,28 +85,79 @@ std::optional<std::string> LoadNamed(const std::string& name) {
 }
 
 struct ParsedScene {
-  std::optional<nlohmann::json> doc;
+  std::shared_ptr<const nlohmann::json> doc;
+  std::shared_ptr<const IncludedFiles> included;
   std::string error;
 };
 
-// Checks each frame whether the background read has finished; when it has, the
-// new scene replaces the current one at the end of that frame.
-void PollAsync(std::shared_ptr<AsyncOperation> op, std::shared_future<ParsedScene> parsed, std::string name,
-               std::string label, void (*finish)(AsyncOperation&, std::optional<std::string>)) {
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  engine->AtEndOfFrame([op, parsed, name, label, finish] {
-    if (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      PollAsync(op, parsed, name, label, finish);
-      return;
-    }
-    const ParsedScene& result = parsed.get();
-    if (!result.doc) return finish(*op, result.error);
-    finish(*op, Replace(name, *result.doc, label));
-  });
+// How long a frame may spend building a scene that loads in the background: by default a small
+// share of a 60 Hz frame, so that what is on screen keeps moving while the new scene is built.
+std::chrono::microseconds& BuildSliceTime() {
+  static std::chrono::microseconds slice = SceneManager::kDefaultBuildSliceTime;
+  return slice;
 }
 
+// A background load after its files are read: the scene is built a slice per frame at the end
+// of the frame, then replaces the current one at the end of the frame in which it is complete.
+class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
+ public:
+  BackgroundBuild(std::shared_ptr<AsyncOperation> op, std::string name, std::string label)
+      : op_(std::move(op)), name_(std::move(name)), label_(std::move(label)) {}
+  ~BackgroundBuild() { Unregister(); }
+
+  // Checks at the end of each frame whether the files have been read.
+  void AwaitFiles(std::shared_future<ParsedScene> parsed) {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    engine->AtEndOfFrame([self = shared_from_this(), parsed] {
+      if (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return self->AwaitFiles(parsed);
+      const ParsedScene& result = parsed.get();
+      if (!result.doc) return FinishSceneLoad(*self->op_, result.error);
+      self->build_ = std::make_unique<SceneBuild>(*Engine::Current(), self->name_, result.doc, self->label_,
+                                                  AssetsDir(), result.included);
+      BuildsInProgress().push_back({self->build_.get(), self->op_.get(), self->name_});
+      self->BuildSlice();
+    });
+  }
+
+ private:
+  void BuildSlice() {
+    if (op_->isDone()) return;  // abandoned for a scene loaded meanwhile
+    Engine& engine = *Engine::Current();
+    if (!build_->Continue(std::chrono::steady_clock::now() + BuildSliceTime())) {
+      engine.AtEndOfFrame([self = shared_from_this()] { self->BuildSlice(); });
+      return;
+    }
+    Unregister();
+    const SceneBuildResult& built = build_->Result();
+    if (!built.scene) return FinishSceneLoad(*op_, built.error);
+    AbandonBuildsInProgress(name_);
+    Activate(engine, *built.scene);
+    FinishSceneLoad(*op_, std::nullopt);
+  }
+
+  void Unregister() {
+    std::erase_if(BuildsInProgress(), [this](const BuildInProgress& b) { return b.build == build_.get(); });
+  }
+
+  std::shared_ptr<AsyncOperation> op_;
+  std::string name_;
+  std::string label_;
+  std::unique_ptr<SceneBuild> build_;
+};
+
 }  // namespace
+
+void FinishSceneLoad(AsyncOperation& op, std::optional<std::string> error) {
+  if (op.isDone()) return;
+  if (error) {
+    op.error_ = *error;
+    Debug::LogError("Scene couldn't be loaded: " + *error);
+  } else {
+    op.progress_ = 1.0f;
+  }
+  op.done_ = true;
+}
 
 void SceneManager::SetScenesFolder(std::filesystem::path folder) { ScenesDir() = std::move(folder); }
 const std::filesystem::path& SceneManager::ScenesFolder() { return ScenesDir(); }
@@ -89,6 +166,8 @@ void SceneManager::SetAssetsFolder(std::filesystem::path folder) {
   ScenesDir() = AssetsDir() / "scenes";
 }
 const std::filesystem::path& SceneManager::AssetsFolder() { return AssetsDir(); }
+
+void SceneManager::SetBuildSliceTime(std::chrono::microseconds slice) { BuildSliceTime() = slice; }
 
 bool SceneManager::SceneExists(const std::string& name) { return ValidName(name) && std::filesystem::exists(FileOf(name)); }
 
@@ -102,27 +181,24 @@ void SceneManager::LoadScene(const std::string& name) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
-  auto finish = [](AsyncOperation& o, std::optional<std::string> error) {
-    if (error) {
-      o.error_ = *error;
-      Debug::LogError("Scene couldn't be loaded: " + *error);
-    } else {
-      o.progress_ = 1.0f;
-    }
-    o.done_ = true;
-  };
   if (!SceneExists(name)) {
-    finish(*op, "no scene named \"" + name + "\"");
+    FinishSceneLoad(*op, "no scene named \"" + name + "\"");
     return op;
   }
   std::filesystem::path file = FileOf(name);
-  std::shared_future<ParsedScene> parsed = std::async(std::launch::async, [file, op] {
+  std::filesystem::path assets = AssetsDir();
+  std::shared_future<ParsedScene> parsed = std::async(std::launch::async, [file, assets, op] {
     ParsedScene result;
-    result.doc = ReadSceneFile(file, result.error);
+    std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
+    if (doc) {
+      auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
+      result.included = ReadIncludedFiles(*shared, assets);
+      result.doc = std::move(shared);
+    }
     op->progress_ = 0.9f;
     return result;
   }).share();
-  PollAsync(op, parsed, name, Label(file), finish);
+  std::make_shared<BackgroundBuild>(op, name, Label(file))->AwaitFiles(parsed);
   return op;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,10 +9,14 @@
 namespace engine {
 
 class Scene;
+class AsyncOperation;
+// Ends a background load: with an error it is logged and kept, else progress reaches 1.
+void FinishSceneLoad(AsyncOperation& op, std::optional<std::string> error);
 
 // A scene load running in the background. `progress` climbs to 0.9 while the
-// file is read and parsed off the main thread, and reaches 1 when the new scene
-// has replaced the current one.
+// file and the files it includes are read and parsed off the main thread; the
+// scene is then built on the main thread a few milliseconds a frame, and
+// `progress` reaches 1 when the new scene has replaced the current one.
 class AsyncOperation {
  public:
   float progress() const { return progress_.load(); }
@@ -20,6 +25,7 @@ class AsyncOperation {
 
  private:
   friend class SceneManager;
+  friend void FinishSceneLoad(AsyncOperation& op, std::optional<std::string> error);
   std::atomic<float> progress_{0};
   std::atomic<bool> done_{false};
   std::string error_;
@@ -36,11 +42,18 @@ class SceneManager {
   // Replaces every scene but the survivors' with the named one at the end of the
   // frame. An unknown or broken scene is logged and the current scene stays.
   static void LoadScene(const std::string& name);
-  // The same, reading and parsing the file on a worker thread; the scene replaces
-  // the current one at the end of the frame in which it is ready.
+  // The same, reading and parsing the files on a worker thread and building the
+  // scene over the next frames; the scene replaces the current one at the end of
+  // the frame in which it is complete. A scene loaded meanwhile by another load
+  // ends this one, as does a refused scene (logged; the current scene stays).
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   // Loads at once (start-up, tools and tests); returns the error, if any.
   static std::optional<std::string> LoadSceneNow(const std::string& name);
+
+  // The time each frame gives to building a scene that loads in the background; at least one
+  // object is built per frame whatever it is (0: one object a frame, for tests).
+  static constexpr std::chrono::microseconds kDefaultBuildSliceTime{4000};
+  static void SetBuildSliceTime(std::chrono::microseconds slice);
 
   static Scene* GetActiveScene();
   static bool SceneExists(const std::string& name);
