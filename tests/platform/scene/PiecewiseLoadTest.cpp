@@ -142,7 +142,7 @@ TEST_F(PiecewiseLoadTest, AFaultInTheLastPieceRefusesTheWholeSceneAndFreesIt) {
   while (!build.Continue(std::chrono::steady_clock::time_point::min())) {
   }
   EXPECT_EQ(build.Result().scene, nullptr);
-  EXPECT_NE(build.Result().error.find("broken.json: Board/Row9/Cell3: Button: targetGraphic"), std::string::npos)
+  EXPECT_NE(build.Result().error.find("broken.json: object Board/Row9/Cell3, component Button, field targetGraphic"), std::string::npos)
       << build.Result().error;
   EXPECT_NE(build.Result().error.find("no object at path \"Art/Missing\""), std::string::npos);
   EXPECT_EQ(engine.ObjectCount(), before);
