@@ -77,19 +77,30 @@ TEST_F(AdsFixture, FirstAppOpenAdIsShownOnceAtStart) {
       << ConsoleText();
 }
 
-TEST_F(AdsFixture, AppOpenFailureToPresentFallsToTheFirstAlternate) {
-  LumoManager* manager = MakeManager();
-  manager->ShowOpenAppOnStart = false;
-  auto* openApp = AddUnit<MOpenApp>(manager, "OpenApp");
-  openApp->ID = "default";
-  openApp->AdUnitID = "main-oa";
-  openApp->MultipleAlternates = true;
-  openApp->Alternates.resize(2);
-  openApp->Alternates[0].AdUnitID = "alt-oa-1";
-  openApp->Alternates[1].AdUnitID = "alt-oa-2";
-  manager->OpenAppADS.push_back(openApp);
-  eng.Step();
-  eng.RunFor(1.6);
+// A manager that shows nothing at start, with an app-open main unit "default" ("main-oa") and
+// `alternates` alternates ("alt-oa-1", ...), made by the time it returns.
+class OpenAppTest : public AdsFixture {
+ protected:
+  void Build(int alternates) {
+    manager = MakeManager();
+    manager->ShowOpenAppOnStart = false;
+    openApp = AddUnit<MOpenApp>(manager, "OpenApp");
+    openApp->ID = "default";
+    openApp->AdUnitID = "main-oa";
+    openApp->MultipleAlternates = true;
+    openApp->Alternates.resize(alternates);
+    for (int k = 0; k < alternates; ++k) openApp->Alternates[k].AdUnitID = "alt-oa-" + std::to_string(k + 1);
+    manager->OpenAppADS.push_back(openApp);
+    eng.Step();
+    eng.RunFor(1.6);
+  }
+
+  LumoManager* manager = nullptr;
+  MOpenApp* openApp = nullptr;
+};
+
+TEST_F(OpenAppTest, FailureToPresentFallsToTheFirstAlternate) {
+  Build(2);
   ASSERT_EQ(manager->OpenAppADS.size(), 3u);
   EXPECT_EQ(manager->OpenAppADS[2]->ID, "defaultaltoa2");
 
@@ -108,18 +119,8 @@ TEST_F(AdsFixture, AppOpenFailureToPresentFallsToTheFirstAlternate) {
 
 // Letting go of an app-open ad drops it from the unit; one on screen stays there until the player
 // closes it, and only then is it destroyed.
-TEST_F(AdsFixture, AnAppOpenAlternateOnScreenPlaysOutWhenTheMainUnitLoads) {
-  LumoManager* manager = MakeManager();
-  manager->ShowOpenAppOnStart = false;
-  auto* openApp = AddUnit<MOpenApp>(manager, "OpenApp");
-  openApp->ID = "default";
-  openApp->AdUnitID = "main-oa";
-  openApp->MultipleAlternates = true;
-  openApp->Alternates.resize(1);
-  openApp->Alternates[0].AdUnitID = "alt-oa-1";
-  manager->OpenAppADS.push_back(openApp);
-  eng.Step();
-  eng.RunFor(1.6);
+TEST_F(OpenAppTest, AnAlternateOnScreenPlaysOutWhenTheMainUnitLoads) {
+  Build(1);
   MOpenApp* alternate = manager->OpenAppADS[1].Get();
   openApp->RequestAlternate();
   ASSERT_TRUE(sdk->FillLoad("alt-oa-1"));
