@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputEvents.h"
 #include "platform/os/Os.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 
@@ -41,12 +42,15 @@ int NoDisplay(const char* why) {
 class Window {
  public:
   ~Window() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (context) context->MakeCurrent();
+    renderer.reset();
+    context.reset();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<engine::GlContext> context;
+  std::unique_ptr<engine::Renderer> renderer;
 };
 
 // The app's life cycle, from window events: hidden or minimised pauses the
@@ -117,13 +121,18 @@ int RunWindow(const CommandLine& cl) {
   Window w;
   if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return NoDisplay("no windowing system found");
 
+  const unsigned glFlags = engine::PrepareGlWindowAttributes();
   w.window = SDL_CreateWindow("offroad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cl.width, cl.height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | glFlags);
   if (!w.window) return NoDisplay(SDL_GetError());
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.renderer) {
-    std::fprintf(stderr, "offroad: cannot draw into the window: %s\n", SDL_GetError());
+  std::string glError;
+  w.context = engine::CreateWindowGlContext(w.window, glError);
+  if (w.context) {
+    w.renderer = std::make_unique<engine::Renderer>();
+    glError = w.renderer->error();
+  }
+  if (!glError.empty()) {
+    std::fprintf(stderr, "offroad: cannot draw into the window: %s\n", glError.c_str());
     return 1;
   }
 
@@ -141,10 +150,11 @@ int RunWindow(const CommandLine& cl) {
   const std::string& scene = session->scene();
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
-  engine::Renderer renderer(w.renderer);
   engine.SetSubsystem(engine::FrameSlot::Draw, "renderer", {.run = [&] {
-                        renderer.DrawFrame();
-                        SDL_RenderPresent(w.renderer);
+                        w.context->MakeCurrent();
+                        w.context->BindFramebuffer();
+                        w.renderer->DrawFrame(w.context->width(), w.context->height());
+                        w.context->Present();
                       }});
   Lifecycle life(engine);
   engine::Debug::Log("Window open: scene " + scene + " on the " + SDL_GetCurrentVideoDriver() + " display");
@@ -163,8 +173,8 @@ int RunWindow(const CommandLine& cl) {
       nextFrame = Clock::now();
       continue;
     }
-    int pw = 0, ph = 0;
-    if (SDL_GetRendererOutputSize(w.renderer, &pw, &ph) == 0) engine::Canvas::SetScreenSize(pw, ph);
+    if (w.context->width() > 0 && w.context->height() > 0)
+      engine::Canvas::SetScreenSize(w.context->width(), w.context->height());
     engine.Step();
     // Caps the frame rate where vsync is not available (or not honoured).
     nextFrame += frameTime;

@@ -1,6 +1,6 @@
 #include "platform/render/OffscreenRenderer.h"
 
-#include <SDL.h>
+#include <GLES3/gl3.h>
 
 #include "platform/image/PngEncoder.h"
 
@@ -15,35 +15,34 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, std::filesystem::pat
     error_ = "bad frame size " + std::to_string(width) + "x" + std::to_string(height);
     return;
   }
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) {
-    error_ = std::string("cannot make a frame surface: ") + SDL_GetError();
-    return;
+  context_ = CreateOffscreenGlContext(width, height, error_);
+  if (!context_) return;
+  renderer_ = std::make_unique<Renderer>(std::move(fontFolder));
+  if (!renderer_->error().empty()) {
+    error_ = renderer_->error();
+    renderer_.reset();
   }
-  sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!sdlRenderer_) {
-    error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
-    return;
-  }
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_, std::move(fontFolder));
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
-  renderer_.reset();
-  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  if (context_) context_->MakeCurrent();
+  renderer_.reset();  // its GL objects go while their context is current
+}
+
+void OffscreenRenderer::DrawFrame() {
+  if (!renderer_) return;
+  context_->MakeCurrent();
+  context_->BindFramebuffer();
+  renderer_->DrawFrame(width_, height_);
+  glFinish();
 }
 
 Texture OffscreenRenderer::RenderFrame() {
-  Texture out;
-  if (!renderer_) return out;
-  renderer_->DrawFrame();
-  out.width = width_;
-  out.height = height_;
-  out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), width_ * 4) != 0)
-    return {};
-  return out;
+  if (!renderer_) return {};
+  context_->MakeCurrent();
+  context_->BindFramebuffer();
+  renderer_->DrawFrame(width_, height_);
+  return context_->ReadPixels();
 }
 
 std::optional<std::string> SavePng(const Texture& pixels, const std::filesystem::path& file) {
@@ -56,7 +55,7 @@ std::optional<std::string> SaveScreenshot(const std::filesystem::path& file, int
   OffscreenRenderer offscreen(width, height);
   if (!offscreen.error().empty()) return offscreen.error();
   Texture frame = offscreen.RenderFrame();
-  if (frame.Empty()) return std::string("cannot read the frame back: ") + SDL_GetError();
+  if (frame.Empty()) return std::string("cannot read the frame back");
   return SavePng(frame, file);
 }
 

@@ -4,15 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Texture.h"
 
-struct SDL_Surface;
-
 namespace engine {
 
-// Renders frames with no window: SDL's software renderer drawing into a
-// surface in memory. Needs no video driver.
+// Renders frames with no window: an EGL surfaceless context drawing into a framebuffer
+// object, the same GL path the window takes. Needs no display and no video driver.
 class OffscreenRenderer {
  public:
   OffscreenRenderer(int width, int height, std::filesystem::path fontFolder = DefaultFontFolder());
@@ -20,7 +19,7 @@ class OffscreenRenderer {
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-  // Empty when the surface and renderer were made; else why not.
+  // Empty when the context and renderer were made; else why not.
   const std::string& error() const { return error_; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -28,12 +27,13 @@ class OffscreenRenderer {
 
   // Draws a frame and returns its pixels (RGBA8, rows top to bottom); empty on failure.
   Texture RenderFrame();
+  // Draws a frame and waits for it, without reading it back (for timing).
+  void DrawFrame();
 
  private:
   int width_, height_;
   std::string error_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<GlContext> context_;
   std::unique_ptr<Renderer> renderer_;
 };
 

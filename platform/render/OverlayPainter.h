@@ -5,19 +5,18 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Texture.h"
 
-struct SDL_Renderer;
-
 namespace engine {
 
 class TextureCache;
 class TextCache;
+class UiBatch;
 
 // Simple drawing for code that paints over the UI (advert cards, banners).
 // Coordinates are output pixels with the origin at the top left, the same
 // pixels that UiInput and Input report pointer positions in.
 class OverlayPainter {
  public:
-  OverlayPainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts, int width, int height);
+  OverlayPainter(UiBatch& batch, TextureCache& textures, TextCache& texts, int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -33,7 +32,7 @@ class OverlayPainter {
   void DrawSprite(const SpritePtr& sprite, Rect r, Color tint = Color::White());
 
  private:
-  SDL_Renderer* renderer_;
+  UiBatch& batch_;
   TextureCache& textures_;
   TextCache& texts_;
   int width_, height_;

@@ -1,38 +1,49 @@
 #pragma once
-#include <SDL.h>
-
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/UiBatch.h"
 
 namespace engine {
 
-// Draws the UI of the loaded scenes onto an SDL renderer (a window's or an
-// offscreen surface's): the canvases back to front as UiInput::DrawOrder gives
-// them, then the overlays (see Overlays.h). It does not present the frame.
+class WorldRenderer;
+
+// Draws a frame of the loaded scenes with OpenGL ES 3 into the current context's bound
+// framebuffer: the world through the main camera (when a scene has one), then the UI
+// canvases back to front as UiInput::DrawOrder gives them, then the overlays (see
+// Overlays.h). It does not present the frame. Make it, use it and drop it with its
+// context current.
 //
-// Each frame is laid out for the renderer's output size: DrawFrame tells the
-// canvases that size (Canvas::SetScreenSize), so pointer positions map onto
-// what was drawn.
+// Each frame is laid out for the output size: DrawFrame tells the canvases that size
+// (Canvas::SetScreenSize), so pointer positions map onto what was drawn.
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* target, std::filesystem::path fontFolder = DefaultFontFolder());
+  explicit Renderer(std::filesystem::path fontFolder = DefaultFontFolder());
+  ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void DrawFrame();
+  // Empty when the shaders built; else why not (and DrawFrame draws nothing).
+  const std::string& error() const { return error_; }
+  void DrawFrame(int width, int height);
 
   bool fontsReady() const { return texts_.fontsReady(); }
   const TextCache& texts() const { return texts_; }
   const TextureCache& textures() const { return textures_; }
+  const WorldRenderer& world() const { return *world_; }
+  int uiDrawCalls() const { return ui_.drawCalls(); }
 
  private:
-  SDL_Renderer* target_;
+  std::string error_;
   TextureCache textures_;
   TextCache texts_;
-  // Behind everything, where no canvas draws.
+  UiBatch ui_;
+  std::unique_ptr<WorldRenderer> world_;
+  // Behind everything, where no camera and no canvas draws.
   static constexpr Color kClearColor{0.07f, 0.08f, 0.1f, 1};
 };
 

@@ -25,9 +25,8 @@ int WrappedAlign(TextAnchor a) {
 
 std::filesystem::path DefaultFontFolder() { return SceneManager::AssetsFolder() / "fonts"; }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFolder)
-    : renderer_(renderer),
-      regular_path_(fontFolder / "DejaVuSans.ttf"),
+TextCache::TextCache(std::filesystem::path fontFolder)
+    : regular_path_(fontFolder / "DejaVuSans.ttf"),
       bold_path_(fontFolder / "DejaVuSans-Bold.ttf") {
   if (TTF_Init() != 0) {
     Debug::LogError(std::string("Text drawing is off: ") + TTF_GetError());
@@ -39,7 +38,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFolder)
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.image.texture);
+  for (auto& [key, e] : entries_) glDeleteTextures(1, &e.image.id);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   if (ttfStarted_) TTF_Quit();
 }
@@ -53,7 +52,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   return f;
 }
 
-TextImage TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment) {
+GlTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment) {
   if (text.empty() || !regular_ || pixelSize <= 0) return {};
   pixelSize = std::min(pixelSize, kMaxPixelSize);
   Key key{text, pixelSize, bold, wrapWidth, WrappedAlign(alignment)};
@@ -67,10 +66,12 @@ TextImage TextCache::Get(const std::string& text, int pixelSize, bool bold, int 
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(0, wrapWidth)));
   if (!surface) return {};
-  TextImage image{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
-  if (!image.texture) return {};
-  SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+  if (!rgba) return {};
+  GlTexture image = UploadTexture(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4,
+                                  false);
+  SDL_FreeSurface(rgba);
   ++renders_;
   entries_.emplace(std::move(key), Entry{image, frame_});
   return image;
@@ -80,7 +81,7 @@ void TextCache::EndFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.image.texture);
+      glDeleteTextures(1, &it->second.image.id);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -1,5 +1,4 @@
 #pragma once
-#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -7,30 +6,26 @@
 #include <string>
 #include <tuple>
 
+#include "platform/render/TextureCache.h"
 #include "platform/ui/Graphics.h"
 
 namespace engine {
 
-// A line or paragraph of text rendered once in white; drawing tints it.
-struct TextImage {
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
-};
-
 // Text rendered with the shipped fonts, cached by text, pixel size, weight,
 // wrap width and line alignment, so that drawing the same label every frame
-// costs one texture copy. Entries unused for a while are dropped.
+// costs one textured quad. Entries unused for a while are dropped.
 class TextCache {
  public:
-  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFolder);
+  explicit TextCache(std::filesystem::path fontFolder);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
   // False (and an error logged once) when the fonts cannot be opened.
   bool fontsReady() const { return regular_ != nullptr; }
-  // `wrapWidth` 0 breaks only at newlines. Null texture for empty text.
-  TextImage Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment);
+  // The text rendered once in white (drawing tints it). `wrapWidth` 0 breaks only at
+  // newlines. An empty texture for empty text.
+  GlTexture Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment);
   // Ends a frame: forgets texts not drawn in the last few frames.
   void EndFrame();
   size_t size() const { return entries_.size(); }
@@ -39,12 +34,11 @@ class TextCache {
  private:
   using Key = std::tuple<std::string, int, bool, int, int>;
   struct Entry {
-    TextImage image;
+    GlTexture image;
     long lastUsed;
   };
   TTF_Font* Font(int pixelSize, bool bold);
 
-  SDL_Renderer* renderer_;
   std::filesystem::path regular_path_, bold_path_;
   TTF_Font* regular_ = nullptr;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL.h>
+#include <GLES3/gl3.h>
 
 #include <memory>
 #include <unordered_map>
@@ -8,17 +8,26 @@
 
 namespace engine {
 
-// GPU (or software-renderer) copies of engine textures, made on first use and
-// kept while the engine texture lives.
+// A GL texture and its size in pixels; id 0 draws nothing.
+struct GlTexture {
+  GLuint id = 0;
+  int width = 0, height = 0;
+};
+
+// Uploads RGBA8 pixels to a new GL texture (linear filtering, edges clamped, or repeated
+// and mipmapped for world textures).
+GlTexture UploadTexture(const std::uint8_t* pixels, int width, int height, int rowPixels, bool mipmapped);
+
+// GL copies of engine textures, made on first use and kept while the engine texture lives.
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  TextureCache() = default;
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // Null for an empty texture or when the texture cannot be made.
-  SDL_Texture* Get(const TexturePtr& texture);
+  // An empty GlTexture for an empty texture.
+  GlTexture Get(const TexturePtr& texture, bool mipmapped = false);
   // Drops the copies of textures that no longer exist.
   void Prune();
   size_t size() const { return entries_.size(); }
@@ -26,9 +35,8 @@ class TextureCache {
  private:
   struct Entry {
     std::weak_ptr<const Texture> source;
-    SDL_Texture* texture;
+    GlTexture texture;
   };
-  SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Entry> entries_;
 };
 

@@ -23,57 +23,55 @@ Color TintFor(Graphic& g) {
   return Color::White();
 }
 
-SDL_FRect FitAspect(SDL_FRect d, float aspect) {
-  if (aspect <= 0 || d.h <= 0) return d;
-  if (d.w / d.h > aspect) {
-    float w = d.h * aspect;
-    return {d.x + (d.w - w) / 2, d.y, w, d.h};
+Rect FitAspect(Rect d, float aspect) {
+  if (aspect <= 0 || d.height <= 0) return d;
+  if (d.width / d.height > aspect) {
+    float w = d.height * aspect;
+    return {d.x + (d.width - w) / 2, d.y, w, d.height};
   }
-  float h = d.w / aspect;
-  return {d.x, d.y + (d.h - h) / 2, d.w, h};
+  float h = d.width / aspect;
+  return {d.x, d.y + (d.height - h) / 2, d.width, h};
 }
 
-void PaintImage(SDL_Renderer* r, TextureCache& textures, Image& image, SDL_FRect dst, Color color) {
-  SDL_Texture* texture = nullptr;
-  SDL_Rect src{0, 0, 0, 0};
-  int tw = 0, th = 0;
-  if (image.sprite && (texture = textures.Get(image.sprite->texture))) {
-    tw = image.sprite->texture->width;
-    th = image.sprite->texture->height;
+void PaintImage(UiBatch& b, TextureCache& textures, Image& image, Rect dst, Color color) {
+  GlTexture texture;
+  Rect src{0, 0, 0, 0};
+  if (image.sprite && (texture = textures.Get(image.sprite->texture)).id) {
+    const float tw = float(texture.width), th = float(texture.height);
     const Rect& sr = image.sprite->rect;
-    src = sr.width > 0 && sr.height > 0 ? SDL_Rect{static_cast<int>(sr.x), static_cast<int>(sr.y),
-                                                   static_cast<int>(sr.width), static_cast<int>(sr.height)}
-                                        : SDL_Rect{0, 0, tw, th};
-    if (image.preserveAspect) dst = FitAspect(dst, static_cast<float>(src.w) / static_cast<float>(src.h));
+    src = sr.width > 0 && sr.height > 0 ? Rect{std::floor(sr.x), std::floor(sr.y), std::floor(sr.width),
+                                               std::floor(sr.height)}
+                                        : Rect{0, 0, tw, th};
+    if (image.preserveAspect) dst = FitAspect(dst, src.width / src.height);
   }
   if (image.imageType == ImageType::Filled) {
     float fill = Clamp01(image.fillAmount);
     if (image.fillMethod == FillMethod::Radial360) {
-      DrawRadialFillPx(r, texture, src, tw, th, dst, fill, color);
+      DrawRadialFillPx(b, texture, src, dst, fill, color);
       return;
     }
     if (image.fillMethod == FillMethod::Horizontal) {  // grows from the left
-      dst.w *= fill;
-      src.w = static_cast<int>(std::lround(static_cast<float>(src.w) * fill));
+      dst.width *= fill;
+      src.width = std::round(src.width * fill);
     } else {  // grows from the bottom
-      float cut = dst.h * (1 - fill);
+      float cut = dst.height * (1 - fill);
       dst.y += cut;
-      dst.h -= cut;
-      int srcCut = static_cast<int>(std::lround(static_cast<float>(src.h) * (1 - fill)));
+      dst.height -= cut;
+      float srcCut = std::round(src.height * (1 - fill));
       src.y += srcCut;
-      src.h -= srcCut;
+      src.height -= srcCut;
     }
-    if (dst.w <= 0 || dst.h <= 0 || (texture && (src.w <= 0 || src.h <= 0))) return;
+    if (dst.width <= 0 || dst.height <= 0 || (texture.id && (src.width <= 0 || src.height <= 0))) return;
   }
-  if (texture)
-    DrawTexturePx(r, texture, &src, dst, color);
+  if (texture.id)
+    DrawTexturePx(b, texture, &src, dst, color);
   else
-    FillRectPx(r, dst, color);
+    FillRectPx(b, dst, color);
 }
 
 }  // namespace
 
-void PaintUiGraphic(SDL_Renderer* r, TextureCache& textures, TextCache& texts, const UiElement& element,
+void PaintUiGraphic(UiBatch& b, TextureCache& textures, TextCache& texts, const UiElement& element,
                     int outputHeight) {
   Graphic& g = *element.graphic;
   RectLayout* layout = g.gameObject().GetComponent<RectLayout>();
@@ -81,14 +79,14 @@ void PaintUiGraphic(SDL_Renderer* r, TextureCache& textures, TextCache& texts, c
   Canvas* canvas = layout->canvas();
   float scale = static_cast<float>(outputHeight) / (canvas ? canvas->referenceHeight : 720.0f);
   Rect world = layout->WorldRect();
-  SDL_FRect dst{world.x * scale, static_cast<float>(outputHeight) - (world.y + world.height) * scale,
+  Rect dst{world.x * scale, static_cast<float>(outputHeight) - (world.y + world.height) * scale,
                 world.width * scale, world.height * scale};
   Color color = Multiply(g.color, TintFor(g));
   if (auto* image = dynamic_cast<Image*>(&g)) {
-    PaintImage(r, textures, *image, dst, color);
+    PaintImage(b, textures, *image, dst, color);
   } else if (auto* text = dynamic_cast<Text*>(&g)) {
     int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
-    DrawTextPx(r, texts, text->text, dst, pixelSize, text->bold, text->alignment, color);
+    DrawTextPx(b, texts, text->text, dst, pixelSize, text->bold, text->alignment, color);
   }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+
+#include "platform/render/MeshData.h"
+
+namespace engine {
+
+// A mesh uploaded to GL: one vertex buffer in the MeshVertex layout and its indices.
+class GpuMesh {
+ public:
+  explicit GpuMesh(const MeshData& mesh);
+  ~GpuMesh();
+  GpuMesh(const GpuMesh&) = delete;
+  GpuMesh& operator=(const GpuMesh&) = delete;
+
+  // Draws `count` indices from `first` (all of them by default) with the bound program.
+  void Draw() const { Draw(0, indexCount_); }
+  void Draw(std::uint32_t first, std::uint32_t count) const;
+  std::uint32_t indexCount() const { return indexCount_; }
+
+  // Binds MeshVertex attributes 0..3 of the buffer bound to GL_ARRAY_BUFFER to the bound VAO.
+  static void BindVertexLayout();
+
+ private:
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::uint32_t indexCount_ = 0;
+};
+
+}  // namespace engine

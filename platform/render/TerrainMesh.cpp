@@ -1,0 +1,101 @@
+#include "platform/render/TerrainMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/image/Heightmap.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/Terrain.h"
+
+namespace engine {
+namespace {
+
+std::uint8_t To8(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255)); }
+
+float SmoothStep(float a, float b, float x) {
+  const float t = Clamp01((x - a) / (b - a));
+  return t * t * (3 - 2 * t);
+}
+
+Color Mix(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), 1}; }
+
+// Height and slope colouring, with a faint per-sample variation so wide flats do not read
+// as one flat colour.
+Color GroundColour(const Terrain& t, const Heightmap& map, int col, int row, Vector3 normal) {
+  const float h = map.extent().heightScale > 0 ? map.HeightAtSample(col, row) / map.extent().heightScale : 0;
+  Color c = Mix(t.lowColor, t.highColor, SmoothStep(t.highStart - 0.1f, t.highStart + 0.1f, h));
+  const float slope = std::acos(std::clamp(normal.y, -1.0f, 1.0f)) * 57.29578f;
+  c = Mix(c, t.slopeColor, SmoothStep(t.slopeStart - 6, t.slopeStart + 6, slope));
+  const unsigned hash = unsigned(col) * 73856093u ^ unsigned(row) * 19349663u;
+  const float jitter = 0.94f + 0.12f * float(hash % 1000u) / 1000.0f;
+  return {c.r * jitter, c.g * jitter, c.b * jitter, 1};
+}
+
+}  // namespace
+
+TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revision_(terrain.revision()) {
+  MeshData data;
+  const int w = map.width(), h = map.height();
+  const float cx = map.cellSizeX(), cz = map.cellSizeZ();
+  const float skirt = std::max(1.0f, std::max(cx, cz) * 2);
+  for (int r0 = 0; r0 < h - 1; r0 += kChunkQuads)
+    for (int c0 = 0; c0 < w - 1; c0 += kChunkQuads) {
+      const int c1 = std::min(c0 + kChunkQuads, w - 1), r1 = std::min(r0 + kChunkQuads, h - 1);
+      const int cols = c1 - c0 + 1;
+      const auto base = std::uint32_t(data.vertices.size());
+      Chunk chunk;
+      chunk.min = {c0 * cx, 1e30f, r0 * cz};
+      chunk.max = {c1 * cx, -1e30f, r1 * cz};
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+          MeshVertex v;
+          v.position = {float(c) * cx, map.HeightAtSample(c, r), float(r) * cz};
+          v.normal = map.NormalAtSample(c, r);
+          v.uv = {v.position.x, v.position.z};
+          const Color colour = GroundColour(terrain, map, c, r, v.normal);
+          v.r = To8(colour.r);
+          v.g = To8(colour.g);
+          v.b = To8(colour.b);
+          chunk.min.y = std::min(chunk.min.y, v.position.y);
+          chunk.max.y = std::max(chunk.max.y, v.position.y);
+          data.vertices.push_back(v);
+        }
+      // A copy of every vertex, sunk by the skirt's depth, for the skirts to hang down to.
+      const auto sunk = std::uint32_t(data.vertices.size());
+      for (std::uint32_t i = base; i < sunk; ++i) {
+        MeshVertex v = data.vertices[i];
+        v.position.y -= skirt;
+        data.vertices.push_back(v);
+      }
+      chunk.min.y -= skirt;
+      auto at = [&](int c, int r) { return base + std::uint32_t((r - r0) * cols + (c - c0)); };
+      for (int level = 0; level < kLevels; ++level) {
+        const int step = 1 << level;
+        chunk.levels[level].first = std::uint32_t(data.indices.size());
+        auto next = [&](int v, int end) { return std::min(v + step, end); };
+        for (int r = r0; r < r1; r = next(r, r1))
+          for (int c = c0; c < c1; c = next(c, c1)) {
+            const int cn = next(c, c1), rn = next(r, r1);
+            data.indices.insert(data.indices.end(), {at(c, r), at(c, rn), at(cn, rn), at(c, r), at(cn, rn), at(cn, r)});
+          }
+        auto skirtEdge = [&](int ca, int ra, int cb, int rb) {
+          const std::uint32_t a = at(ca, ra), b = at(cb, rb);
+          const std::uint32_t as = a - base + sunk, bs = b - base + sunk;
+          data.indices.insert(data.indices.end(), {a, b, bs, a, bs, as});
+        };
+        for (int c = c0; c < c1; c = next(c, c1)) {
+          skirtEdge(c, r0, next(c, c1), r0);
+          skirtEdge(c, r1, next(c, c1), r1);
+        }
+        for (int r = r0; r < r1; r = next(r, r1)) {
+          skirtEdge(c0, r, c0, next(r, r1));
+          skirtEdge(c1, r, c1, next(r, r1));
+        }
+        chunk.levels[level].count = std::uint32_t(data.indices.size()) - chunk.levels[level].first;
+      }
+      chunks_.push_back(chunk);
+    }
+  mesh_ = std::make_unique<GpuMesh>(data);
+}
+
+}  // namespace engine

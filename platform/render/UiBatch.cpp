@@ -1,0 +1,108 @@
+#include "platform/render/UiBatch.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/GlProgram.h"
+
+namespace engine {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 colour;
+uniform vec2 viewport;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vUv = uv;
+  vColour = colour;
+  gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D image;
+out vec4 fragColour;
+void main() { fragColour = texture(image, vUv) * vColour; }
+)";
+
+}  // namespace
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+UiBatch::~UiBatch() {
+  if (program_) glDeleteProgram(program_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+bool UiBatch::Init(std::string& error) {
+  program_ = BuildGlProgram(kVertex, kFragment, error);
+  if (!program_) return false;
+  viewportLocation_ = glGetUniformLocation(program_, "viewport");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+  glBindVertexArray(0);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+void UiBatch::Begin(int width, int height) {
+  drawCalls_ = 0;
+  pending_.clear();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(viewportLocation_, float(width), float(height));
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void UiBatch::Triangles(GLuint texture, const UiVertex* vertices, std::size_t count) {
+  if (!texture) texture = white_;
+  if (texture != current_ && !pending_.empty()) Flush();
+  current_ = texture;
+  pending_.insert(pending_.end(), vertices, vertices + count);
+}
+
+void UiBatch::Quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1, Color c) {
+  const std::uint8_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b), a = ToByte(c.a);
+  const UiVertex v[6] = {{x, y, u0, v0, r, g, b, a},         {x + w, y, u1, v0, r, g, b, a},
+                         {x + w, y + h, u1, v1, r, g, b, a}, {x, y, u0, v0, r, g, b, a},
+                         {x + w, y + h, u1, v1, r, g, b, a}, {x, y + h, u0, v1, r, g, b, a}};
+  Triangles(texture, v, 6);
+}
+
+void UiBatch::Flush() {
+  if (pending_.empty()) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(UiVertex)), pending_.data(), GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_2D, current_);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(pending_.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+  pending_.clear();
+}
+
+}  // namespace engine

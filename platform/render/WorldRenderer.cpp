@@ -1,0 +1,513 @@
+#include "platform/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/image/SpriteFactory.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Fog.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/TerrainMesh.h"
+#include "platform/render/UiBatch.h"
+#include "platform/render/WorldScan.h"
+#include "platform/render/WorldShaders.h"
+
+namespace engine {
+
+// What one frame sees: the camera's matrices, its frustum and the lighting.
+struct FrameView {
+  glm::mat4 viewProjection{1};
+  glm::vec3 eye{0};
+  std::array<glm::vec4, 6> planes{};  // inside where dot(plane, (p, 1)) >= 0
+  glm::vec3 skyTop{0}, skyHorizon{0}, toSun{0, 1, 0}, sunColour{1}, skyAmbient{0.5f}, groundAmbient{0.3f};
+  glm::vec3 fogColour{0};
+  glm::vec2 fogRange{1e9f, 2e9f};
+  bool sunShadows = true;
+
+  bool SphereVisible(glm::vec3 centre, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+  bool BoxVisible(glm::vec3 lo, glm::vec3 hi) const {
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+      if (glm::dot(glm::vec3(p), far) + p.w < 0) return false;
+    }
+    return true;
+  }
+};
+
+// Static meshes of one material in one area of the world, merged in world space.
+struct WorldRenderer::Batch {
+  std::unique_ptr<GpuMesh> mesh;
+  GLuint texture = 0;
+  bool unlit = false;
+  glm::vec3 centre{0};
+  float radius = 0;
+  long triangles = 0;
+};
+
+namespace {
+
+constexpr float kBatchCell = 64;  // metres: static props are merged per cell, so cells still cull
+
+glm::vec3 V(Vector3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+glm::mat4 WorldMatrix(const Transform& t) {
+  const Quaternion q = t.rotation();
+  glm::mat4 m = glm::translate(glm::mat4(1), V(t.position()));
+  m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+  return glm::scale(m, V(t.lossyScale()));
+}
+
+float MaxScale(const Transform& t) {
+  const Vector3 s = t.lossyScale();
+  return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
+
+struct Uniforms {
+  GLint model, normalMatrix, viewProjection, baseColour, useTexture, useVertexColour, unlit, image, toSun, sunColour,
+      skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange;
+};
+Uniforms gLit;
+
+void SetModel(const glm::mat4& model) {
+  glUniformMatrix4fv(gLit.model, 1, GL_FALSE, glm::value_ptr(model));
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(gLit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+}
+
+void SetMaterial(Color colour, GLuint texture, bool vertexColours, bool unlit) {
+  glUniform4f(gLit.baseColour, colour.r, colour.g, colour.b, colour.a);
+  glUniform1i(gLit.useTexture, texture != 0);
+  glUniform1i(gLit.useVertexColour, vertexColours);
+  glUniform1i(gLit.unlit, unlit);
+  if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+FrameView MakeView(const Camera& camera, const WorldScan& scan, int width, int height) {
+  FrameView v;
+  const Transform& t = camera.transform();
+  // The camera looks along its +z with +y up and +x to the right; GL's eye space looks
+  // along -z, so the view flips z (and with it the winding of front faces).
+  const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) *
+                         glm::inverse(glm::translate(glm::mat4(1), V(t.position())) *
+                                      glm::mat4_cast(glm::quat(t.rotation().w, t.rotation().x, t.rotation().y,
+                                                               t.rotation().z)));
+  const float nearClip = std::max(0.01f, camera.nearClip);
+  const float farClip = std::max(nearClip * 2, camera.farClip);
+  const glm::mat4 projection =
+      glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), float(width) / float(height),
+                       nearClip, farClip);
+  v.viewProjection = projection * view;
+  v.eye = V(t.position());
+  const glm::mat4 m = glm::transpose(v.viewProjection);
+  v.planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (glm::vec4& p : v.planes) p /= glm::length(glm::vec3(p));
+
+  v.skyTop = Rgb(camera.skyTopColor);
+  v.skyHorizon = Rgb(camera.clearMode == CameraClear::Sky ? camera.skyHorizonColor : camera.backgroundColor);
+  if (const Light* sun = scan.lights.empty() ? nullptr : scan.lights.front()) {
+    v.toSun = -V(sun->Direction());
+    v.sunColour = Rgb(sun->color) * sun->intensity;
+    const glm::vec3 ambient = Rgb(sun->ambientColor) * sun->ambientIntensity;
+    v.skyAmbient = ambient;
+    v.groundAmbient = ambient * glm::vec3(0.75f, 0.7f, 0.62f);
+    v.sunShadows = sun->shadows;
+  } else {
+    v.toSun = glm::normalize(glm::vec3(0.4f, 0.8f, 0.3f));
+    v.sunColour = glm::vec3(0.9f);
+    v.skyAmbient = glm::vec3(0.35f);
+    v.groundAmbient = glm::vec3(0.25f);
+  }
+  if (const Fog* fog = scan.fogs.empty() ? nullptr : scan.fogs.front()) {
+    v.fogColour = fog->matchSky ? v.skyHorizon : Rgb(fog->color);
+    v.fogRange = {fog->start, std::max(fog->end, fog->start + 0.01f)};
+  }
+  return v;
+}
+
+std::uint64_t Key(SlotHandle h) { return (std::uint64_t(h.generation) << 32) | h.index; }
+
+}  // namespace
+
+WorldRenderer::WorldRenderer(TextureCache& textures) : textures_(textures) {}
+
+WorldRenderer::~WorldRenderer() {
+  for (GLuint p : {litProgram_, skyProgram_, shadowProgram_})
+    if (p) glDeleteProgram(p);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+  if (shadowVbo_) glDeleteBuffers(1, &shadowVbo_);
+}
+
+bool WorldRenderer::Init(std::string& error) {
+  using namespace world_shaders;
+  litProgram_ = BuildGlProgram(kLitVertex, kLitFragment, error);
+  if (!litProgram_) return false;
+  skyProgram_ = BuildGlProgram(kSkyVertex, kSkyFragment, error);
+  if (!skyProgram_) return false;
+  shadowProgram_ = BuildGlProgram(kShadowVertex, kShadowFragment, error);
+  if (!shadowProgram_) return false;
+  auto at = [this](const char* name) { return glGetUniformLocation(litProgram_, name); };
+  gLit = {at("model"),      at("normalMatrix"), at("viewProjection"), at("baseColour"), at("useTexture"),
+          at("useVertexColour"), at("unlit"), at("image"),   at("toSun"),    at("sunColour"),
+          at("skyAmbient"), at("groundAmbient"), at("cameraPosition"), at("fogColour"), at("fogRange")};
+  glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowVbo_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void WorldRenderer::Draw(int width, int height) {
+  stats_ = {};
+  const WorldScan scan = WorldScan::Collect();
+  const Camera* camera = scan.mainCamera();
+  if (!camera || width <= 0 || height <= 0) return;
+  const FrameView view = MakeView(*camera, scan, width, height);
+
+  glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera->clearMode == CameraClear::Sky) DrawSky(view);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(litProgram_);
+  glUniformMatrix4fv(gLit.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(gLit.toSun, 1, glm::value_ptr(view.toSun));
+  glUniform3fv(gLit.sunColour, 1, glm::value_ptr(view.sunColour));
+  glUniform3fv(gLit.skyAmbient, 1, glm::value_ptr(view.skyAmbient));
+  glUniform3fv(gLit.groundAmbient, 1, glm::value_ptr(view.groundAmbient));
+  glUniform3fv(gLit.cameraPosition, 1, glm::value_ptr(view.eye));
+  glUniform3fv(gLit.fogColour, 1, glm::value_ptr(view.fogColour));
+  glUniform2fv(gLit.fogRange, 1, glm::value_ptr(view.fogRange));
+  glUniform1i(gLit.image, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  DrawTerrains(scan, view);
+  DrawMeshes(scan, view);
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::DrawSky(const FrameView& view) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  const glm::mat4 inverse = glm::inverse(view.viewProjection);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "top"), 1, glm::value_ptr(view.skyTop));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "horizon"), 1, glm::value_ptr(view.skyHorizon));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "toSun"), 1, glm::value_ptr(view.toSun));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "sunColour"), 1, glm::value_ptr(view.sunColour));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+TerrainMesh* WorldRenderer::TerrainFor(Terrain& terrain) {
+  const Heightmap* map = terrain.Load();
+  if (!map) return nullptr;
+  auto& slot = terrains_[Key(terrain.handle())];
+  if (!slot || slot->revision() != terrain.revision()) slot = std::make_unique<TerrainMesh>(terrain, *map);
+  return slot.get();
+}
+
+void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
+  glDisable(GL_CULL_FACE);  // skirts are seen from either side
+  for (Terrain* terrain : scan.terrains) {
+    TerrainMesh* mesh = TerrainFor(*terrain);
+    if (!mesh) continue;
+    const glm::mat4 model = WorldMatrix(terrain->transform());
+    SetModel(model);
+    SetMaterial(Color::White(), 0, true, false);
+    const float cell = std::max(terrain->sizeX, terrain->sizeZ) / 8;
+    for (const TerrainMesh::Chunk& chunk : mesh->chunks()) {
+      // World bounds of the chunk's local box (its eight corners through the transform).
+      glm::vec3 lo(1e30f), hi(-1e30f);
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(i & 1 ? chunk.max.x : chunk.min.x, i & 2 ? chunk.max.y : chunk.min.y,
+                               i & 4 ? chunk.max.z : chunk.min.z);
+        const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+      if (!view.BoxVisible(lo, hi)) {
+        ++stats_.chunksCulled;
+        continue;
+      }
+      const float distance = glm::length(glm::clamp(view.eye, lo, hi) - view.eye);
+      const int level = distance < cell * 1.5f ? 0 : (distance < cell * 3.5f ? 1 : 2);
+      const TerrainMesh::Range& range = chunk.levels[level];
+      mesh->mesh().Draw(range.first, range.count);
+      ++stats_.chunksDrawn;
+      ++stats_.drawCalls;
+      stats_.triangles += range.count / 3;
+    }
+  }
+  // Drop the meshes of terrains that are gone or inactive.
+  for (auto it = terrains_.begin(); it != terrains_.end();) {
+    const bool live = std::any_of(scan.terrains.begin(), scan.terrains.end(),
+                                  [&](Terrain* t) { return Key(t->handle()) == it->first; });
+    it = live ? std::next(it) : terrains_.erase(it);
+  }
+}
+
+GpuMesh* WorldRenderer::MeshFor(const std::shared_ptr<const MeshData>& mesh) {
+  if (!mesh || mesh->indices.empty()) return nullptr;
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end() && it->second.first.lock() == mesh) return it->second.second.get();
+  auto gpu = std::make_unique<GpuMesh>(*mesh);
+  GpuMesh* raw = gpu.get();
+  meshes_[mesh.get()] = {mesh, std::move(gpu)};
+  return raw;
+}
+
+GLuint WorldRenderer::TextureFor(MeshRenderer& renderer) {
+  if (renderer.texture.empty()) return 0;
+  auto it = loadedTextures_.find(renderer.texture.path);
+  if (it == loadedTextures_.end()) {
+    std::string error;
+    SpritePtr sprite = LoadSpriteFile(renderer.texture.Resolve(), &error);
+    if (!sprite) Debug::LogError("MeshRenderer on " + renderer.gameObject().Path() + ": texture: " + error);
+    it = loadedTextures_.emplace(renderer.texture.path, sprite ? sprite->texture : nullptr).first;
+  }
+  return it->second ? textures_.Get(it->second, true).id : 0;
+}
+
+void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& statics) {
+  batches_.clear();
+  struct Group {
+    MeshData data;
+    GLuint texture;
+    bool unlit;
+  };
+  std::map<std::tuple<int, int, GLuint, bool>, Group> groups;
+  for (MeshRenderer* r : statics) {
+    const MeshData& mesh = *r->mesh();
+    const Vector3 p = r->transform().position();
+    const auto key = std::make_tuple(int(std::floor(p.x / kBatchCell)), int(std::floor(p.z / kBatchCell)),
+                                     TextureFor(*r), r->unlit);
+    Group& g = groups.try_emplace(key, Group{{}, std::get<2>(key), r->unlit}).first->second;
+    const glm::mat4 model = WorldMatrix(r->transform());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const auto base = std::uint32_t(g.data.vertices.size());
+    for (MeshVertex v : mesh.vertices) {
+      const glm::vec3 wp = glm::vec3(model * glm::vec4(V(v.position), 1));
+      const glm::vec3 wn = glm::normalize(normalMatrix * V(v.normal));
+      v.position = {wp.x, wp.y, wp.z};
+      v.normal = {wn.x, wn.y, wn.z};
+      const float k = r->vertexColors ? 1.0f / 255 : 0;
+      const Color c = r->color;
+      v.r = ToByte(c.r * (r->vertexColors ? v.r * k : 1));
+      v.g = ToByte(c.g * (r->vertexColors ? v.g * k : 1));
+      v.b = ToByte(c.b * (r->vertexColors ? v.b * k : 1));
+      v.a = 255;
+      g.data.vertices.push_back(v);
+    }
+    for (std::uint32_t i : mesh.indices) g.data.indices.push_back(base + i);
+  }
+  for (auto& [key, g] : groups) {
+    auto batch = std::make_unique<Batch>();
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const MeshVertex& v : g.data.vertices) {
+      lo = glm::min(lo, V(v.position));
+      hi = glm::max(hi, V(v.position));
+    }
+    batch->centre = (lo + hi) * 0.5f;
+    batch->radius = glm::length(hi - lo) * 0.5f;
+    batch->texture = g.texture;
+    batch->unlit = g.unlit;
+    batch->triangles = long(g.data.indices.size() / 3);
+    batch->mesh = std::make_unique<GpuMesh>(g.data);
+    batches_.push_back(std::move(batch));
+  }
+}
+
+void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
+  struct Item {
+    MeshRenderer* renderer;
+    GpuMesh* mesh;
+    GLuint texture;
+    float distance;
+  };
+  std::vector<Item> opaque, transparent;
+  std::vector<MeshRenderer*> statics;
+  for (MeshRenderer* r : scan.meshes) {
+    if (!r->mesh()) continue;
+    if (r->isStatic && !r->transparent && r->color.a >= 1) {
+      statics.push_back(r);
+      continue;
+    }
+    const glm::vec3 centre = V(r->transform().position());
+    if (!view.SphereVisible(centre, r->boundingRadius() * MaxScale(r->transform()))) {
+      ++stats_.objectsCulled;
+      continue;
+    }
+    GpuMesh* mesh = MeshFor(r->mesh());
+    if (!mesh) continue;
+    Item item{r, mesh, TextureFor(*r), glm::length(centre - view.eye)};
+    (r->transparent || r->color.a < 1 ? transparent : opaque).push_back(item);
+  }
+
+  std::vector<std::uint64_t> key;
+  key.reserve(statics.size());
+  for (MeshRenderer* r : statics) key.push_back(Key(r->handle()));
+  if (key != staticKey_) {
+    staticKey_ = std::move(key);
+    RebuildStaticBatches(statics);
+  }
+
+  // Front faces turn clockwise on screen: the view flips z (see MakeView).
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  SetModel(glm::mat4(1));
+  for (const auto& batch : batches_) {
+    if (!view.SphereVisible(batch->centre, batch->radius)) {
+      ++stats_.objectsCulled;
+      continue;
+    }
+    SetMaterial(Color::White(), batch->texture, true, batch->unlit);
+    batch->mesh->Draw();
+    ++stats_.drawCalls;
+    ++stats_.staticBatches;
+    stats_.triangles += batch->triangles;
+  }
+
+  // By material (texture, then lighting), near to far within one, so depth testing
+  // rejects hidden pixels early.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.renderer->unlit != b.renderer->unlit) return a.renderer->unlit < b.renderer->unlit;
+    return a.distance < b.distance;
+  });
+  for (const Item& item : opaque) {
+    MeshRenderer& r = *item.renderer;
+    SetModel(WorldMatrix(r.transform()));
+    SetMaterial(r.color, item.texture, r.vertexColors, r.unlit);
+    item.mesh->Draw();
+    ++stats_.drawCalls;
+    ++stats_.objectsDrawn;
+    stats_.triangles += item.mesh->indexCount() / 3;
+  }
+
+  if (view.sunShadows) DrawShadows(scan, view);
+
+  if (!transparent.empty()) {
+    glUseProgram(litProgram_);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    for (const Item& item : transparent) {
+      MeshRenderer& r = *item.renderer;
+      SetModel(WorldMatrix(r.transform()));
+      SetMaterial(r.color, item.texture, r.vertexColors, r.unlit);
+      item.mesh->Draw();
+      ++stats_.drawCalls;
+      ++stats_.objectsDrawn;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  // Meshes whose data is gone give their buffers back.
+  for (auto it = meshes_.begin(); it != meshes_.end();) it = it->second.first.expired() ? meshes_.erase(it) : std::next(it);
+}
+
+void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
+  // The ground under a point: the first terrain that spans it, else none.
+  auto groundAt = [&](glm::vec3 p, float& y, glm::vec3& normal) {
+    for (Terrain* t : scan.terrains) {
+      const Heightmap* map = t->loaded();
+      if (!map) continue;
+      const Vector3 local = t->transform().InverseTransformPoint({p.x, p.y, p.z});
+      if (local.x < 0 || local.z < 0 || local.x > map->extent().sizeX || local.z > map->extent().sizeZ) continue;
+      const Vector3 ground = t->transform().TransformPoint({local.x, map->HeightAt(local.x, local.z), local.z});
+      y = ground.y;
+      const Vector3 n = t->transform().rotation() * map->NormalAt(local.x, local.z);
+      normal = glm::normalize(V(n));
+      return true;
+    }
+    return false;
+  };
+  const glm::vec3 toSun = glm::normalize(view.toSun);
+  std::vector<float> vertices;
+  for (MeshRenderer* r : scan.meshes) {
+    if (!r->mesh() || !r->castShadows || r->unlit || r->transparent) continue;
+    const glm::vec3 p = V(r->transform().position());
+    float radius = r->boundingRadius() * MaxScale(r->transform());
+    if (radius <= 0 || !view.SphereVisible(p, radius * 2)) continue;
+    float groundY = 0;
+    glm::vec3 normal(0, 1, 0);
+    if (!groundAt(p, groundY, normal)) continue;
+    const float above = p.y - groundY;
+    if (above < -radius || above > radius * 6 + 10) continue;
+    // Cast along the sun onto the ground's height; the shadow lies beside a low sun's object.
+    const float lean = std::clamp(std::max(above, 0.0f) / std::max(toSun.y, 0.25f), 0.0f, radius * 3);
+    glm::vec3 centre = p - glm::normalize(glm::vec3(toSun.x, 0, toSun.z) + glm::vec3(1e-6f)) * lean *
+                               glm::length(glm::vec2(toSun.x, toSun.z));
+    float cy = groundY;
+    glm::vec3 cn = normal;
+    groundAt(centre, cy, cn);
+    centre.y = cy + 0.04f;
+    const float strength = 0.55f * std::clamp(1.0f - std::max(above - radius, 0.0f) / (radius * 4 + 2), 0.0f, 1.0f);
+    const float size = radius * 1.05f;
+    glm::vec3 tangent = glm::normalize(glm::cross(cn, glm::vec3(0, 0, 1)));
+    const glm::vec3 bitangent = glm::cross(tangent, cn);
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2 c : corners) {
+      const glm::vec3 w = centre + (tangent * c.x + bitangent * c.y) * size;
+      vertices.insert(vertices.end(), {w.x, w.y, w.z, c.x, c.y, strength});
+    }
+  }
+  if (vertices.empty()) return;
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "viewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(view.viewProjection));
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2, -2);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 6));
+  ++stats_.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(litProgram_);
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/render/TextureCache.h"
+
+namespace engine {
+
+struct MeshData;
+class MeshRenderer;
+class Terrain;
+class GpuMesh;
+class TerrainMesh;
+struct WorldScan;
+struct FrameView;
+
+// Draws the 3D world of the loaded scenes through the main camera: the sky gradient, the
+// terrains in chunks (culled against the view, coarser far away), the meshes sorted by
+// material (static ones merged into batches per material and area), soft blob shadows
+// under what casts them, and the transparent meshes last, back to front; all of it lit by
+// the sun and ambient light and faded into the fog. Draws nothing without a camera.
+class WorldRenderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int objectsDrawn = 0, objectsCulled = 0;
+    int chunksDrawn = 0, chunksCulled = 0;
+    int staticBatches = 0;
+    long triangles = 0;
+  };
+
+  explicit WorldRenderer(TextureCache& textures);
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  bool Init(std::string& error);
+  void Draw(int width, int height);
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Batch;
+  void DrawSky(const FrameView& view);
+  void DrawTerrains(const WorldScan& scan, const FrameView& view);
+  void DrawMeshes(const WorldScan& scan, const FrameView& view);
+  void DrawShadows(const WorldScan& scan, const FrameView& view);
+  void RebuildStaticBatches(const std::vector<MeshRenderer*>& statics);
+  GpuMesh* MeshFor(const std::shared_ptr<const MeshData>& mesh);
+  TerrainMesh* TerrainFor(Terrain& terrain);
+  GLuint TextureFor(MeshRenderer& renderer);
+
+  TextureCache& textures_;
+  GLuint litProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  GLuint skyVao_ = 0, shadowVao_ = 0, shadowVbo_ = 0;
+  std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, std::unique_ptr<GpuMesh>>> meshes_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<TerrainMesh>> terrains_;  // by component handle
+  std::vector<std::uint64_t> staticKey_;
+  std::vector<std::unique_ptr<Batch>> batches_;
+  std::map<std::string, TexturePtr> loadedTextures_;
+  Stats stats_;
+};
+
+}  // namespace engine
