@@ -12,8 +12,8 @@ class Light : public Component {
  public:
   Color color{1.0f, 0.96f, 0.88f, 1};
   float intensity = 1;
-  Color ambientColor{0.55f, 0.62f, 0.72f, 1};
-  float ambientIntensity = 0.45f;
+  Color ambientColor{0.6f, 0.66f, 0.75f, 1};
+  float ambientIntensity = 0.6f;
   bool shadows = true;  // soft shadows under the objects that cast them
 
   static void Describe(TypeBuilder<Light>& t);

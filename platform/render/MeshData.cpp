@@ -18,12 +18,14 @@ std::uint32_t Add(MeshData& m, Vector3 p, Vector3 n, Vector2 uv) {
   return std::uint32_t(m.vertices.size() - 1);
 }
 
-// One flat face a b c d with its own four vertices, uv in metres along two of its edges.
-void Face(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, float uvScale) {
+// One flat face a b c d with its own four vertices, uv in metres along two of its edges;
+// its normal points away from `inside`, a point within the solid.
+void Face(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, float uvScale, Vector3 inside = {}) {
   Vector3 n = Cross(b - a, d - a);
   const float len = n.Magnitude();
   if (len <= 0) return;
   n = n * (1 / len);
+  if (Dot(n, (a + c) * 0.5f - inside) < 0) n = n * -1;
   const float w = (b - a).Magnitude() * uvScale, h = (d - a).Magnitude() * uvScale;
   const auto i = Add(m, a, n, {0, 0});
   Add(m, b, n, {w, 0});
@@ -32,9 +34,10 @@ void Face(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, float uvScale
   m.AddQuad(i, i + 1, i + 2, i + 3);
 }
 
-void Triangle(MeshData& m, Vector3 a, Vector3 b, Vector3 c, float uvScale) {
+void Triangle(MeshData& m, Vector3 a, Vector3 b, Vector3 c, float uvScale, Vector3 inside) {
   Vector3 n = Cross(b - a, c - a);
   n = n * (1 / n.Magnitude());
+  if (Dot(n, (a + b + c) * (1.0f / 3) - inside) < 0) n = n * -1;
   const auto i = Add(m, a, n, {0, 0});
   Add(m, b, n, {(b - a).Magnitude() * uvScale, 0});
   Add(m, c, n, {0, (c - a).Magnitude() * uvScale});
@@ -118,17 +121,14 @@ MeshData MakeBox(Vector3 s, float uvScale) {
 
 MeshData MakeWedge(Vector3 s, float uvScale) {
   const float x = s.x / 2, y = s.y / 2, z = s.z / 2;
+  // The centroid of the right-angled cross-section (low corner at -z, high edge at +z).
+  const Vector3 inside{0, -y / 3, z / 3};
   MeshData m;
-  Face(m, {-x, -y, -z}, {x, -y, -z}, {x, y, z}, {-x, y, z}, uvScale);      // the ramp
-  Face(m, {-x, -y, -z}, {-x, -y, z}, {x, -y, z}, {x, -y, -z}, uvScale);    // bottom
-  Face(m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, uvScale);        // the high end
-  Triangle(m, {x, -y, -z}, {x, -y, z}, {x, y, z}, uvScale);                // sides
-  Triangle(m, {-x, -y, -z}, {-x, y, z}, {-x, -y, z}, uvScale);
-  // Face normals come out of the corner order; turn any that point inward.
-  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
-    MeshVertex& v = m.vertices[i];
-    if (Dot(v.normal, v.position) < 0 && std::abs(Dot(v.normal, v.position)) > 1e-6f) v.normal = v.normal * -1;
-  }
+  Face(m, {-x, -y, -z}, {x, -y, -z}, {x, y, z}, {-x, y, z}, uvScale, inside);    // the ramp
+  Face(m, {-x, -y, -z}, {-x, -y, z}, {x, -y, z}, {x, -y, -z}, uvScale, inside);  // bottom
+  Face(m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, uvScale, inside);      // the high end
+  Triangle(m, {x, -y, -z}, {x, -y, z}, {x, y, z}, uvScale, inside);              // sides
+  Triangle(m, {-x, -y, -z}, {-x, y, z}, {-x, -y, z}, uvScale, inside);
   m.OrientToNormals();
   return m;
 }

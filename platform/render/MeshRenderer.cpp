@@ -25,10 +25,19 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
 }
 
 void MeshRenderer::Awake() {
-  if (mesh_) {
-    boundingRadius_ = mesh_->BoundingRadius();
-    return;
-  }
+  if (!meshFromCode_) Rebuild();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> mesh) {
+  mesh_ = std::move(mesh);
+  meshFromCode_ = mesh_ != nullptr;
+  boundingRadius_ = mesh_ ? mesh_->BoundingRadius() : 0;
+}
+
+void MeshRenderer::Rebuild() {
+  meshFromCode_ = false;
+  mesh_ = nullptr;
+  boundingRadius_ = 0;
   MeshData m;
   switch (shape) {
     case MeshShape::Box: m = MakeBox(size, textureScale); break;

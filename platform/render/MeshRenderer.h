@@ -50,16 +50,19 @@ class MeshRenderer : public Component {
   static void Describe(TypeBuilder<MeshRenderer>& t);
 
   void Awake() override;
+  // Builds the mesh from the fields again (after code changed them; Awake builds it once).
+  void Rebuild();
   // The built mesh (after Awake); null when it could not be built (the reason is logged).
   const std::shared_ptr<const MeshData>& mesh() const { return mesh_; }
   // Replaces the mesh from code (vehicles, generated props).
-  void SetMesh(std::shared_ptr<const MeshData> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<const MeshData> mesh);
   // Radius of a sphere round the local origin that holds the mesh (for culling, shadows).
   float boundingRadius() const { return boundingRadius_; }
 
  private:
   std::shared_ptr<const MeshData> mesh_;
   float boundingRadius_ = 0;
+  bool meshFromCode_ = false;
 };
 
 template <>

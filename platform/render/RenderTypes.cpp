@@ -4,6 +4,7 @@
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OrbitMotion.h"
 #include "platform/render/Terrain.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterRenderTypes() {
   RegisterType<Fog>("Fog");
   RegisterType<MeshRenderer>("MeshRenderer");
   RegisterType<Terrain>("Terrain");
+  RegisterType<OrbitMotion>("OrbitMotion");
 }
 
 }  // namespace engine

@@ -471,21 +471,26 @@ void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
     if (!groundAt(p, groundY, normal)) continue;
     const float above = p.y - groundY;
     if (above < -radius || above > radius * 6 + 10) continue;
-    // Cast along the sun onto the ground's height; the shadow lies beside a low sun's object.
-    const float lean = std::clamp(std::max(above, 0.0f) / std::max(toSun.y, 0.25f), 0.0f, radius * 3);
-    glm::vec3 centre = p - glm::normalize(glm::vec3(toSun.x, 0, toSun.z) + glm::vec3(1e-6f)) * lean *
-                               glm::length(glm::vec2(toSun.x, toSun.z));
+    // The blob reaches from under the object along the way the sun casts it, as far as the
+    // object's height over the ground and the sun's elevation throw it.
+    glm::vec3 away = -glm::vec3(toSun.x, 0, toSun.z);
+    const float flat = glm::length(away);
+    away = flat > 1e-4f ? away / flat : glm::vec3(1, 0, 0);
+    const float throwLength =
+        std::min((std::max(above, 0.0f) + radius * 0.5f) * flat / std::max(toSun.y, 0.3f), radius * 3);
+    glm::vec3 centre = glm::vec3(p.x, groundY, p.z) + away * (throwLength * 0.5f);
     float cy = groundY;
     glm::vec3 cn = normal;
     groundAt(centre, cy, cn);
     centre.y = cy + 0.04f;
-    const float strength = 0.55f * std::clamp(1.0f - std::max(above - radius, 0.0f) / (radius * 4 + 2), 0.0f, 1.0f);
-    const float size = radius * 1.05f;
-    glm::vec3 tangent = glm::normalize(glm::cross(cn, glm::vec3(0, 0, 1)));
-    const glm::vec3 bitangent = glm::cross(tangent, cn);
+    const float strength = 0.6f * std::clamp(1.0f - std::max(above - radius, 0.0f) / (radius * 4 + 2), 0.0f, 1.0f);
+    const float across = radius * 0.8f, along = across + throwLength * 0.5f;
+    // Axes on the ground plane: along the throw and across it.
+    const glm::vec3 side = glm::normalize(glm::cross(cn, away));
+    const glm::vec3 forward = glm::cross(side, cn);
     const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const glm::vec2 c : corners) {
-      const glm::vec3 w = centre + (tangent * c.x + bitangent * c.y) * size;
+      const glm::vec3 w = centre + forward * (c.x * along) + side * (c.y * across);
       vertices.insert(vertices.end(), {w.x, w.y, w.z, c.x, c.y, strength});
     }
   }

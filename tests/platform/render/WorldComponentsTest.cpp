@@ -163,6 +163,16 @@ TEST(MeshPrimitives, ClosedShapesFaceOutwardAndFitTheirSizes) {
   for (const MeshVertex& v : wedge.vertices)
     if (v.position.z < 0) top = std::max(top, v.position.y);
   EXPECT_FLOAT_EQ(top, -1);  // low end at -z sits on the ground
+  int ramp = 0, bottom = 0;
+  for (const MeshVertex& v : wedge.vertices) {
+    if (v.normal.y > 0.1f) {
+      ++ramp;
+      EXPECT_LT(v.normal.z, -0.5f);  // the slope faces up and towards the low end
+    }
+    if (v.normal.y < -0.99f) ++bottom;
+  }
+  EXPECT_EQ(ramp, 4);
+  EXPECT_EQ(bottom, 4);
 }
 
 // A triangle in a .gltf with its buffer as a data URI: three float positions, no normals,

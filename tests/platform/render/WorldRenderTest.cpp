@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/image/Heightmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Fog.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/OrbitMotion.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/WorldRenderer.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+
+Rgb At(const Texture& t, int x, int y) {
+  const auto* p = &t.pixels[(std::size_t(y) * std::size_t(t.width) + std::size_t(x)) * 4];
+  return {float(p[0]), float(p[1]), float(p[2])};
+}
+
+// The mean colour of a region given in fractions of the frame.
+Rgb Mean(const Texture& t, float x0, float y0, float x1, float y1) {
+  Rgb sum;
+  int n = 0;
+  for (int y = int(y0 * t.height); y < int(y1 * t.height); ++y)
+    for (int x = int(x0 * t.width); x < int(x1 * t.width); ++x) {
+      const Rgb p = At(t, x, y);
+      sum.r += p.r;
+      sum.g += p.g;
+      sum.b += p.b;
+      ++n;
+    }
+  return {sum.r / float(n), sum.g / float(n), sum.b / float(n)};
+}
+
+float Luma(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+bool IsRed(Rgb c) { return c.r > 60 && c.r > 3 * c.g && c.r > 3 * c.b; }
+
+// A flat 100 m square of ground, a red 2 m box standing on it straight ahead of the camera,
+// the sun in the west (shining towards +x, so shadows fall to the screen's right), a box
+// behind the camera and a 40 m static wall far off to the side.
+class WorldRenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    RegisterRenderTypes();
+    GameObject* ground = GameObject::Create("Ground");
+    terrain = ground->AddComponent<Terrain>();
+    terrain->SetHeightmap(*Heightmap::FromSamples(129, 129, std::vector<std::uint16_t>(129 * 129, 0), {100, 100, 10}));
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetRotation(LookRotation({1, -0.8f, 0.15f}));
+    sun->AddComponent<Light>();
+
+    box = GameObject::Create("RedBox");
+    box->transform().SetPosition({50, 1, 50});
+    auto* mesh = box->AddComponent<MeshRenderer>();
+    mesh->shape = MeshShape::Box;
+    mesh->size = {2, 2, 2};
+    mesh->color = {0.85f, 0.08f, 0.06f, 1};
+    mesh->Rebuild();
+
+    GameObject* behind = GameObject::Create("Behind");
+    behind->transform().SetPosition({50, 1, 5});
+    behind->AddComponent<MeshRenderer>();
+
+    GameObject* camera = GameObject::Create("Camera");
+    camera->transform().SetPosition({50, 6, 30});
+    camera->transform().SetRotation(LookRotation(Vector3{50, 1, 50} - Vector3{50, 6, 30}));
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 50;
+    engine.Step();
+  }
+
+  Texture Render(WorldRenderer::Stats* stats = nullptr) {
+    auto [w, h] = GetParam();
+    OffscreenRenderer offscreen(w, h);
+    EXPECT_EQ(offscreen.error(), "");
+    Texture frame = offscreen.RenderFrame();
+    if (stats && offscreen.renderer()) *stats = offscreen.renderer()->world().stats();
+    return frame;
+  }
+
+  Engine engine;
+  Terrain* terrain = nullptr;
+  GameObject* box = nullptr;
+};
+
+TEST_P(WorldRenderTest, SkyAboveGroundBelowRedBoxAheadAndItsShadowBeside) {
+  const Texture frame = Render();
+  ASSERT_FALSE(frame.Empty());
+  const Rgb sky = Mean(frame, 0, 0, 1, 0.08f);
+  EXPECT_GT(sky.b, sky.r + 20);  // a blue sky
+  EXPECT_GT(sky.b, 150);
+  const Rgb ground = Mean(frame, 0, 0.9f, 1, 1);
+  EXPECT_GT(ground.g, ground.r + 10);  // grass
+  EXPECT_GT(ground.g, ground.b + 10);
+
+  // The box: red at the middle of the frame (the camera looks at its centre), none at the sides.
+  EXPECT_TRUE(IsRed(At(frame, frame.width / 2, frame.height / 2)));
+  int redLeft = frame.width, redRight = 0, redBottom = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (IsRed(At(frame, x, y))) {
+        redLeft = std::min(redLeft, x);
+        redRight = std::max(redRight, x);
+        redBottom = std::max(redBottom, y);
+      }
+  EXPECT_LT(redLeft, frame.width / 2);
+  EXPECT_GT(redRight, frame.width / 2);
+  const int width = redRight - redLeft;
+  EXPECT_LT(width, frame.width / 3);
+
+  // The shadow: beside the box's foot on the sunless side the ground is darker than the
+  // same ground on the sunny side and than open ground further off.
+  const float w = float(frame.width), h = float(frame.height);
+  const float top = float(redBottom) - float(width) * 0.4f, bottom = float(redBottom);
+  const float shade = Luma(Mean(frame, (float(redRight) + float(width) * 0.25f) / w, top / h,
+                                (float(redRight) + float(width)) / w, bottom / h));
+  const float sunny = Luma(Mean(frame, (float(redLeft) - float(width)) / w, top / h,
+                                (float(redLeft) - float(width) * 0.25f) / w, bottom / h));
+  const float open = Luma(Mean(frame, 0.9f, top / h, 0.95f, bottom / h));
+  EXPECT_LT(shade, sunny * 0.85f) << shade << " vs " << sunny;
+  EXPECT_LT(shade, open * 0.85f) << shade << " vs " << open;
+}
+
+TEST_P(WorldRenderTest, WhatTheCameraCannotSeeIsCulled) {
+  WorldRenderer::Stats stats;
+  Render(&stats);
+  EXPECT_EQ(stats.objectsDrawn, 1);   // the red box
+  EXPECT_EQ(stats.objectsCulled, 1);  // the box behind the camera
+  EXPECT_GT(stats.chunksDrawn, 0);
+  EXPECT_GT(stats.chunksCulled, 0);  // the ground behind the camera
+}
+
+TEST_P(WorldRenderTest, FogFadesTheFarGroundIntoTheHorizon) {
+  const Rgb nearGround = Mean(Render(), 0.3f, 0.92f, 0.7f, 1);
+  GameObject::Create("Haze")->AddComponent<Fog>()->start = 0.5f;
+  engine.Step();
+  Fog::Main()->end = 1;  // everything past a metre is all fog
+  const Texture fogged = Render();
+  const Rgb foggedGround = Mean(fogged, 0.3f, 0.92f, 0.7f, 1);
+  const Camera* camera = Camera::Main();
+  EXPECT_NEAR(foggedGround.b, camera->skyHorizonColor.b * 255, 4);
+  EXPECT_GT(foggedGround.b, nearGround.b + 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorldRenderTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace engine
