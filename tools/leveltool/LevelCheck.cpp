@@ -13,6 +13,8 @@ constexpr float kSpawnHeadingTolerance = 30;
 constexpr float kRoadTolerance = 0.35f;   // metres between the designed road and the heightmap
 constexpr float kPickupClearOfGates = 15;
 constexpr float kMapMargin = 2;
+// The finish zone and the gate beyond it stand on the road after the finish line.
+constexpr float kFinishRoadAfter = 14;
 
 std::string Format(const char* pattern, double a = 0, double b = 0, double c = 0) {
   char text[256];
@@ -46,7 +48,7 @@ void CheckSpawn(const Route& route, const HeightGrid& terrain, const LevelLayout
                               kSpawnHeadingTolerance));
 }
 
-void CheckGates(const LevelLayout& layout, std::vector<std::string>& problems) {
+void CheckGates(const Route& route, const LevelLayout& layout, std::vector<std::string>& problems) {
   float previous = layout.spawnOnRoute.s;
   for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
     const Gate& g = layout.checkpoints[i];
@@ -66,6 +68,9 @@ void CheckGates(const LevelLayout& layout, std::vector<std::string>& problems) {
   if (f.distance > f.halfWidth)
     problems.push_back(Format("the finish is %.1f m from the route's centre line, off the road (%.1f m to each side)",
                               f.distance, f.halfWidth));
+  if (f.s + kFinishRoadAfter > route.Length())
+    problems.push_back(Format("the finish (at %.0f m) needs %.0f m of road after it, where its zone lies", f.s,
+                              kFinishRoadAfter));
   if (f.s < previous + kGateSpacing)
     problems.push_back(layout.checkpoints.empty()
                            ? Format("the finish (at %.0f m) is not ahead of the spawn (at %.0f m)", f.s, previous)
@@ -150,7 +155,7 @@ std::vector<std::string> CheckLevel(const LevelDesign& design, const Route& rout
                                     const LevelLayout& layout) {
   std::vector<std::string> problems;
   CheckSpawn(route, terrain, layout, problems);
-  CheckGates(layout, problems);
+  CheckGates(route, layout, problems);
   CheckRoad(design, route, terrain, problems);
   CheckZones(route, layout, problems);
   CheckPickupsAndProps(route, layout, problems);

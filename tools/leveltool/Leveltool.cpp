@@ -1,6 +1,8 @@
 #include "tools/leveltool/Leveltool.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,16 +11,22 @@
 #include "platform/image/Heightmap.h"
 #include "platform/image/PngEncoder.h"
 #include "tools/leveltool/BuiltLevel.h"
+#include "tools/leveltool/GameSceneSlots.h"
 #include "tools/leveltool/LevelCheck.h"
 #include "tools/leveltool/MapPainter.h"
+#include "tools/leveltool/RoadMesh.h"
+#include "tools/leveltool/SceneFragment.h"
 
 namespace leveltool {
 namespace {
 
 constexpr const char* kUsage =
     "usage: leveltool COMMAND DESIGN... [options]\n"
-    "  build DESIGN... [--assets DIR]        check each level, then write its heightmap to DIR/terrain/ID.png\n"
-    "                                        (DIR defaults to assets)\n"
+    "  build DESIGN... [--assets DIR] [--scene FILE]\n"
+    "                                        check each level, then write its heightmap DIR/terrain/ID.png, its\n"
+    "                                        road DIR/models/ID_road.gltf and its scene file DIR/levels/ID.json\n"
+    "                                        (DIR defaults to assets); with --scene, put each level LevelN into\n"
+    "                                        that Game scene's slots (level include, spawn point, time limit)\n"
     "  check DESIGN...                       check each level; every problem is printed as FILE: reason\n"
     "  map DESIGN... --out-dir DIR [--size N]  draw each level from above to DIR/ID.png (N pixels, default 768)\n"
     "  info DESIGN...                        one line a level: theme, route length, time limit, steepest grade\n"
@@ -29,6 +37,7 @@ struct Options {
   std::vector<std::filesystem::path> designs;
   std::filesystem::path assets = "assets";
   std::optional<std::filesystem::path> outDir;
+  std::optional<std::filesystem::path> scene;
   int size = 768;
 };
 
@@ -56,6 +65,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       auto v = value();
       if (!v) return std::nullopt;
       o.assets = *v;
+    } else if (a == "--scene" && o.command == "build") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.scene = *v;
     } else if (a == "--out-dir" && o.command == "map") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -120,6 +133,30 @@ std::string Summary(const BuiltLevel& level) {
   return text;
 }
 
+// Writes a file whole or not at all: beside it first, then renamed over it.
+bool WriteText(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      err << file.string() << ": cannot write the file\n";
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, file, ec);
+  if (ec) {
+    err << file.string() << ": cannot replace the file: " << ec.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
 int ForEachLevel(const Options& o, std::ostream& err, const std::function<bool(const BuiltLevel&)>& act) {
   int failed = 0;
   for (const auto& file : o.designs) {
@@ -155,19 +192,44 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
       return true;
     });
   }
-  const std::filesystem::path terrainDir = o.assets / "terrain";
-  if (!EnsureFolder(terrainDir, err)) return 1;
-  return ForEachLevel(o, err, [&](const BuiltLevel& level) {
-    const std::filesystem::path heightmap = terrainDir / (level.design.id + ".png");
-    const std::vector<std::uint16_t> samples = level.terrain.Quantized();
+  for (const char* folder : {"terrain", "models", "levels"})
+    if (!EnsureFolder(o.assets / folder, err)) return 1;
+  std::optional<nlohmann::json> scene;
+  if (o.scene) {
+    std::ifstream in(*o.scene);
+    std::ostringstream text;
+    text << in.rdbuf();
+    scene = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || scene->is_discarded() || !scene->is_object()) {
+      err << o.scene->string() << ": cannot read the scene as JSON\n";
+      return 1;
+    }
+  }
+  const int code = ForEachLevel(o, err, [&](const BuiltLevel& level) {
+    const LevelAssetPaths paths = AssetPathsFor(level.design.id);
+    const std::string levelFile = "levels/" + level.design.id + ".json";
     std::string error;
-    if (!engine::SaveHeightmapPng(heightmap, level.terrain.Width(), level.terrain.Height(), samples, &error)) {
-      err << heightmap.string() << ": " << error << "\n";
+    const std::vector<std::uint16_t> samples = level.terrain.Quantized();
+    if (!engine::SaveHeightmapPng(o.assets / paths.heightmap, level.terrain.Width(), level.terrain.Height(), samples,
+                                  &error)) {
+      err << (o.assets / paths.heightmap).string() << ": " << error << "\n";
       return false;
     }
-    out << "wrote " << heightmap.string() << " (" << Summary(level) << ")\n";
+    if (!WriteText(o.assets / paths.road, RoadGltf(level.route, level.terrain), err) ||
+        !WriteText(o.assets / levelFile, SceneFragment(level).dump(1) + "\n", err))
+      return false;
+    if (scene) {
+      const std::string refused = FillGameSceneSlots(*scene, level, levelFile);
+      if (!refused.empty()) {
+        err << o.scene->string() << ": " << level.design.file.string() << ": " << refused << "\n";
+        return false;
+      }
+    }
+    out << "built " << level.design.id << " (" << Summary(level) << ")\n";
     return true;
   });
+  if (scene && !WriteText(*o.scene, scene->dump(1) + "\n", err)) return 1;
+  return code;
 }
 
 }  // namespace leveltool

@@ -39,7 +39,7 @@ TEST(LeveltoolCommand, BuildWritesTheHeightmapAsSixteenBitGrey) {
   const ToolRun run = Leveltool({"build", design.string(), "--assets", (dir.Path() / "assets").string()});
   ASSERT_EQ(run.code, 0) << run.err;
   const auto png = dir.Path() / "assets" / "terrain" / "Level04.png";
-  EXPECT_NE(run.out.find("wrote " + png.string()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("built Level04 (forest, "), std::string::npos) << run.out;
 
   std::string error;
   const auto heightmap = engine::Heightmap::Load(png, {200, 200, 40}, &error);

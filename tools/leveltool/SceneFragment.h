@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/leveltool/BuiltLevel.h"
+
+namespace leveltool {
+
+// Where a level's files live inside the assets folder.
+struct LevelAssetPaths {
+  std::string heightmap;  // "terrain/Level07.png"
+  std::string road;       // "models/Level07_road.gltf"
+};
+LevelAssetPaths AssetPathsFor(const std::string& id);
+
+// The level as a scene file with one root object (inactive), for the Game scene's level
+// slot to include: its LevelRoute, terrain, road, lighting and fog, the checkpoint chain,
+// the finish zone, failure and removal zones, water, pickups and props. Meshes, the
+// heightmap and colliders are built by their components when the level first becomes
+// active, so a scene holding every level loads quickly.
+//
+// The checkpoint chain ends with one more gate standing at the far end of the finish zone:
+// the finish zone stops the vehicle before it, so the level ends through the finish (which
+// pays), and the last designed checkpoint does not end the level on its own.
+nlohmann::json SceneFragment(const BuiltLevel& level);
+
+}  // namespace leveltool
