@@ -20,7 +20,13 @@ VEHICLES = 10
 
 
 def level_limit(n):
-    """Time limit of level n as [minutes, seconds], between 1:00 and 3:45; level 7 is 2:30."""
+    """Time limit of level n as [minutes, seconds]: the design's (content/levels/LevelNN.json) when
+    the level exists, else between 1:00 and 3:45 with level 7 at 2:30."""
+    design = os.path.join(ROOT, "content", "levels", f"Level{n:02d}.json")
+    if os.path.exists(os.path.join(ROOT, "assets", level_file(n))) and os.path.exists(design):
+        with open(design, encoding="utf-8") as f:
+            seconds = int(round(json.load(f)["timeLimit"]))
+        return [seconds // 60, seconds % 60]
     if n == 7:
         return [2, 30]
     return [1 + (n % 3), (n * 15) % 60]
@@ -80,9 +86,21 @@ def spawn_marker(n, level_slot):
             "rotation": [0, round(level_slot["yaw"] + level_slot["turn"], 3), 0]}
 
 
+def vehicle_file(n):
+    return f"vehicles/Vehicle{n:02d}.json"
+
+
+def chase_camera():
+    return {"name": "ChaseCamera", "position": [0, 3.0, -8.0], "rotation": [12, 0, 0],
+            "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 600}]}
+
+
 def car(n):
-    """Vehicle n: a chassis tagged Player with its body, collider and raycast wheels, and a
-    chase camera that goes with it."""
+    """Vehicle n: its vehicle file (shared with the garage) when it exists, else a chassis tagged
+    Player with its body, collider and raycast wheels; either with a chase camera that goes with it."""
+    if os.path.exists(os.path.join(ROOT, "assets", vehicle_file(n))):
+        return {"include": vehicle_file(n), "name": f"Car{n}", "active": False, "position": [-10.0 * n, 5, 0],
+                "children": [chase_camera()]}
     colours = ["#D63A2F", "#2F6FD6", "#E8B021", "#3AA655", "#8E44AD",
                "#E67E22", "#1ABC9C", "#ECF0F1", "#34495E", "#C0392B"]
     wheels = []
@@ -104,8 +122,7 @@ def car(n):
                 {"name": "Cabin", "position": [0, 0.9, -0.3],
                  "components": [{"type": "MeshRenderer", "shape": "Box", "size": [1.5, 0.55, 1.9],
                                  "color": "#2A3440"}]},
-                {"name": "ChaseCamera", "position": [0, 3.0, -8.0], "rotation": [12, 0, 0],
-                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 600}]},
+                chase_camera(),
             ] + wheels}
 
 

@@ -77,8 +77,8 @@ TEST_F(TimerTest, ShowsWholeSecondsRounded) {
 }
 
 TEST_F(TimerTest, TheLevelLimitRunsDownInGameTime) {
-  StoreChoice(1, 7);  // 2:30
-  LoadGame();
+  StoreChoice(1, 7);
+  LoadEditedGame([](nlohmann::json& document) { ControllerData(document)["timerText"][6] = {2, 30}; });
   engine_->RunFrames(60 * 10);
   EXPECT_EQ(CountDown()->minutes, 2);
   EXPECT_NEAR(CountDown()->seconds, 20, 0.05);

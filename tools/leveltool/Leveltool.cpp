@@ -11,7 +11,6 @@
 #include "platform/image/Heightmap.h"
 #include "platform/image/PngEncoder.h"
 #include "tools/leveltool/BuiltLevel.h"
-#include "tools/leveltool/GameSceneSlots.h"
 #include "tools/leveltool/LevelCheck.h"
 #include "tools/leveltool/MapPainter.h"
 #include "tools/leveltool/RoadMesh.h"
@@ -22,11 +21,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: leveltool COMMAND DESIGN... [options]\n"
-    "  build DESIGN... [--assets DIR] [--scene FILE]\n"
-    "                                        check each level, then write its heightmap DIR/terrain/ID.png, its\n"
+    "  build DESIGN... [--assets DIR]        check each level, then write its heightmap DIR/terrain/ID.png, its\n"
     "                                        road DIR/models/ID_road.gltf and its scene file DIR/levels/ID.json\n"
-    "                                        (DIR defaults to assets); with --scene, put each level LevelN into\n"
-    "                                        that Game scene's slots (level include, spawn point, time limit)\n"
+    "                                        (DIR defaults to assets; scripts/make_game_scene.py then places\n"
+    "                                        them in the Game scene)\n"
     "  check DESIGN...                       check each level; every problem is printed as FILE: reason\n"
     "  map DESIGN... --out-dir DIR [--size N]  draw each level from above to DIR/ID.png (N pixels, default 768)\n"
     "  info DESIGN...                        one line a level: theme, route length, time limit, steepest grade\n"
@@ -37,7 +35,6 @@ struct Options {
   std::vector<std::filesystem::path> designs;
   std::filesystem::path assets = "assets";
   std::optional<std::filesystem::path> outDir;
-  std::optional<std::filesystem::path> scene;
   int size = 768;
 };
 
@@ -65,10 +62,6 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       auto v = value();
       if (!v) return std::nullopt;
       o.assets = *v;
-    } else if (a == "--scene" && o.command == "build") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.scene = *v;
     } else if (a == "--out-dir" && o.command == "map") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -194,18 +187,7 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
   }
   for (const char* folder : {"terrain", "models", "levels"})
     if (!EnsureFolder(o.assets / folder, err)) return 1;
-  std::optional<nlohmann::json> scene;
-  if (o.scene) {
-    std::ifstream in(*o.scene);
-    std::ostringstream text;
-    text << in.rdbuf();
-    scene = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || scene->is_discarded() || !scene->is_object()) {
-      err << o.scene->string() << ": cannot read the scene as JSON\n";
-      return 1;
-    }
-  }
-  const int code = ForEachLevel(o, err, [&](const BuiltLevel& level) {
+  return ForEachLevel(o, err, [&](const BuiltLevel& level) {
     const LevelAssetPaths paths = AssetPathsFor(level.design.id);
     const std::string levelFile = "levels/" + level.design.id + ".json";
     std::string error;
@@ -218,18 +200,9 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!WriteText(o.assets / paths.road, RoadGltf(level.route, level.terrain), err) ||
         !WriteText(o.assets / levelFile, SceneFragment(level).dump(1) + "\n", err))
       return false;
-    if (scene) {
-      const std::string refused = FillGameSceneSlots(*scene, level, levelFile);
-      if (!refused.empty()) {
-        err << o.scene->string() << ": " << level.design.file.string() << ": " << refused << "\n";
-        return false;
-      }
-    }
     out << "built " << level.design.id << " (" << Summary(level) << ")\n";
     return true;
   });
-  if (scene && !WriteText(*o.scene, scene->dump(1) + "\n", err)) return 1;
-  return code;
 }
 
 }  // namespace leveltool

@@ -12,7 +12,7 @@ namespace {
 
 // Lift over the terrain, metres: enough to stay above the terrain mesh between samples.
 constexpr float kLift = 0.08f;
-constexpr float kStep = 2;  // metres between cross-sections
+constexpr float kStep = 2.5f;  // metres between cross-sections
 // Across the road, as fractions of its half width, and how dark each line is.
 constexpr float kAcross[] = {-1.0f, -0.55f, -0.3f, 0.3f, 0.55f, 1.0f};
 constexpr float kShade[] = {0.72f, 0.9f, 1.0f, 1.0f, 0.9f, 0.72f};
@@ -63,7 +63,7 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
       const float dz = terrain.HeightAt(p.x, p.z + 1) - terrain.HeightAt(p.x, p.z - 1);
       const float nx = -dx / 2, nz = -dz / 2, len = std::sqrt(nx * nx + 1 + nz * nz);
       normals.insert(normals.end(), {nx / len, 1 / len, nz / len});
-      colours.insert(colours.end(), {kShade[k], kShade[k], kShade[k], 1.0f});
+      colours.insert(colours.end(), {kShade[k], kShade[k], kShade[k]});
     }
     ++rows;
     if (at >= route.Length()) break;
@@ -72,8 +72,8 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
   for (int r = 0; r + 1 < rows; ++r)
     for (int k = 0; k + 1 < kLines; ++k) {
       const auto a = static_cast<std::uint32_t>(r * kLines + k), b = a + 1, c = a + kLines, d = c + 1;
-      // Both windings, so the ribbon shows whichever way the renderer culls.
-      indices.insert(indices.end(), {a, c, b, b, c, d, a, b, c, b, d, c});
+      // Seen from above these turn the way the engine's own primitives' top faces do.
+      indices.insert(indices.end(), {a, c, b, b, c, d});
     }
 
   std::vector<std::uint8_t> buffer;
@@ -83,7 +83,12 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
   const std::size_t coloursAt = buffer.size();
   for (float v : colours) Append(buffer, v);
   const std::size_t indicesAt = buffer.size();
-  for (std::uint32_t v : indices) Append(buffer, v);
+  // Short indices where they reach every vertex.
+  const bool shortIndices = positions.size() / 3 < 65536;
+  for (std::uint32_t v : indices) {
+    if (shortIndices) Append(buffer, static_cast<std::uint16_t>(v));
+    else Append(buffer, v);
+  }
 
   using nlohmann::json;
   const std::size_t vertexCount = positions.size() / 3;
@@ -106,8 +111,8 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
                         {{"bufferView", 0}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"},
                          {"min", {minP[0], minP[1], minP[2]}}, {"max", {maxP[0], maxP[1], maxP[2]}}},
                         {{"bufferView", 1}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
-                        {{"bufferView", 2}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC4"}},
-                        {{"bufferView", 3}, {"componentType", 5125}, {"count", indices.size()}, {"type", "SCALAR"}},
+                        {{"bufferView", 2}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
+                        {{"bufferView", 3}, {"componentType", shortIndices ? 5123 : 5125}, {"count", indices.size()}, {"type", "SCALAR"}},
                     })},
   };
   return gltf.dump();

@@ -25,10 +25,11 @@ std::string Hex(Rgb c, float alpha = 1) {
   return text;
 }
 
-json Vec(float x, float y, float z) { return json::array({x, y, z}); }
+// Figures go out rounded to the centimetre, as doubles, so the file reads 1.25 and not 1.2500000xx.
+double Round(double v) { return std::round(v * 100) / 100; }
+json Vec(double x, double y, double z) { return json::array({Round(x), Round(y), Round(z)}); }
 json At(Point3 p) { return Vec(p.x, p.y, p.z); }
-float Round(float v) { return std::round(v * 100) / 100; }
-json AtRounded(Point3 p) { return Vec(Round(p.x), Round(p.y), Round(p.z)); }
+json AtRounded(Point3 p) { return Vec(p.x, p.y, p.z); }
 
 json Mesh(const char* shape, json fields, const std::string& colour) {
   json m = {{"type", "MeshRenderer"}, {"shape", shape}, {"color", colour}};
@@ -148,7 +149,8 @@ json SceneFragment(const BuiltLevel& level) {
                                                    {"highColor", Hex(theme.highGround)},
                                                    {"slopeColor", Hex(theme.steepGround)},
                                                    {"highStart", Round(std::fmin(0.9f, (low + 6) / d.terrain.heightScale))},
-                                                   {"slopeStart", 30}}})}});
+                                                   {"slopeStart", 30}},
+                                                  {{"type", "TerrainCollider"}, {"material", {{"friction", Round(theme.friction)}}}}})}});
   children.push_back({{"name", "Road"},
                       {"components", json::array({Mesh("Model", {{"model", paths.road}, {"static", true}, {"castShadows", false}}, Hex(theme.road))})}});
   children.push_back({{"name", "Sun"},

@@ -1,9 +1,17 @@
 #include "tools/leveltool/Theme.h"
 
 namespace leveltool {
+namespace {
+float GroundFriction(const std::string& name);
+std::vector<Theme> WithFriction(std::vector<Theme> themes) {
+  for (Theme& t : themes) t.friction = GroundFriction(t.name);
+  return themes;
+}
+}  // namespace
+
 
 const std::vector<Theme>& AllThemes() {
-  static const std::vector<Theme> themes = {
+  static const std::vector<Theme> themes = WithFriction(std::vector<Theme>{
       {"desert", ReliefStyle::Dunes, 10, 120, 3,
        {0.87f, 0.72f, 0.47f}, {0.95f, 0.84f, 0.60f}, {0.76f, 0.55f, 0.33f}, {0.66f, 0.52f, 0.36f},
        {0.25f, 0.55f, 0.62f}, {0.93f, 0.85f, 0.70f}, {0.62f, 0.78f, 0.93f}, 2.5f,
@@ -41,9 +49,20 @@ const std::vector<Theme>& AllThemes() {
        {{"mesa_rock", {0.70f, 0.38f, 0.22f}, 3.0f, 4.0f, 3},
         {"shrub", {0.45f, 0.48f, 0.25f}, 0.9f, 1.0f, 2},
         {"cactus", {0.30f, 0.50f, 0.25f}, 0.6f, 3.0f, 1}}},
-  };
+  });
   return themes;
 }
+
+namespace {
+// Ground grip by theme, set beside the table so each entry above stays readable.
+float GroundFriction(const std::string& name) {
+  if (name == "desert") return 0.75f;
+  if (name == "mud") return 0.65f;
+  if (name == "snow") return 0.6f;
+  if (name == "forest") return 0.85f;
+  return 0.9f;
+}
+}  // namespace
 
 const Theme* FindTheme(std::string_view name) {
   for (const Theme& t : AllThemes())

@@ -36,6 +36,7 @@ struct Theme {
   Rgb lowGround, highGround, steepGround, road, water, fog, sky;
   float propsPerHectare = 6;   // scattered props at scatter 1
   std::vector<PropKind> props;
+  float friction = 0.9f;       // of the ground under the tyres: sand, mud and snow give less
 };
 
 const std::vector<Theme>& AllThemes();

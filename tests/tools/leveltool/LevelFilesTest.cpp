@@ -1,0 +1,147 @@
+// The game's 25 levels as committed: each design passes its checks, the heightmap, road and
+// scene file beside it are what the tool makes of the design today, and the scene file loads
+// through the engine with the game's own components in the shape the level scene expects.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "gameplay/Checkpoints.h"
+#include "gameplay/DestroyObj.h"
+#include "gameplay/FinishLevel.h"
+#include "gameplay/GameplayTypes.h"
+#include "gameplay/LevelRoute.h"
+#include "gameplay/PlaneGameOver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/image/Heightmap.h"
+#include "platform/image/ImageAssets.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Terrain.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiTypes.h"
+#include "tools/leveltool/BuiltLevel.h"
+#include "tools/leveltool/LevelCheck.h"
+#include "tools/leveltool/RoadMesh.h"
+#include "tools/leveltool/SceneFragment.h"
+
+namespace leveltool {
+namespace {
+
+const std::filesystem::path kSource = OFFROAD_SOURCE_DIR;
+const std::filesystem::path kAssets = kSource / "assets";
+
+std::string Id(int n) {
+  char id[16];
+  std::snprintf(id, sizeof id, "Level%02d", n);
+  return id;
+}
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LevelFiles : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    engine::RegisterImageAssetLoaders();
+    engine::RegisterUiTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    RegisterGameplayTypes();
+  }
+};
+
+TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
+  const std::string id = Id(GetParam());
+  DesignResult read = ReadLevelDesign(kSource / "content" / "levels" / (id + ".json"));
+  ASSERT_TRUE(read.design) << read.error;
+  auto level = BuildLevel(std::move(*read.design));
+  for (const std::string& p : CheckLevel(level->design, level->route, level->terrain, level->layout)) ADD_FAILURE() << p;
+
+  const LevelAssetPaths paths = AssetPathsFor(id);
+  const auto heightmap = engine::Heightmap::Load(kAssets / paths.heightmap,
+                                                 {level->design.terrain.sizeX, level->design.terrain.sizeZ,
+                                                  level->design.terrain.heightScale});
+  ASSERT_TRUE(heightmap) << paths.heightmap;
+  const std::vector<std::uint16_t> expected = level->terrain.Quantized();
+  bool same = heightmap->width() == level->terrain.Width() && heightmap->height() == level->terrain.Height();
+  for (int r = 0; same && r < heightmap->height(); ++r)
+    for (int c = 0; same && c < heightmap->width(); ++c)
+      same = heightmap->SampleAt(c, r) == expected[static_cast<std::size_t>(r) * heightmap->width() + c];
+  EXPECT_TRUE(same) << paths.heightmap << " is stale: run leveltool build";
+  EXPECT_EQ(Slurp(kAssets / paths.road), RoadGltf(level->route, level->terrain)) << paths.road << " is stale";
+  EXPECT_EQ(nlohmann::json::parse(Slurp(kAssets / "levels" / (id + ".json"))), SceneFragment(*level))
+      << "levels/" << id << ".json is stale: run leveltool build";
+}
+
+TEST_P(LevelFiles, SceneFileLoadsAsALevelTheLevelSceneCanRun) {
+  const std::string id = Id(GetParam());
+  engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  std::string error;
+  auto document = engine::ReadSceneFile(kAssets / "levels" / (id + ".json"), error);
+  ASSERT_TRUE(document) << error;
+  const engine::SceneBuildResult built = engine::BuildScene(engine, id, *document, id, kAssets);
+  ASSERT_TRUE(built.scene) << built.error;
+  ASSERT_EQ(built.scene->roots().size(), 1u);
+  engine::GameObject* root = built.scene->roots()[0];
+  EXPECT_FALSE(root->activeSelf()) << "levels stay inactive until the controller picks one";
+
+  const LevelRoute* route = root->GetComponent<LevelRoute>();
+  ASSERT_NE(route, nullptr);
+  EXPECT_GE(route->waypoints.size(), 4u);
+
+  // The chain: one trigger gate a checkpoint, all pointing at the chain, only the first active,
+  // and the last one standing past the finish zone.
+  engine::GameObject* chain = root->FindChild("Checkpoints");
+  ASSERT_NE(chain, nullptr);
+  ASSERT_GE(chain->children().size(), 2u);
+  for (std::size_t i = 0; i < chain->children().size(); ++i) {
+    engine::GameObject* gate = chain->children()[i];
+    const Checkpoints* cp = gate->GetComponent<Checkpoints>();
+    ASSERT_NE(cp, nullptr) << gate->name;
+    EXPECT_EQ(cp->cp.Get(), chain) << gate->name;
+    const auto* trigger = gate->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(trigger, nullptr) << gate->name;
+    EXPECT_TRUE(trigger->isTrigger) << gate->name;
+    EXPECT_EQ(gate->activeSelf(), i == 0) << gate->name;
+  }
+  EXPECT_EQ(chain->children().back()->name, "FinishGate");
+
+  engine::GameObject* finish = root->FindChild("Finish");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_NE(finish->GetComponent<FinishLevel>(), nullptr);
+  auto expectZones = [&](const char* group, auto* kind) {
+    using Kind = std::remove_pointer_t<decltype(kind)>;
+    engine::GameObject* zones = root->FindChild(group);
+    ASSERT_NE(zones, nullptr) << group;
+    ASSERT_FALSE(zones->children().empty()) << group << " holds at least the world's floor";
+    for (engine::GameObject* z : zones->children()) {
+      EXPECT_NE(z->GetComponent<Kind>(), nullptr) << z->name;
+      EXPECT_TRUE(z->GetComponent<engine::BoxCollider>()->isTrigger) << z->name;
+    }
+  };
+  expectZones("FailureZones", static_cast<PlaneGameOver*>(nullptr));
+  expectZones("RemovalZones", static_cast<DestroyObj*>(nullptr));
+  for (engine::GameObject* p : root->FindChild("Pickups")->children()) EXPECT_EQ(p->tag, "pickup") << p->name;
+
+  // Heavy data waits for activation: the terrain reads its heightmap then, not at load.
+  engine::Terrain* terrain = root->FindChild("Terrain")->GetComponent<engine::Terrain>();
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->loaded(), nullptr);
+  root->SetActive(true);
+  engine.RunFrames(2);
+  ASSERT_NE(terrain->loaded(), nullptr) << "the heightmap did not load";
+  EXPECT_GT(terrain->loaded()->maxHeight(), terrain->loaded()->minHeight());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelFiles, ::testing::Range(1, 26),
+                         [](const ::testing::TestParamInfo<int>& info) { return Id(info.param); });
+
+}  // namespace
+}  // namespace leveltool
