@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/DemoFunctions.h"
+#include "ads/LumoManager.h"
+#include "ads/MRewarded.h"
 #include "app/AdCard.h"
 #include "app/AdsRuntime.h"
 #include "app/AdsView.h"
@@ -17,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/UiInput.h"
 #include "tests/app/ProgramHarness.h"
 
@@ -103,6 +107,39 @@ TEST(AdBenchTest, ResumingTheAppShowsTheAppOpenAdvert) {
     eng.SetApplicationPaused(false);
     eng.RunFor(1);
     EXPECT_NE(ads->sdk().RecordText().find("app_open.show"), std::string::npos) << ads->sdk().RecordText();
+  }
+  engine::SetPlayerStore(nullptr);
+}
+
+// Pressed at start, "Show Rewarded" finds no video (the simulated SDK fails the first load) and
+// the console says so; the bench's first retry comes after seconds, not 30, and the next press
+// shows the video.
+TEST(AdBenchTest, ShowRewardedAtStartSaysWhyNothingShowsAndAVideoIsReadyWithinSeconds) {
+  RegisterAllTypes();
+  engine::SetPlayerStore(engine::KeyValueStore::InMemory());
+  std::string error;
+  auto ads = AdsRuntime::Load(error);
+  ASSERT_TRUE(ads) << error;
+  {
+    engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    ads->AttachTo(eng);
+    engine::Canvas::SetScreenSize(1280, 720);
+    ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
+    eng.RunFor(1);
+    DemoFunctions* demo = engine::FindObjectOfType<DemoFunctions>();
+    LumoManager* manager = LumoManager::Instance();
+    ASSERT_TRUE(demo && manager && manager->ConsoleText && manager->RewardedADS);
+    demo->ShowRewarded();
+    EXPECT_NE(manager->ConsoleText->text.find("No rewarded video ready yet (loading, or waiting to retry)\n"),
+              std::string::npos)
+        << manager->ConsoleText->text;
+
+    double waited = 1;
+    for (; waited < 12 && !manager->RewardedADS->IsLoaded(); waited += 1.0 / 60) eng.Step();
+    EXPECT_LT(waited, 12) << ads->sdk().RecordText();
+    demo->ShowRewarded();
+    eng.Step();
+    EXPECT_NE(ads->sdk().RecordText().find("rewarded.show"), std::string::npos) << ads->sdk().RecordText();
   }
   engine::SetPlayerStore(nullptr);
 }
