@@ -118,6 +118,7 @@ bool HandleEvent(const SDL_Event& e, Lifecycle& life, SDL_Window* window) {
 int RunWindow(const CommandLine& cl) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplay(SDL_GetError());
+  engine::OpenSdlInputDevices();
   Window w;
   if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return NoDisplay("no windowing system found");
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -28,7 +28,7 @@ struct InputState {
   bool hasPosition = false;
   Vector2 delta;
   std::bitset<kKeys> keysHeld, keysPressed, keysReleased;
-  std::set<long long> fingers;
+  std::map<long long, Vector2> fingers;  // every finger down now, by id, where it is
   std::optional<long long> primaryFinger;
   std::vector<PointerPress> uiQueue;
 };
@@ -92,6 +92,14 @@ bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && State().keysReleased[Key
 
 int Input::touchCount() { return static_cast<int>(State().fingers.size()); }
 
+std::vector<Input::Pointer> Input::pointers() {
+  const InputState& s = State();
+  std::vector<Pointer> out;
+  for (const auto& [id, at] : s.fingers) out.push_back({id, at});
+  if (out.empty() && s.held[0]) out.push_back({kMousePointer, s.position});
+  return out;
+}
+
 void Input::FeedPointerMove(float x, float y) { MoveTo(x, y); }
 
 void Input::FeedPointerDown(int b, float x, float y) {
@@ -133,14 +141,16 @@ void Input::FeedKeyUp(KeyCode k) {
 // The first finger down drives the pointer until it lifts; other fingers only count.
 void Input::FeedTouchDown(long long finger, float x, float y) {
   InputState& s = State();
-  s.fingers.insert(finger);
+  s.fingers[finger] = {x, y};
   if (s.primaryFinger) return;
   s.primaryFinger = finger;
   FeedPointerDown(0, x, y);
 }
 
 void Input::FeedTouchMove(long long finger, float x, float y) {
-  if (State().primaryFinger == finger) MoveTo(x, y);
+  InputState& s = State();
+  if (auto it = s.fingers.find(finger); it != s.fingers.end()) it->second = {x, y};
+  if (s.primaryFinger == finger) MoveTo(x, y);
 }
 
 void Input::FeedTouchUp(long long finger, float x, float y) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/input/KeyCode.h"
@@ -39,6 +40,15 @@ class Input {
 
   // Fingers touching the screen now.
   static int touchCount();
+  // Every finger on the screen now, each with its id and position (screen pixels); on a
+  // desktop with no finger down, the mouse while its primary button is held (id kMousePointer).
+  // Several at once: one thumb steers while the other holds a pedal.
+  static constexpr long long kMousePointer = -1;
+  struct Pointer {
+    long long id;
+    Vector2 position;
+  };
+  static std::vector<Pointer> pointers();
 
   // Feeding. Positions are screen pixels, origin top left.
   static void FeedPointerMove(float x, float y);

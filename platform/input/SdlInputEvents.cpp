@@ -1,5 +1,6 @@
 #include "platform/input/SdlInputEvents.h"
 
+#include "platform/input/GameControllers.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -39,7 +40,22 @@ int FromSdlButton(Uint8 button) {
   }
 }
 
+float AxisValue(Sint16 v) { return v < 0 ? v / 32768.0f : v / 32767.0f; }
+
+void OpenController(int index) {
+  if (!SDL_IsGameController(index)) return;
+  if (SDL_GameControllerOpen(index)) GameControllers::FeedConnected(true);
+}
+
 }  // namespace
+
+void OpenSdlInputDevices() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
+    for (int i = 0; i < SDL_NumSensors(); ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i)) break;
+}
 
 bool FeedSdlInputEvent(const SDL_Event& e, int w, int h) {
   switch (e.type) {
@@ -75,6 +91,32 @@ bool FeedSdlInputEvent(const SDL_Event& e, int w, int h) {
     case SDL_KEYUP:
       Input::FeedKeyUp(FromScancode(e.key.keysym.scancode));
       return true;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      GameControllers::FeedConnected(false);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      float v = AxisValue(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) GameControllers::FeedAxis(GameControllers::Axis::LeftX, v);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        GameControllers::FeedAxis(GameControllers::Axis::LeftTrigger, v);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        GameControllers::FeedAxis(GameControllers::Axis::RightTrigger, v);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+        GameControllers::FeedHandbrakeButton(e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_SENSORUPDATE: {
+      SDL_Sensor* sensor = SDL_SensorFromInstanceID(e.sensor.which);
+      if (sensor && SDL_SensorGetType(sensor) == SDL_SENSOR_ACCEL)
+        GameControllers::FeedAcceleration({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
+      return true;
+    }
     default:
       return false;
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "platform/core/Time.h"
 
 #include "platform/input/GameControllers.h"
 #include "platform/input/Input.h"
@@ -13,10 +16,32 @@ float Furthest(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; 
 
 }  // namespace
 
-OnScreenDriving& OnScreenDriving::Current() {
-  static OnScreenDriving state;
-  return state;
+namespace {
+struct Stamped {
+  OnScreenDriving request;
+  std::uint64_t frame = ~std::uint64_t{0};
+};
+Stamped& Latest() {
+  static Stamped s;
+  return s;
 }
+}  // namespace
+
+OnScreenDriving& OnScreenDriving::ThisFrame() {
+  Stamped& s = Latest();
+  if (s.frame != Time::frameCount()) {
+    s.request = {};
+    s.frame = Time::frameCount();
+  }
+  return s.request;
+}
+
+OnScreenDriving OnScreenDriving::Read() {
+  const Stamped& s = Latest();
+  return s.frame == Time::frameCount() ? s.request : OnScreenDriving{};
+}
+
+void OnScreenDriving::Reset() { Latest() = {}; }
 
 DriveCommand ReadPlayerDriveCommand() {
   DriveCommand c;
@@ -31,7 +56,7 @@ DriveCommand ReadPlayerDriveCommand() {
   c.steer = Furthest(c.steer, pad.leftStickX);
   c.handbrake = c.handbrake || pad.handbrakeButton;
 
-  const OnScreenDriving& screen = OnScreenDriving::Current();
+  const OnScreenDriving screen = OnScreenDriving::Read();
   c.throttle = std::max(c.throttle, screen.throttle);
   c.brake = std::max(c.brake, screen.brake);
   c.steer = std::clamp(Furthest(c.steer, screen.steer), -1.0f, 1.0f);

@@ -1,7 +1,10 @@
 #include "platform/vehicle/VehicleTypes.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/vehicle/DriveButton.h"
 #include "platform/vehicle/DrivingCamera.h"
+#include "platform/vehicle/SteeringWheel.h"
+#include "platform/vehicle/TiltSteering.h"
 #include "platform/vehicle/Vehicle.h"
 
 namespace engine {
@@ -9,6 +12,9 @@ namespace engine {
 void RegisterVehicleTypes() {
   RegisterType<Vehicle>("Vehicle");
   RegisterType<DrivingCamera>("DrivingCamera");
+  RegisterType<DriveButton>("DriveButton");
+  RegisterType<SteeringWheel>("SteeringWheel");
+  RegisterType<TiltSteering>("TiltSteering");
 }
 
 }  // namespace engine

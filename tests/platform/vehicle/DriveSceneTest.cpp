@@ -25,7 +25,7 @@ class DriveSceneTest : public ::testing::Test {
     RegisterRenderTypes();
     RegisterVehicleTypes();
     Input::Reset();
-    OnScreenDriving::Current() = {};
+    OnScreenDriving::Reset();
     SceneManager::SetAssetsFolder(OFFROAD_SOURCE_DIR "/assets");
     engine_ = std::make_unique<Engine>();
     auto error = SceneManager::LoadSceneNow("Drive");

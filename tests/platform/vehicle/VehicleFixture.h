@@ -30,7 +30,7 @@ class VehicleFixture : public ::testing::Test {
     RegisterVehicleTypes();
     Input::Reset();
     GameControllers::Reset();
-    OnScreenDriving::Current() = {};
+    OnScreenDriving::Reset();
     engine_.CreateScene("Test");
     GameObject* ground = GameObject::Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});
