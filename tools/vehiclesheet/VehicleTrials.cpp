@@ -1,0 +1,127 @@
+#include "tools/vehiclesheet/VehicleTrials.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/image/ImageAssets.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/VehicleTypes.h"
+
+namespace vehiclesheet {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr float kSixty = 60 / 3.6f;
+
+// One trial: a fresh engine, flat ground, the vehicle set down at the origin.
+class Trial {
+ public:
+  Trial(const std::filesystem::path& assets, const std::string& file, std::string& error)
+      : engine_(std::make_unique<engine::FixedStepClock>(kStep)) {
+    // A scene of its own: flat ground and the vehicle file placed on it.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("vehiclesheet-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const nlohmann::json scene = {
+        {"objects", nlohmann::json::array({
+                        {{"name", "Ground"}, {"position", {0, -0.5, 0}},
+                         {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {6000, 1, 6000}}}})}},
+                        {{"include", file}, {"name", "Car"}, {"position", {0, 1.5, 0}}, {"active", true}},
+                    })}};
+    std::ofstream(folder / "VehicleTrial.json") << scene.dump();
+    engine::SceneManager::SetAssetsFolder(assets);
+    engine::SceneManager::SetScenesFolder(folder);
+    const auto refused = engine::SceneManager::LoadSceneNow("VehicleTrial");
+    std::filesystem::remove_all(folder);
+    if (refused) {
+      error = *refused;
+      return;
+    }
+    car_ = engine::GameObject::Find("Car");
+    vehicle_ = car_ ? car_->GetComponent<engine::Vehicle>() : nullptr;
+    body_ = car_ ? car_->GetComponent<engine::Rigidbody>() : nullptr;
+    if (!vehicle_ || !body_) {
+      error = file + ": the root has no Vehicle and Rigidbody";
+      car_ = nullptr;
+      return;
+    }
+    vehicle_->readPlayerInput = false;
+    engine_.RunFor(1.5);  // settle on the springs
+  }
+
+  bool ok() const { return car_ != nullptr; }
+  engine::GameObject* car() const { return car_; }
+  float Speed() const { return body_->velocity().Magnitude(); }
+  float Mass() const { return body_->mass; }
+  void Drive(float throttle, float steer) { vehicle_->SetCommand({throttle, 0, steer, false}); }
+  void Step() { engine_.RunFrames(1); }
+
+ private:
+  engine::Engine engine_;
+  engine::GameObject* car_ = nullptr;
+  engine::Vehicle* vehicle_ = nullptr;
+  engine::Rigidbody* body_ = nullptr;
+};
+
+}  // namespace
+
+void RegisterTrialTypes() {
+  engine::RegisterImageAssetLoaders();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterVehicleTypes();
+}
+
+TrialResult MeasureVehicle(const std::filesystem::path& assets, const std::string& file) {
+  TrialResult result;
+  Handling h;
+  {
+    Trial run(assets, file, result.error);
+    if (!run.ok()) return result;
+    std::ifstream in(assets / file);
+    h.name = nlohmann::json::parse(in, nullptr, false).value("objects", nlohmann::json::array()).at(0).value("name", file);
+    h.mass = run.Mass();
+    run.Drive(1, 0);
+    for (int frame = 1; frame <= 60 * 60; ++frame) {
+      run.Step();
+      const float v = run.Speed();
+      if (h.toSixty == 0 && v >= kSixty) h.toSixty = static_cast<float>(frame * kStep);
+      h.topSpeed = std::max(h.topSpeed, v * 3.6f);
+    }
+  }
+  {
+    Trial run(assets, file, result.error);
+    if (!run.ok()) return result;
+    // Hold about 20 km/h at full lock, then read the circle the chassis draws.
+    std::vector<engine::Vector3> path;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+      const float v = run.Speed() * 3.6f;
+      run.Drive(std::clamp((20 - v) * 0.15f, 0.0f, 1.0f), 1);
+      run.Step();
+      if (frame >= 60 * 20) path.push_back(run.car()->transform().position());
+    }
+    engine::Vector3 centre;
+    for (const auto& p : path) centre = centre + p * (1.0f / static_cast<float>(path.size()));
+    float radius = 0;
+    for (const auto& p : path) radius += std::hypot(p.x - centre.x, p.z - centre.z) / static_cast<float>(path.size());
+    h.circleRadius = radius;
+  }
+  result.handling = h;
+  return result;
+}
+
+}  // namespace vehiclesheet

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vehiclesheet {
+
+// How a vehicle file drives, measured on flat, firm ground on the game's fixed 1/60 s step.
+struct Handling {
+  std::string name;            // the vehicle file's root object
+  float mass = 0;              // kg
+  float topSpeed = 0;          // km/h reached at full throttle within 60 s
+  float toSixty = 0;           // seconds from rest to 60 km/h at full throttle (0: never)
+  float circleRadius = 0;      // metres, full lock at a steady 20 km/h
+};
+
+struct TrialResult {
+  std::optional<Handling> handling;
+  std::string error;
+};
+
+// Loads the vehicle file (a scene file with the vehicle as its one root) from the assets
+// folder and drives the three trials, each on a fresh vehicle.
+TrialResult MeasureVehicle(const std::filesystem::path& assets, const std::string& file);
+
+// Registers the engine types a vehicle file uses; once per process.
+void RegisterTrialTypes();
+
+}  // namespace vehiclesheet
