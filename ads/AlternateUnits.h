@@ -6,12 +6,30 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 
 // What the ad unit classes share about their alternates: the units made at run time, one per
 // entry of a main unit's `Alternates`, and the guard on requests made before they exist.
 namespace alternates {
+
+// One fallback entry of a main unit's `Alternates`, as the interstitial, rewarded-interstitial and
+// app-open classes nest it (`AlternateClass`); `DefaultId` is the class's default entry name.
+template <class Unit, const char* DefaultId>
+struct Entry {
+  std::string ID = DefaultId;
+  std::string AdUnitID = "Undefined";
+  engine::Ref<Unit> instence;
+  bool Loaded = false;  // status only: no decision reads it
+
+  static void Describe(engine::FieldsBuilder<Entry>& b) {
+    b.Field("ID", &Entry::ID)
+        .Field("AdUnitID", &Entry::AdUnitID)
+        .Field("instence", &Entry::instence)
+        .Field("Loaded", &Entry::Loaded);
+  }
+};
 
 // How one unit class makes its alternates.
 template <class Unit>

@@ -7,13 +7,6 @@
 #include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
-void MInterstitial::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
-  b.Field("ID", &AlternateClass::ID)
-      .Field("AdUnitID", &AlternateClass::AdUnitID)
-      .Field("instence", &AlternateClass::instence)
-      .Field("Loaded", &AlternateClass::Loaded);
-}
-
 void MInterstitial::Describe(engine::TypeBuilder<MInterstitial>& t) {
   t.Field("ID", &MInterstitial::ID)
       .Field("AdUnitID", &MInterstitial::AdUnitID)

@@ -15,14 +15,8 @@
 // time under the manager's object, tried one after another while its own ad cannot load.
 class MInterstitial : public engine::Component {
  public:
-  struct AlternateClass {
-    std::string ID = "ALTBA19";
-    std::string AdUnitID = "Undefined";
-    engine::Ref<MInterstitial> instence;
-    bool Loaded = false;
-
-    static void Describe(engine::FieldsBuilder<AlternateClass>& b);
-  };
+  static constexpr char kAlternateId[] = "ALTBA19";
+  using AlternateClass = alternates::Entry<MInterstitial, kAlternateId>;
 
   static constexpr const char* InterstitialID = "ca-app-pub-3940256099942544/1033173712";
 

@@ -5,13 +5,6 @@
 #include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
-void MOpenApp::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
-  b.Field("ID", &AlternateClass::ID)
-      .Field("AdUnitID", &AlternateClass::AdUnitID)
-      .Field("instence", &AlternateClass::instence)
-      .Field("Loaded", &AlternateClass::Loaded);
-}
-
 void MOpenApp::Describe(engine::TypeBuilder<MOpenApp>& t) {
   t.Field("ID", &MOpenApp::ID)
       .Field("AdUnitID", &MOpenApp::AdUnitID)

@@ -17,14 +17,8 @@
 // shown at once.
 class MOpenApp : public engine::Component {
  public:
-  struct AlternateClass {
-    std::string ID = "ALTOPAA19";
-    std::string AdUnitID = "Undefined";
-    engine::Ref<MOpenApp> instence;
-    bool Loaded = false;
-
-    static void Describe(engine::FieldsBuilder<AlternateClass>& b);
-  };
+  static constexpr char kAlternateId[] = "ALTOPAA19";
+  using AlternateClass = alternates::Entry<MOpenApp, kAlternateId>;
 
   static constexpr const char* TestID = "ca-app-pub-3940256099942544/3419835294";
   static constexpr double kAlternatesDelaySeconds = 1.5;

@@ -6,13 +6,6 @@
 #include "ads/UnitManager.h"
 #include "platform/ads/AdsSdk.h"
 
-void MRewardedInterstitial::AlternateClass::Describe(engine::FieldsBuilder<AlternateClass>& b) {
-  b.Field("ID", &AlternateClass::ID)
-      .Field("AdUnitID", &AlternateClass::AdUnitID)
-      .Field("instence", &AlternateClass::instence)
-      .Field("Loaded", &AlternateClass::Loaded);
-}
-
 void MRewardedInterstitial::Describe(engine::TypeBuilder<MRewardedInterstitial>& t) {
   t.Field("ID", &MRewardedInterstitial::ID)
       .Field("AdUnitID", &MRewardedInterstitial::AdUnitID)

@@ -16,14 +16,8 @@
 // present moves its rotation; a load error is dropped. The reward is paid on dismissal.
 class MRewardedInterstitial : public engine::Component {
  public:
-  struct AlternateClass {
-    std::string ID = "ALTRWINT19";
-    std::string AdUnitID = "Undefined";
-    engine::Ref<MRewardedInterstitial> instence;
-    bool Loaded = false;
-
-    static void Describe(engine::FieldsBuilder<AlternateClass>& b);
-  };
+  static constexpr char kAlternateId[] = "ALTRWINT19";
+  using AlternateClass = alternates::Entry<MRewardedInterstitial, kAlternateId>;
 
   static constexpr const char* TestID = "ca-app-pub-3940256099942544/5354046379";
   static constexpr double kAlternatesDelaySeconds = 1.5;
