@@ -23,7 +23,7 @@ void main() {
 )";
 
 const char* kFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D image;

@@ -187,10 +187,10 @@ void WorldRenderer::Draw(int width, int height) {
   const Camera* camera = scan.mainCamera();
   if (!camera || width <= 0 || height <= 0) return;
   const FrameView view = MakeView(*camera, scan, width, height);
+  clearToSky_ = camera->clearMode == CameraClear::Sky;
 
   glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera->clearMode == CameraClear::Sky) DrawSky(view);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -208,7 +208,6 @@ void WorldRenderer::Draw(int width, int height) {
   glUniform1i(gLit.image, 0);
   glActiveTexture(GL_TEXTURE0);
 
-  DrawTerrains(scan, view);
   DrawMeshes(scan, view);
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
@@ -217,11 +216,20 @@ void WorldRenderer::Draw(int width, int height) {
 }
 
 void WorldRenderer::DrawSky(const FrameView& view) {
-  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
+  // The view rays through the triangle's corners, (-1, -1), (3, -1) and (-1, 3) in clip space.
   const glm::mat4 inverse = glm::inverse(view.viewProjection);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glm::vec3 rays[3];
+  const glm::vec2 corners[3] = {{-1, -1}, {3, -1}, {-1, 3}};
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec4 a = inverse * glm::vec4(corners[i], -1, 1), b = inverse * glm::vec4(corners[i], 1, 1);
+    rays[i] = glm::vec3(b) / b.w - glm::vec3(a) / a.w;
+  }
+  glUniform3fv(glGetUniformLocation(skyProgram_, "rays"), 3, glm::value_ptr(rays[0]));
   glUniform3fv(glGetUniformLocation(skyProgram_, "top"), 1, glm::value_ptr(view.skyTop));
   glUniform3fv(glGetUniformLocation(skyProgram_, "horizon"), 1, glm::value_ptr(view.skyHorizon));
   glUniform3fv(glGetUniformLocation(skyProgram_, "toSun"), 1, glm::value_ptr(view.toSun));
@@ -230,6 +238,7 @@ void WorldRenderer::DrawSky(const FrameView& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
+  glUseProgram(litProgram_);
 }
 
 TerrainMesh* WorldRenderer::TerrainFor(Terrain& terrain) {
@@ -249,6 +258,11 @@ void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
     SetModel(model);
     SetMaterial(Color::White(), 0, true, false);
     const float cell = std::max(terrain->sizeX, terrain->sizeZ) / 8;
+    struct Visible {
+      const TerrainMesh::Range* range;
+      float distance;
+    };
+    std::vector<Visible> visible;
     for (const TerrainMesh::Chunk& chunk : mesh->chunks()) {
       // World bounds of the chunk's local box (its eight corners through the transform).
       glm::vec3 lo(1e30f), hi(-1e30f);
@@ -265,11 +279,15 @@ void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
       }
       const float distance = glm::length(glm::clamp(view.eye, lo, hi) - view.eye);
       const int level = distance < cell * 1.5f ? 0 : (distance < cell * 3.5f ? 1 : 2);
-      const TerrainMesh::Range& range = chunk.levels[level];
-      mesh->mesh().Draw(range.first, range.count);
+      visible.push_back({&chunk.levels[level], distance});
+    }
+    // Near to far, so that depth testing spares the pixels that nearer ground hides.
+    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    for (const Visible& v : visible) {
+      mesh->mesh().Draw(v.range->first, v.range->count);
       ++stats_.chunksDrawn;
       ++stats_.drawCalls;
-      stats_.triangles += range.count / 3;
+      stats_.triangles += v.range->count / 3;
     }
   }
   // Drop the meshes of terrains that are gone or inactive.
@@ -419,6 +437,9 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
     stats_.triangles += item.mesh->indexCount() / 3;
   }
 
+  // The ground after the props (they hide much of it), then the sky where nothing is.
+  DrawTerrains(scan, view);
+  if (clearToSky_) DrawSky(view);
   if (view.sunShadows) DrawShadows(scan, view);
 
   if (!transparent.empty()) {

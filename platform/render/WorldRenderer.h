@@ -64,6 +64,7 @@ class WorldRenderer {
   std::vector<std::unique_ptr<Batch>> batches_;
   std::map<std::string, TexturePtr> loadedTextures_;
   Stats stats_;
+  bool clearToSky_ = true;
 };
 
 }  // namespace engine
