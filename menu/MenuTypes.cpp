@@ -3,6 +3,7 @@
 #include "menu/LevelIconController.h"
 #include "menu/Loadiing.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuSettings.h"
 #include "menu/UnlockWeapons.h"
 
 void RegisterMenuTypes() {
@@ -10,4 +11,5 @@ void RegisterMenuTypes() {
   engine::RegisterType<LevelIconController>("LevelIconController");
   engine::RegisterType<UnlockWeapons>("UnlockWeapons");
   engine::RegisterType<Loadiing>("Loadiing");
+  engine::RegisterType<MenuSettings>("MenuSettings");
 }

@@ -1,0 +1,65 @@
+#include "menu/MenuSettings.h"
+
+#include <string>
+
+#include "menu/Prefs.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+
+constexpr int kVolumeOn = 1;
+constexpr int kVolumeOff = 2;
+
+void ShowChosen(const engine::ObjectRef& button, bool chosen) {
+  if (!button) return;
+  const auto& looks = button->children();
+  if (looks.size() > 0) looks[0]->SetActive(chosen);
+  if (looks.size() > 1) looks[1]->SetActive(!chosen);
+}
+
+}  // namespace
+
+void MenuSettings::Describe(engine::TypeBuilder<MenuSettings>& t) {
+  t.Field("soundToggle", &MenuSettings::soundToggle)
+      .Field("arrowsButton", &MenuSettings::arrowsButton)
+      .Field("steeringButton", &MenuSettings::steeringButton)
+      .Field("tiltButton", &MenuSettings::tiltButton)
+      .Op("SoundToggle", &MenuSettings::SoundToggle)
+      .Op("Arrows", &MenuSettings::Arrows)
+      .Op("Steering", &MenuSettings::Steering)
+      .Op("Tilt", &MenuSettings::Tilt);
+}
+
+// The panel shows what is stored each time it opens: the level may have changed both.
+void MenuSettings::OnEnable() {
+  const int volume = Prefs::GetInt(PrefsKeys::Volume, 0);
+  if (soundToggle) soundToggle->SetIsOnWithoutNotify(volume == 0 || volume == kVolumeOn);
+  ShowControls();
+}
+
+void MenuSettings::SoundToggle(bool on) { Prefs::SetInt(PrefsKeys::Volume, on ? kVolumeOn : kVolumeOff); }
+
+void MenuSettings::Arrows() {
+  Prefs::SetString(PrefsKeys::Controls, "Arrows");
+  ShowControls();
+}
+
+void MenuSettings::Steering() {
+  Prefs::SetString(PrefsKeys::Controls, "Steering");
+  ShowControls();
+}
+
+void MenuSettings::Tilt() {
+  Prefs::SetString(PrefsKeys::Controls, "Tilt");
+  ShowControls();
+}
+
+// Before the first level start nothing is stored; the level then starts on the arrows.
+void MenuSettings::ShowControls() {
+  std::string controls = Prefs::GetString(PrefsKeys::Controls, "");
+  if (controls.empty()) controls = "Arrows";
+  ShowChosen(arrowsButton, controls == "Arrows");
+  ShowChosen(steeringButton, controls == "Steering");
+  ShowChosen(tiltButton, controls == "Tilt");
+}

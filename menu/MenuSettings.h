@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/TypeBuilder.h"
+#include "platform/ui/Controls.h"
+
+// The menu's settings panel: sound on or off and the driving control mode, kept under the same
+// keys the level reads ("Volume": 1 on, 2 off; "Controls": "Arrows", "Steering" or "Tilt").
+// Each mode button shows its child 0 while its mode is chosen and its child 1 otherwise.
+class MenuSettings : public engine::Component {
+ public:
+  engine::Ref<engine::Toggle> soundToggle;
+  engine::ObjectRef arrowsButton;
+  engine::ObjectRef steeringButton;
+  engine::ObjectRef tiltButton;
+
+  static void Describe(engine::TypeBuilder<MenuSettings>& t);
+  void OnEnable() override;
+
+  void SoundToggle(bool on);
+  void Arrows();
+  void Steering();
+  void Tilt();
+
+ private:
+  void ShowControls();
+};

@@ -1,0 +1,386 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Menu.json, the scene the game opens on: the title screen, the garage with
+the vehicles on a lit turntable, the level map with 25 icons, the settings and loading panels, and
+the ad manager and house-ad feed manager that then live for the whole run.
+
+The garage shows the level scene's own vehicles (make_game_scene.car), without what makes them
+drive: one definition of each vehicle for both scenes. Its stat bars are worked out from the same
+vehicle data.
+
+Run from anywhere: python3 scripts/make_menu_scene.py
+"""
+import json
+import os
+
+import make_game_scene
+import menu_art
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+LEVELS = 25
+VEHICLES = 10
+NAMES = ["Red Rover", "Blue Ridge", "Sun Hauler", "Forest Scout", "Violet Viper",
+         "Dune Runner", "Lagoon Crawler", "Glacier King", "Night Ranger", "Crimson Titan"]
+
+
+def price(n):
+    """Vehicle 1 is owned from the start; the others cost more the later they come."""
+    return 0 if n == 1 else 500 * (n - 1)
+
+
+# The vehicle package's own values, where a vehicle's data gives none.
+PACKAGE_DEFAULTS = {"topSpeed": 140.0, "maxTorque": 400.0, "finalDrive": 3.7, "grip": 1.2, "lateralGrip": 1.3}
+
+
+def stats(vehicle):
+    """Speed, grip and power of a vehicle, 0 to 1, from its Rigidbody and Vehicle data."""
+    components = {c["type"]: c for c in vehicle["components"]}
+    body, drive = components["Rigidbody"], components["Vehicle"]
+    powertrain = drive.get("powertrain", {})
+    front = drive.get("front", {})
+
+    def value(table, key):
+        return float(table.get(key, PACKAGE_DEFAULTS[key]))
+
+    speed = value(powertrain, "topSpeed") / 200.0
+    grip = (value(front, "grip") + value(front, "lateralGrip")) / 2 / 2.0
+    power = value(powertrain, "maxTorque") * value(powertrain, "finalDrive") / float(body["mass"]) / 2.0
+    return [round(min(1.0, max(0.05, s)), 3) for s in (speed, grip, power)]
+
+
+# ---------------------------------------------------------------- UI pieces
+
+def rect(anchor_min, anchor_max, size, position=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectLayout", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(position)}
+
+
+def at(anchor, size, position=(0, 0)):
+    return rect(anchor, anchor, size, position)
+
+
+def full_screen():
+    return rect((0, 0), (1, 1), (0, 0))
+
+
+def text(value, font_size, bold=True, colour="#FFFFFF", alignment="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": font_size, "bold": bold, "color": colour,
+            "alignment": alignment}
+
+
+def label(name, value, anchor, size, position=(0, 0), font_size=32, bold=True, colour="#FFFFFF",
+          alignment="MiddleCenter"):
+    return {"name": name, "components": [at(anchor, size, position), text(value, font_size, bold, colour, alignment)]}
+
+
+def image(name, anchor, size, position=(0, 0), colour="#FFFFFF", sprite=None, active=True, raycast=False):
+    component = {"type": "Image", "color": colour, "raycastTarget": raycast}
+    if sprite:
+        component["sprite"] = sprite
+        component["preserveAspect"] = True
+    return {"name": name, "active": active, "components": [at(anchor, size, position), component]}
+
+
+def menu_call(operation, arg=None):
+    call = {"target": "MenuManager", "component": "MenuManager", "call": operation}
+    if arg is not None:
+        call["arg"] = arg
+    return call
+
+
+def set_active(path, active):
+    return {"target": path, "call": "SetActive", "arg": active}
+
+
+def button(name, caption, anchor, position, size, on_click, colour="#2F6FB0", font_size=34, caption_colour="#FFFFFF"):
+    return {"name": name,
+            "components": [at(anchor, size, position), {"type": "Image", "color": colour},
+                           {"type": "Button", "onClick": on_click}],
+            "children": [label("Text", caption, (0.5, 0.5), size, font_size=font_size, colour=caption_colour)]}
+
+
+def panel(name, active, children, colour=None):
+    components = [full_screen()]
+    if colour:
+        components.append({"type": "Image", "color": colour})
+    return {"name": name, "active": active, "components": components, "children": children}
+
+
+def house_ad_slot(name, anchor, position, size=(132, 132)):
+    """A house-ad icon with its caption; hidden until the feed fills it, gone if the feed fails."""
+    return {"name": name,
+            "components": [at(anchor, size, position), {"type": "Image", "enabled": False, "preserveAspect": True},
+                           {"type": "NewA", "AdType": "Icon200x200", "refreshRate": 3}],
+            "children": [label("Caption", "More games", (0.5, 0), (180, 30), (0, -20), font_size=20,
+                               colour="#DDE6EE")]}
+
+
+# ---------------------------------------------------------------- panels
+
+def main_menu():
+    left = (0, 0.5)
+    buttons = [
+        button("Play", "PLAY", left, (250, 40), (340, 100), [menu_call("Play")], colour="#2FA862", font_size=48),
+        button("Settings", "Settings", left, (250, -60), (340, 72),
+               [menu_call("Settings"), set_active("Canvas/SettingsPanel", True)], colour="#2B3A4C"),
+        button("MoreApps", "More apps", left, (250, -144), (340, 72), [menu_call("MoreApps")], colour="#2B3A4C"),
+        button("Quit", "Quit", left, (250, -228), (340, 72), [menu_call("Quit")], colour="#4A2A2E"),
+    ]
+    return panel("MainMenu", True, [
+        image("Shade", (0, 0.5), (560, 720), (250, 0), colour="#0B121AA8"),
+        label("Title", "OFFROAD", left, (520, 110), (250, 230), font_size=92, colour="#F2A81D"),
+        label("Subtitle", "hill and mud driving", left, (520, 44), (250, 160), font_size=28, bold=False,
+              colour="#DDE6EE"),
+    ] + buttons + [house_ad_slot("HouseAd", (1, 0), (-110, 150))])
+
+
+def stat_row(name, value, y):
+    return {"name": name, "components": [at((0.5, 0.5), (380, 40), (0, y))], "children": [
+        label("Label", name, (0, 0.5), (110, 40), (55, 0), font_size=24, bold=False, colour="#C9D3DD",
+              alignment="MiddleLeft"),
+        image("Back", (1, 0.5), (250, 18), (-125, 0), colour="#0B121A"),
+        {"name": "Bar", "components": [at((1, 0.5), (250, 18), (-125, 0)),
+                                       {"type": "Image", "color": "#F2A81D", "imageType": "Filled",
+                                        "fillMethod": "Horizontal", "fillAmount": value, "raycastTarget": False}]},
+    ]}
+
+
+def vehicle_card(n, vehicle):
+    """Card "n": name, stats, and the action slot at the bottom of the info plate: lock and buy
+    control while the vehicle is not owned; the Select control, drawn over them, once it is."""
+    card = f"Canvas/Garage/{n}"
+    speed, grip, power = stats(vehicle)
+    info_anchor = (1, 0.5)
+    info = {"name": "Info", "components": [at(info_anchor, (440, 470), (-250, 10)),
+                                           {"type": "Image", "color": "#0B121AD0", "raycastTarget": False}],
+            "children": [
+                label("Name", NAMES[n - 1], (0.5, 1), (420, 60), (0, -50), font_size=40),
+                label("Number", f"Vehicle {n} of {VEHICLES}", (0.5, 1), (420, 34), (0, -92), font_size=22,
+                      bold=False, colour="#9FB0C0"),
+                stat_row("Speed", speed, 90),
+                stat_row("Grip", grip, 40),
+                stat_row("Power", power, -10),
+            ]}
+    slot_y = -160
+    children = [info]
+    if price(n) > 0:
+        children.append({"name": "Lock", "components": [
+            at(info_anchor, (88, 88), (-404, slot_y)),
+            {"type": "Image", "color": "#C0392B", "sprite": "textures/menu/padlock.png", "preserveAspect": True},
+            {"type": "UnlockWeapons", "select": f"{card}/Select", "weaponMoney": f"{card}/Buy"}]})
+        children.append({"name": "Buy", "components": [
+            at(info_anchor, (300, 88), (-200, slot_y)), {"type": "Image", "color": "#F2A81D"},
+            {"type": "Button", "onClick": [menu_call("BuyWeapon", f"{card}/Buy")]}], "children": [
+            label("Price", str(price(n)), (0.5, 0.5), (150, 88), (45, 0), font_size=40, colour="#1B2633",
+                  alignment="MiddleLeft"),
+            image("Coin", (0.5, 0.5), (52, 52), (-20, 0), sprite="textures/hud/coin.png"),
+            label("Caption", "BUY", (0.5, 0.5), (90, 88), (-95, 0), font_size=30, colour="#1B2633"),
+        ]})
+    children.append({"name": "Select", "components": [
+        at(info_anchor, (400, 88), (-250, slot_y)),
+        {"type": "Image", "sprite": "textures/menu/select.png", "enabled": price(n) == 0},
+        {"type": "Button", "onClick": [menu_call("SelectWeapon", f"{card}/Select")]}]})
+    following, previous = n % VEHICLES + 1, (n - 2) % VEHICLES + 1
+    children.append(button("Next", ">", (1, 0.5), (-540, 0), (84, 120),
+                           [menu_call("thisWeapon", card), menu_call("NextWeapon", f"Canvas/Garage/{following}")],
+                           colour="#0B121AA0", font_size=64))
+    children.append(button("Prev", "<", (0, 0.5), (80, 0), (84, 120),
+                           [menu_call("thisWeapon", card), menu_call("PrevWeapon", f"Canvas/Garage/{previous}")],
+                           colour="#0B121AA0", font_size=64))
+    return {"name": str(n), "active": n == 1, "components": [full_screen()], "children": children}
+
+
+def back_button(name="Back"):
+    return button(name, "< Back", (0, 1), (110, -52), (180, 68), [menu_call("Back")], colour="#2B3A4C", font_size=30)
+
+
+def garage(vehicles):
+    return panel("Garage", False, [
+        back_button(),
+        label("Title", "Garage", (0.5, 1), (400, 70), (0, -52), font_size=44),
+        label("Hint", "Drag to turn the vehicle", (0.5, 0), (520, 40), (0, 110), font_size=24, bold=False,
+              colour="#C9D3DD"),
+    ] + [vehicle_card(n, vehicles[n - 1]) for n in range(1, VEHICLES + 1)])
+
+
+def level_icon(n):
+    """Icon n: child 0 its open look, child 1 its lock mark (authored locked), then its number."""
+    column, row = (n - 1) % 5, (n - 1) // 5
+    position = (-300 + 150 * column, 215 - 118 * row)
+    return {"name": f"Level{n}", "components": [
+        at((0.5, 0.5), (112, 100), position), {"type": "Image", "color": "#233140"},
+        {"type": "Button", "onClick": [menu_call("PlayLevel", n)]},
+        {"type": "LevelIconController", "level": n}], "children": [
+        {"name": "Open", "active": False, "components": [rect((0, 0), (1, 1), (-8, -8)),
+                                                         {"type": "Image", "color": "#2F8F55", "raycastTarget": False}]},
+        image("LockMark", (0.5, 0.5), (44, 44), (30, -24), sprite="textures/menu/padlock.png", colour="#9FB0C0"),
+        label("Number", str(n), (0.5, 0.5), (100, 90), (0, 4), font_size=44),
+    ]}
+
+
+def level_map():
+    return panel("LevelMap", False, [
+        back_button(),
+        label("Title", "Choose a level", (0.5, 1), (600, 70), (0, -52), font_size=44),
+        house_ad_slot("HouseAd", (1, 0), (-110, 150)),
+    ] + [level_icon(n) for n in range(1, LEVELS + 1)], colour="#0B121AC8")
+
+
+def mode_button(name, caption, position, operation):
+    size = (170, 70)
+    return {"name": name, "components": [at((0.5, 0.5), size, position), {"type": "Image", "color": "#00000000"},
+                                         {"type": "Button", "onClick": [
+                                             {"target": "Canvas/SettingsPanel", "component": "MenuSettings",
+                                              "call": operation}]}],
+            "children": [
+                {"name": "Chosen", "active": False,
+                 "components": [full_screen(), {"type": "Image", "color": "#F2A81D", "raycastTarget": False}]},
+                {"name": "NotChosen", "components": [full_screen(), {"type": "Image", "color": "#2B3A4C",
+                                                                     "raycastTarget": False}]},
+                label("Text", caption, (0.5, 0.5), size, font_size=28)]}
+
+
+def settings_panel():
+    card = {"name": "Card", "components": [at((0.5, 0.5), (640, 420)), {"type": "Image", "color": "#1B2633F2"}],
+            "children": [
+                label("Title", "Settings", (0.5, 1), (600, 80), (0, -55), font_size=52),
+                label("SoundLabel", "Sound", (0.5, 0.5), (200, 60), (-170, 70), font_size=32, bold=False),
+                {"name": "Sound", "components": [
+                    at((0.5, 0.5), (70, 70), (110, 70)), {"type": "Image", "color": "#2B3A4C"},
+                    {"type": "Toggle", "isOn": True, "graphic": "Canvas/SettingsPanel/Card/Sound/Check",
+                     "onValueChanged": [{"target": "Canvas/SettingsPanel", "component": "MenuSettings",
+                                         "call": "SoundToggle"}]}],
+                 "children": [{"name": "Check", "components": [rect((0, 0), (1, 1), (-18, -18)),
+                                                               {"type": "Image", "color": "#2FA862",
+                                                                "raycastTarget": False}]}]},
+                label("ControlsLabel", "Driving controls", (0.5, 0.5), (400, 50), (0, -5), font_size=30, bold=False),
+                mode_button("Arrows", "Arrows", (-185, -70), "Arrows"),
+                mode_button("Steering", "Wheel", (0, -70), "Steering"),
+                mode_button("Tilt", "Tilt", (185, -70), "Tilt"),
+                button("Close", "Done", (0.5, 0), (0, 55), (240, 70),
+                       [set_active("Canvas/SettingsPanel", False), menu_call("Back")], colour="#2FA862"),
+            ]}
+    return {"name": "SettingsPanel", "active": False,
+            "components": [full_screen(), {"type": "Image", "color": "#000000A0"},
+                           {"type": "MenuSettings", "soundToggle": "Canvas/SettingsPanel/Card/Sound",
+                            "arrowsButton": "Canvas/SettingsPanel/Card/Arrows",
+                            "steeringButton": "Canvas/SettingsPanel/Card/Steering",
+                            "tiltButton": "Canvas/SettingsPanel/Card/Tilt"}],
+            "children": [card]}
+
+
+def top_bar():
+    """The coin balance and the rewarded-coins control, top right on every screen but loading."""
+    return {"name": "TopBar", "components": [full_screen()], "children": [
+        image("CoinsBack", (1, 1), (220, 70), (-380, -52), colour="#0B121AC8"),
+        image("CoinIcon", (1, 1), (50, 50), (-455, -52), sprite="textures/hud/coin.png"),
+        label("Coins", "0", (1, 1), (150, 70), (-340, -52), font_size=40, alignment="MiddleLeft"),
+        button("FreeCoins", "+100 coins", (1, 1), (-135, -52), (230, 70), [menu_call("ShowRewardedAd")],
+               colour="#8E44AD", font_size=28),
+    ]}
+
+
+def loading_panel():
+    return {"name": "LoadingPanel", "active": False, "components": [
+        full_screen(), {"type": "Image", "color": "#0B121A"},
+        {"type": "Loadiing", "loading": "Canvas/LoadingPanel/Bar", "loadTxt": "Canvas/LoadingPanel/Percent",
+         "speed": 1.2, "loadScene": "Game"}], "children": [
+        label("Title", "Loading", (0.5, 0.5), (600, 90), (0, 110), font_size=64, colour="#F2A81D"),
+        label("Tip", "Pass every checkpoint and reach the finish before the clock runs out",
+              (0.5, 0.5), (1100, 44), (0, 30), font_size=26, bold=False, colour="#C9D3DD"),
+        image("BarBack", (0.5, 0.5), (760, 34), (0, -60), colour="#233140"),
+        {"name": "Bar", "components": [at((0.5, 0.5), (760, 34), (0, -60)),
+                                       {"type": "Image", "color": "#2FA862", "imageType": "Filled",
+                                        "fillMethod": "Horizontal", "fillAmount": 0, "raycastTarget": False}]},
+        label("Percent", "0%", (0.5, 0.5), (200, 50), (0, -115), font_size=34),
+    ]}
+
+
+def canvas(vehicles):
+    return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        main_menu(), garage(vehicles), level_map(), settings_panel(), top_bar(), loading_panel()]}
+
+
+# ---------------------------------------------------------------- the garage in 3D
+
+def garage_model(n):
+    """The level scene's vehicle n standing still: no collider, body, wheels' physics or camera."""
+    vehicle = make_game_scene.car(n)
+    model = {"name": f"Model{n}", "active": n == 1, "position": [0, 0.95, 0], "rotation": [0, 0, 0],
+             "children": [c for c in vehicle["children"] if c["name"] != "ChaseCamera"]}
+    return model
+
+
+def garage_world():
+    return {"name": "Garage", "children": [
+        {"name": "Camera", "position": [0, 2.3, -7.2], "rotation": [11, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
+                         "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"}]},
+        {"name": "Sun", "rotation": [48, -35, 0],
+         "components": [{"type": "Light", "intensity": 1.15, "ambientColor": "#8FA3B8", "ambientIntensity": 0.55}]},
+        {"name": "Floor", "components": [{"type": "MeshRenderer", "shape": "Plane", "size": [60, 1, 60],
+                                          "color": "#2A3138"}]},
+        {"name": "Turntable", "rotation": [0, 145, 0], "components": [{"type": "CameraController", "_lerpRate": 0.06}],
+         "children": [
+             {"name": "Disc", "position": [0, 0.08, 0],
+              "components": [{"type": "MeshRenderer", "shape": "Cylinder", "radius": 3.2, "height": 0.16,
+                              "color": "#4A5560"}]},
+             {"name": "Rim", "position": [0, 0.1, 0],
+              "components": [{"type": "MeshRenderer", "shape": "Torus", "radius": 3.2, "tubeRadius": 0.06,
+                              "color": "#F2A81D", "unlit": True}]},
+         ] + [garage_model(n) for n in range(1, VEHICLES + 1)]},
+        {"name": "Drag", "components": [{"type": "InputManager"}]},
+    ]}
+
+
+# ---------------------------------------------------------------- the managers that live for the run
+
+def ad_manager():
+    return {"name": "LumoManager", "components": [{
+        "type": "LumoManager", "BannerADS": ["LumoManager/Banner"], "InterstitialADS": ["LumoManager/Interstitial"],
+        "RewardedADS": "LumoManager/Rewarded", "RewardedInterstitialADS": ["LumoManager/RewardedInterstitial"],
+        "OpenAppADS": ["LumoManager/OpenApp"]}], "children": [
+        {"name": "Banner", "components": [{"type": "MBanner", "ID": "default", "MultipleAlternates": True,
+                                           "Alternates": [{}],
+                                           "Settings": {"AdType": "Universal_Banner_320x50", "BannerPosition": "Bottom",
+                                                        "Delay": 0.5}}]},
+        {"name": "Interstitial", "components": [{"type": "MInterstitial", "ID": "default", "MultipleAlternates": True,
+                                                 "Alternates": [{}, {}]}]},
+        {"name": "RewardedInterstitial", "components": [{"type": "MRewardedInterstitial", "ID": "default",
+                                                         "MultipleAlternates": True, "Alternates": [{}]}]},
+        {"name": "OpenApp", "components": [{"type": "MOpenApp", "ID": "default", "MultipleAlternates": True,
+                                            "Alternates": [{}]}]},
+        {"name": "Rewarded", "components": [{"type": "MRewarded"}]},
+    ]}
+
+
+def house_ads():
+    """The feed manager with its full-screen page, copied from the ad test bench's."""
+    with open(os.path.join(ROOT, "assets", "scenes", "AdBench.json"), encoding="utf-8") as f:
+        bench = json.load(f)
+    return next(o for o in bench["objects"] if o["name"] == "HouseAds")
+
+
+def menu_manager():
+    return {"name": "MenuManager", "components": [{
+        "type": "MenuManager", "mainMenu": "Canvas/MainMenu", "vehicleSelectionPanel": "Canvas/Garage",
+        "levelSelectionPanel": "Canvas/LevelMap", "loadingPanel": "Canvas/LoadingPanel",
+        "vehicles": [f"Garage/Turntable/Model{n}" for n in range(1, VEHICLES + 1)],
+        "coins_Text": "Canvas/TopBar/Coins"}]}
+
+
+def scene():
+    vehicles = [make_game_scene.car(n) for n in range(1, VEHICLES + 1)]
+    return {"objects": [ad_manager(), house_ads(), garage_world(), canvas(vehicles), menu_manager()]}
+
+
+def main():
+    menu_art.main()
+    path = os.path.join(ROOT, "assets", "scenes", "Menu.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AdsRuntime.h"
+#include "app/GameSession.h"
+#include "app/RegisterTypes.h"
+#include "gameplay/GameManager.h"
+#include "menu/MenuManager.h"
+#include "menu/Prefs.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/UiInput.h"
+#include "tests/platform/store/TempFolder.h"
+
+namespace {
+
+// The real game, headless on its fixed clock, opened on the real menu scene and played by
+// pressing its controls where a player sees them.
+class MenuToLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    CommandLine cl;
+    cl.headless = true;
+    cl.scene = "Menu";
+    cl.dataDir = data_.Path().string();
+    std::string error;
+    session_ = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), error);
+    ASSERT_TRUE(session_) << error;
+    session_->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
+  }
+  void TearDown() override { session_.reset(); }
+
+  engine::GameObject* Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    for (engine::Scene* scene : session_->engine().LoadedScenes())
+      for (engine::GameObject* root : scene->roots())
+        if (root->name == path.substr(0, slash))
+          return slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
+    return nullptr;
+  }
+  bool Shown(const std::string& path) const {
+    engine::GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+
+  // Steps frames until `done`, at most `seconds` of game time; a background load also gets real
+  // time, as it reads its files on another thread.
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (long frame = 0; frame < static_cast<long>(seconds * 60) && std::chrono::steady_clock::now() < deadline;
+         ++frame) {
+      if (done()) return true;
+      session_->engine().Step();
+    }
+    return done();
+  }
+
+  // Waits out any full-screen advert, then presses the control at the middle of its rectangle
+  // and lets a frame pass, as a player's tap does.
+  void Press(const std::string& path) {
+    ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20)) << "an advert stays up";
+    auto* layout = Find(path) ? Find(path)->GetComponent<engine::RectLayout>() : nullptr;
+    ASSERT_TRUE(layout && layout->canvas()) << path << " is not on screen";
+    const engine::Rect r = layout->WorldRect();
+    const float scale = layout->canvas()->scale();
+    const float x = (r.x + r.width / 2) * scale;
+    const float y = static_cast<float>(engine::Canvas::screenHeight()) - (r.y + r.height / 2) * scale;
+    engine::Selectable* control = engine::UiInput::ControlAt(x, y);
+    ASSERT_TRUE(control && &control->gameObject() == Find(path)) << path << " cannot be pressed";
+    engine::UiInput::Click(x, y);
+    session_->engine().Step();
+  }
+
+  TempFolder data_;
+  std::unique_ptr<GameSession> session_;
+};
+
+TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWithLevelTwoOpen) {
+  Prefs::SetInt(PrefsKeys::Coins, 600);
+  session_->engine().Step();
+  EXPECT_EQ(Find("Canvas/TopBar/Coins")->GetComponent<engine::Text>()->text, "600");
+
+  Press("Canvas/MainMenu/Play");
+  ASSERT_TRUE(Shown("Canvas/Garage/1"));
+  Press("Canvas/Garage/1/Next");
+  ASSERT_TRUE(Shown("Canvas/Garage/2"));
+  EXPECT_TRUE(Shown("Garage/Turntable/Model2"));
+  Press("Canvas/Garage/2/Buy");
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 100);
+  Press("Canvas/Garage/2/Select");
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Vehicles), 2);
+  ASSERT_TRUE(Shown("Canvas/LevelMap"));
+
+  Press("Canvas/LevelMap/Level1");
+  ASSERT_TRUE(Shown("Canvas/LoadingPanel"));
+  std::string lastPercent;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (GameManager::instance) return true;
+        if (auto* label = Find("Canvas/LoadingPanel/Percent")) lastPercent = label->GetComponent<engine::Text>()->text;
+        return false;
+      },
+      30));
+  EXPECT_GT(std::stoi(lastPercent), 90) << lastPercent;
+  EXPECT_FALSE(MenuManager::instance);
+  ASSERT_TRUE(GameManager::instance->selectedVehicle);
+  EXPECT_EQ(GameManager::instance->selectedVehicle->name, "Car2");
+  EXPECT_TRUE(GameManager::instance->selectedVehicle->activeInHierarchy());
+  EXPECT_TRUE(Find("LumoManager"));  // the ad manager survives the load
+
+  // The level is completed as its finish zone completes it.
+  session_->engine().RunFor(1);
+  GameManager::instance->LevelComplete();
+  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelCompletePanel"); }, 5));
+  Press("Canvas/LevelCompletePanel/Card/NextButton");
+  ASSERT_TRUE(StepUntil([&] { return MenuManager::instance && Shown("Canvas/MainMenu"); }, 5));
+  const double menuShown = engine::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelMap"); }, 5));
+  EXPECT_NEAR(engine::Time::time() - menuShown, 0.5, 0.05);
+  session_->engine().Step();
+  EXPECT_TRUE(Find("Canvas/LevelMap/Level2")->GetComponent<engine::Button>()->interactable);
+  EXPECT_FALSE(Find("Canvas/LevelMap/Level3")->GetComponent<engine::Button>()->interactable);
+
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 100);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Vehicles), 2);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Level), 1);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::RoboLevelCompleted), 2);
+  EXPECT_EQ(Prefs::GetString(PrefsKeys::OwnershipKey(2)), "Unlocked");
+}
+
+TEST_F(MenuToLevelTest, TheSettingsPanelKeepsSoundAndControlsUnderTheLevelsKeys) {
+  const auto CheckShown = [&] { return Find("Canvas/SettingsPanel/Card/Sound/Check")->GetComponent<engine::Image>()->enabled(); };
+  session_->engine().Step();
+  Press("Canvas/MainMenu/Settings");
+  ASSERT_TRUE(Shown("Canvas/SettingsPanel"));
+  EXPECT_FALSE(Shown("Canvas/MainMenu"));
+  EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Arrows/Chosen"));  // what the level starts on
+  EXPECT_TRUE(CheckShown());
+  Press("Canvas/SettingsPanel/Card/Tilt");
+  EXPECT_EQ(Prefs::GetString(PrefsKeys::Controls), "Tilt");
+  EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Tilt/Chosen"));
+  EXPECT_FALSE(Shown("Canvas/SettingsPanel/Card/Arrows/Chosen"));
+  Press("Canvas/SettingsPanel/Card/Sound");
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Volume), 2);
+  EXPECT_FALSE(CheckShown());
+  Press("Canvas/SettingsPanel/Card/Close");
+  EXPECT_FALSE(Shown("Canvas/SettingsPanel"));
+  EXPECT_TRUE(Shown("Canvas/MainMenu"));
+  Press("Canvas/MainMenu/Settings");
+  EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Tilt/Chosen"));
+  EXPECT_FALSE(CheckShown());
+}
+
+}  // namespace
