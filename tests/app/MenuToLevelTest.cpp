@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/AdsRuntime.h"
 #include "app/GameSession.h"
@@ -52,16 +53,24 @@ class MenuToLevelTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
 
-  // Steps frames until `done`, at most `seconds` of game time; a background load also gets real
-  // time, as it reads its files on another thread.
+  // Steps frames until `done`, at most `seconds` of game time.
   bool StepUntil(const std::function<bool()>& done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (long frame = 0; frame < static_cast<long>(seconds * 60) && std::chrono::steady_clock::now() < deadline;
-         ++frame) {
+    for (long frame = 0; frame < static_cast<long>(seconds * 60); ++frame) {
       if (done()) return true;
       session_->engine().Step();
     }
     return done();
+  }
+  // The same while a scene loads in the background: its files are read on another thread, so
+  // frames go at most at the game's own pace, for at most a minute of real time.
+  bool StepWhileLoading(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      session_->engine().Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    return true;
   }
 
   // Waits out any full-screen advert, then presses the control at the middle of its rectangle
@@ -103,13 +112,11 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   Press("Canvas/LevelMap/Level1");
   ASSERT_TRUE(Shown("Canvas/LoadingPanel"));
   std::string lastPercent;
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        if (GameManager::instance) return true;
-        if (auto* label = Find("Canvas/LoadingPanel/Percent")) lastPercent = label->GetComponent<engine::Text>()->text;
-        return false;
-      },
-      30));
+  ASSERT_TRUE(StepWhileLoading([&] {
+    if (GameManager::instance) return true;
+    if (auto* label = Find("Canvas/LoadingPanel/Percent")) lastPercent = label->GetComponent<engine::Text>()->text;
+    return false;
+  }));
   EXPECT_GT(std::stoi(lastPercent), 90) << lastPercent;
   EXPECT_FALSE(MenuManager::instance);
   ASSERT_TRUE(GameManager::instance->selectedVehicle);
