@@ -33,6 +33,9 @@ const char* UsageText() {
          "  --size WxH            screen size in pixels (default 1280x720)\n"
          "  --ads-demo            headless: run the ad mediation demo (its own manager, one unit\n"
          "                        per format, on the simulated SDK) and print its record\n"
+         "  --autopilot           headless: drive the stored level with the stored vehicle along\n"
+         "                        its route until either end (at most --seconds, default 600),\n"
+         "                        print one line and exit 0 on completion, 1 on game over\n"
          "  --help                show this text\n";
 }
 
@@ -56,6 +59,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.headless = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--autopilot") {
+      cl.autopilot = true;
     } else if (a == "--ads-demo") {
       cl.adsDemo = true;
       cl.headless = true;
@@ -103,6 +108,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (cl.autopilot && !cl.headless) {
+    error = "--autopilot drives a headless run: add --headless";
+    return std::nullopt;
   }
   if (cl.adsDemo && !cl.scene.empty()) {
     error = "--ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene " +

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   int width = 1280, height = 720;
   bool adsDemo = false;
+  bool autopilot = false;  // headless: drive the level with the autopilot until it ends
 };
 
 // Parses argv; on a usage error returns nullopt and sets `error`.

@@ -5,8 +5,35 @@
 
 #include "app/AdsRuntime.h"
 #include "app/GameSession.h"
+#include "gameplay/Autopilot.h"
+#include "platform/core/GameObject.h"
 #include "platform/os/Os.h"
 #include "platform/render/OffscreenRenderer.h"
+
+namespace {
+
+constexpr double kAutopilotDefaultSeconds = 600;
+
+// Drives the level until one of its ends, then reports it: exit 0 on completion, 1 otherwise.
+int RunAutopilot(const CommandLine& cl, engine::Engine& engine) {
+  engine::GameObject* driver = engine::GameObject::Create("Autopilot");
+  engine::DontDestroyOnLoad(driver);
+  engine::Ref<Autopilot> autopilot = driver->AddComponent<Autopilot>();
+  const double seconds = cl.seconds > 0 ? cl.seconds : kAutopilotDefaultSeconds;
+  const long frames = std::max(1L, std::lround(seconds / cl.dt));
+  for (long ran = 0; ran < frames && !engine::Os::QuitRequested(); ++ran) {
+    engine.Step();
+    if (autopilot && autopilot->outcome()) break;
+  }
+  if (!autopilot || !autopilot->outcome()) {
+    std::printf("autopilot: the level did not end within %.2f s of game time\n", engine.time().gameTime);
+    return 1;
+  }
+  std::printf("%s\n", autopilot->report().c_str());
+  return *autopilot->outcome() == Autopilot::Outcome::Complete ? 0 : 1;
+}
+
+}  // namespace
 
 int RunHeadless(const CommandLine& cl) {
   std::string error;
@@ -17,6 +44,7 @@ int RunHeadless(const CommandLine& cl) {
   }
   session->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
   engine::Engine& engine = session->engine();
+  if (cl.autopilot) return RunAutopilot(cl, engine);
   long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
   long ran = 0;
   while (ran < frames && !engine::Os::QuitRequested()) {

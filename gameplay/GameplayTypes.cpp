@@ -1,5 +1,6 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "gameplay/Autopilot.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/CloseBtn.h"
@@ -26,4 +27,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<PlaneGameOver>("PlaneGameOver");
   engine::RegisterType<DestroyObj>("DestroyObj");
   engine::RegisterType<LevelRoute>("LevelRoute");
+  engine::RegisterType<Autopilot>("Autopilot");
 }

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "menu/PrefsKeys.h"
 #include "platform/store/KeyValueStore.h"
@@ -69,6 +71,50 @@ TEST_F(HeadlessGameRunTest, WithoutDataDirTheEnvironmentNamesTheFolder) {
   ASSERT_EQ(Run("OFFROAD_DATA_DIR='" + data.string() + "'", "--scene Game --seconds 0.05"), 0) << Read("err.txt");
   EXPECT_TRUE(fs::exists(data / engine::kPlayerStoreFileName));
   EXPECT_EQ(ErrorsBesidesTheAdsRecord(), "");
+}
+
+// The autopilot drives the stored level with the stored vehicle through the real program.
+TEST_F(HeadlessGameRunTest, AutopilotCompletesLevelOneAndIsPaidOnce) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  {
+    auto store = engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName);
+    store->SetInt(PrefsKeys::Level, 1);
+    store->SetInt(PrefsKeys::Vehicles, 1);
+    store->SetInt(PrefsKeys::Coins, 1000);
+  }
+  ASSERT_EQ(Run("", "--scene Game --data-dir '" + data.string() + "' --autopilot"), 0) << Read("out.txt");
+  EXPECT_TRUE(std::regex_match(Read("out.txt"),
+                               std::regex(R"(autopilot: level 1, vehicle 1, complete at \d+\.\d\d s of game time\n)")))
+      << Read("out.txt");
+  EXPECT_EQ(ErrorsBesidesTheAdsRecord(), "");
+  auto store = engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName);
+  EXPECT_EQ(store->GetInt(PrefsKeys::Coins), 1350);
+  EXPECT_EQ(store->GetInt(PrefsKeys::RoboLevelCompleted), 2);
+}
+
+TEST_F(HeadlessGameRunTest, AutopilotRunOutOfTimeEndsInGameOverAndExitsOne) {
+  // An assets folder like the game's whose level 1 allows three seconds.
+  const fs::path assets = dir_ / "assets", source = fs::path(OFFROAD_SOURCE_DIR) / "assets";
+  fs::create_directories(assets / "scenes");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(source / "scenes" / "Game.json"));
+  for (auto& object : scene["objects"])
+    if (object["name"] == "GameManager") object["components"][0]["timerText"][0] = {0, 3};
+  std::ofstream(assets / "scenes" / "Game.json") << scene.dump();
+
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(Run("", "--assets '" + assets.string() + "' --scene Game --data-dir '" + data.string() + "' --autopilot"), 1)
+      << Read("out.txt") << Read("err.txt");
+  EXPECT_TRUE(std::regex_match(Read("out.txt"),
+                               std::regex(R"(autopilot: level 1, vehicle 1, game over at 3\.\d\d s of game time\n)")))
+      << Read("out.txt");
+  EXPECT_FALSE(engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName)->HasKey(PrefsKeys::Coins));
+}
+
+TEST_F(HeadlessGameRunTest, AutopilotNeedsAHeadlessRun) {
+  EXPECT_EQ(std::system(("'" OFFROAD_BINARY "' --autopilot >/dev/null 2>&1")), 2 << 8);
 }
 
 }  // namespace
