@@ -1,3 +1,5 @@
+#include <cmath>
+#include <fstream>
 #include <string>
 
 #include "GameSceneFixture.h"
@@ -15,24 +17,49 @@ class AutopilotTest : public GameSceneTest {
     return driver;
   }
   bool Shown(const std::string& panel) const { return Object("Canvas/" + panel)->activeSelf(); }
+
+  // Puts practice level `name` (scripts/practice_levels.py) into slot 1, at the origin, with
+  // its spawn; `route` replaces its LevelRoute's waypoints when given.
+  static void PracticeInSlotOne(nlohmann::json& document, const std::string& name,
+                                const nlohmann::json& route = nullptr) {
+    const nlohmann::json level =
+        nlohmann::json::parse(std::ifstream(std::string(OFFROAD_SOURCE_DIR) + "/assets/levels/practice/" + name + ".json"));
+    const nlohmann::json& waypoints = level["objects"][0]["components"][0]["waypoints"];
+    for (auto& object : document["objects"]) {
+      if (!object.contains("children")) continue;
+      for (auto& child : object["children"]) {
+        if (child["name"] == "Level1") {
+          child = {{"include", "levels/practice/" + name + ".json"}, {"name", "Level1"}, {"active", false}};
+          if (!route.is_null()) child["components"] = {{{"type", "LevelRoute"}, {"waypoints", route}}};
+        }
+        if (child["name"] == "Spawn1") {
+          const auto& a = waypoints[0];
+          const auto& b = waypoints[1];
+          const double yaw = std::atan2(b[0].get<double>() - a[0].get<double>(), b[2].get<double>() - a[2].get<double>());
+          child["position"] = {a[0], a[1].get<double>() + 1, a[2]};
+          child["rotation"] = {0, yaw * 57.29577951308232, 0};
+        }
+      }
+    }
+  }
 };
 
-TEST_F(AutopilotTest, DrivesEveryPracticeLevelThroughItsRingsToTheFinish) {
-  for (int level : {1, 2}) {
-    SCOPED_TRACE("level " + std::to_string(level));
+TEST_F(AutopilotTest, DrivesBothPracticeLevelsThroughTheirRingsToTheFinish) {
+  for (const char* name : {"PracticeMeadow", "PracticeQuarry"}) {
+    SCOPED_TRACE(name);
     engine::ScopedPlayerStore store;
-    store.Store().SetInt(PrefsKeys::Level, level);
+    store.Store().SetInt(PrefsKeys::Level, 1);
     store.Store().SetInt(PrefsKeys::Coins, 1000);
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-    LoadGame();
+    LoadEditedGame([&](nlohmann::json& document) { PracticeInSlotOne(document, name); });
     Autopilot* driver = DriveFor(120);
     ASSERT_TRUE(driver->outcome());
     EXPECT_EQ(*driver->outcome(), Autopilot::Outcome::Complete) << driver->report();
-    // Every ring of the chain but the gate past the finish was passed on the way.
+    // Every ring was passed on the way; only the gate past the finish is left.
     EXPECT_EQ(Controller()->cp_count, 2);
     EXPECT_EQ(store.Store().GetInt(PrefsKeys::Coins), 1350);
-    EXPECT_EQ(store.Store().GetInt(PrefsKeys::RoboLevelCompleted), level + 1);
+    EXPECT_EQ(store.Store().GetInt(PrefsKeys::RoboLevelCompleted), 2);
     EXPECT_TRUE(Shown("LevelCompletePanel"));
     engine_.reset();
   }
@@ -52,11 +79,9 @@ TEST_F(AutopilotTest, ALimitTooShortEndsInOneGameOver) {
 }
 
 TEST_F(AutopilotTest, DrivingIntoThePitEndsInGameOver) {
-  // The route of level 1 turned off the road, down into the pit beside it.
+  // The meadow's route turned off the road, down into the pit beside it.
   LoadEditedGame([](nlohmann::json& document) {
-    for (auto& slot : document["objects"][1]["children"])
-      if (slot["name"] == "Level1")
-        slot["components"] = {{{"type", "LevelRoute"}, {"waypoints", {{25, 9, 18}, {25, 9, 34}, {62, 0, 66}}}}};
+    PracticeInSlotOne(document, "PracticeMeadow", {{25, 9, 18}, {25, 9, 34}, {62, 0, 66}});
   });
   Autopilot* driver = DriveFor(60);
   ASSERT_TRUE(driver->outcome());
