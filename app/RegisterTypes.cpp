@@ -6,6 +6,7 @@
 #include "gameplay/GameplayTypes.h"
 #include "houseads/HouseAdsTypes.h"
 #include "menu/MenuTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -15,6 +16,7 @@
 void RegisterAllTypes() {
   engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
   engine::RegisterVehicleTypes();

@@ -27,7 +27,7 @@ def wheel(name, x, y, z):
 
 def axle(z, steered, driven):
     return {"z": z, "halfTrack": 0.82, "height": 0.05, "wheelRadius": 0.42, "suspensionTravel": 0.32,
-            "stiffness": 32000, "damping": 3200, "grip": 1.2, "lateralGrip": 1.35, "slipVelocity": 0.6,
+            "stiffness": 32000, "damping": 3200, "reboundDamping": 7000, "grip": 1.2, "lateralGrip": 1.35, "slipVelocity": 0.6,
             "antiRoll": 9000, "steered": steered, "driven": driven}
 
 
@@ -43,7 +43,9 @@ def truck():
              "brakeTorque": 3400, "handbrakeTorque": 2600, "maxSteerAngle": 33, "highSpeedSteerAngle": 9,
              "airControl": 2.2, "selfRightDelay": 3,
              "wheelModels": ["TestTruck/WheelFL", "TestTruck/WheelFR", "TestTruck/WheelRL", "TestTruck/WheelRR"],
-             "readPlayerInput": True}],
+             "readPlayerInput": True},
+            {"type": "VehicleAudio", "engineSound": "sounds/engine_loop.wav", "skidSound": "sounds/skid_loop.wav",
+             "landingSound": "sounds/landing_thump.wav"}],
         "children": [
             {"name": "Body", "position": [0, 0.5, 0], "components": [mesh("Box", "#2e7d32", size=[1.8, 0.7, 4.0])]},
             {"name": "Cabin", "position": [0, 1.15, -0.35],

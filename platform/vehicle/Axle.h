@@ -12,7 +12,8 @@ struct Axle {
   float wheelRadius = 0.4f;
   float suspensionTravel = 0.3f; // the spring's full stroke below the mount
   float stiffness = 30000;       // N/m per wheel
-  float damping = 3000;          // N s/m per wheel
+  float damping = 3000;          // N s/m per wheel, compressing
+  float reboundDamping = 7500;   // N s/m per wheel, extending: a landing does not spring back
   float grip = 1.2f;             // friction coefficient along the tyre (traction, braking)
   float lateralGrip = 1.3f;      // friction coefficient across the tyre (cornering)
   float slipVelocity = 0.6f;     // sideways speed (m/s) at which the tyre gives its full grip

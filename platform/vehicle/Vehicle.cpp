@@ -34,6 +34,7 @@ void Axle::Describe(FieldsBuilder<Axle>& b) {
       .Field("suspensionTravel", &Axle::suspensionTravel)
       .Field("stiffness", &Axle::stiffness)
       .Field("damping", &Axle::damping)
+      .Field("reboundDamping", &Axle::reboundDamping)
       .Field("grip", &Axle::grip)
       .Field("lateralGrip", &Axle::lateralGrip)
       .Field("slipVelocity", &Axle::slipVelocity)
@@ -164,16 +165,22 @@ void Vehicle::FixedUpdate() {
     if (!w.grounded) {
       w.compression = 0;
       w.slip = 0;
+      w.airborne += dt;
       continue;
     }
     float reach = hits[i]->distance - a.wheelRadius;
     w.compression = std::clamp(a.suspensionTravel - reach, 0.0f, a.suspensionTravel);
     w.contact = hits[i]->point;
-    float compressionSpeed = wasGrounded ? (w.compression - w.previousCompression) / dt : 0.0f;
-    if (!wasGrounded) landingImpact_ = std::max(landingImpact_, Dot(-velocity, up));
-    float force = a.stiffness * w.compression + a.damping * compressionSpeed;
-    // Bottoming out: the bump stop takes what the spring cannot.
-    if (reach < 0) force += a.stiffness * 10 * -reach;
+    // From the unclamped reach, so a bottomed-out spring still sees how fast it moves.
+    float compressionSpeed = wasGrounded ? (w.reach - reach) / dt : 0.0f;
+    w.reach = reach;
+    // A landing counts after a real flight, not a wheel skipping over a bump.
+    if (!wasGrounded && w.airborne > 0.25f) landingImpact_ = std::max(landingImpact_, Dot(-velocity, up));
+    w.airborne = 0;
+    float force = a.stiffness * w.compression +
+                  (compressionSpeed > 0 ? a.damping : a.reboundDamping) * compressionSpeed;
+    // Bottoming out: the bump stop takes what the spring cannot, and gives little of it back.
+    if (reach < 0) force += a.stiffness * 10 * -reach * (compressionSpeed > 0 ? 1.0f : 0.1f);
     load[i] = std::max(0.0f, force);
     body->applyForce(up * load[i], mount - com);
   }

@@ -39,8 +39,8 @@ struct DriveCommand {
 // selfRightDelay seconds is set back on its wheels where it is.
 class Vehicle : public Component {
  public:
-  Axle front{1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 1.2f, 1.3f, 0.6f, 8000, true, false};
-  Axle rear{-1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 1.2f, 1.3f, 0.6f, 8000, false, true};
+  Axle front{1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 7500, 1.2f, 1.3f, 0.6f, 8000, true, false};
+  Axle rear{-1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 7500, 1.2f, 1.3f, 0.6f, 8000, false, true};
   Powertrain powertrain;
   float brakeTorque = 3000;     // N m a wheel
   float handbrakeTorque = 2500; // N m a rear wheel
@@ -90,6 +90,8 @@ class Vehicle : public Component {
     float slip = 0;
     float spin = 0;      // rad/s
     float rotation = 0;  // rad
+    float airborne = 0;  // seconds off the ground
+    float reach = 0;     // how far below its mount the wheel's centre sat at the last step
     Vector3 contact;
   };
   const Axle& AxleOf(int wheel) const { return wheel < 2 ? front : rear; }

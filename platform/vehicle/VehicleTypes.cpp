@@ -6,11 +6,13 @@
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/TiltSteering.h"
 #include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/VehicleAudio.h"
 
 namespace engine {
 
 void RegisterVehicleTypes() {
   RegisterType<Vehicle>("Vehicle");
+  RegisterType<VehicleAudio>("VehicleAudio");
   RegisterType<DrivingCamera>("DrivingCamera");
   RegisterType<DriveButton>("DriveButton");
   RegisterType<SteeringWheel>("SteeringWheel");

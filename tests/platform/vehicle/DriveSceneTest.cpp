@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/image/ImageAssets.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/PlayerDriving.h"
 #include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleTypes.h"
 
 namespace engine::testing {
@@ -21,9 +24,11 @@ class DriveSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterImageAssetLoaders();
+    RegisterAudioTypes();
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterVehicleTypes();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Input::Reset();
     OnScreenDriving::Reset();
     SceneManager::SetAssetsFolder(OFFROAD_SOURCE_DIR "/assets");
@@ -56,6 +61,9 @@ TEST_F(DriveSceneTest, HoldingUpDrivesTheTruckOverTheRampWithTheCameraBehindAndA
     ASSERT_LT(c.z, t.z) << "frame " << i;
     ASSERT_GT(c.y, t.y) << "frame " << i;
   }
+  auto* sound = truck_->GetComponent<VehicleAudio>();
+  ASSERT_TRUE(sound);
+  EXPECT_GT(sound->enginePitch(), sound->idlePitch + 0.3f);  // revving
   Input::FeedKeyUp(KeyCode::UpArrow);
   EXPECT_GT(truck_->transform().position().z, start.z + 40);
   EXPECT_GT(highest, start.y + 1.2f);  // up the ramp and off its end

@@ -6,6 +6,7 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/Collider.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "tests/platform/vehicle/VehicleFixture.h"
 
 namespace engine::testing {
@@ -171,6 +172,27 @@ TEST_F(VehicleTest, SmallBumpsAtSpeedAndHardTurnsDoNotTipItOver) {
     lowestUp = std::min(lowestUp, Up(car).y);
   }
   EXPECT_GT(lowestUp, 0.75f);
+}
+
+TEST_F(VehicleTest, ItsSoundsFollowTheEngineTheTyresAndTheLandings) {
+  GameObject* car = MakeVehicle({0, 3.5f, 0});  // dropped: a hard landing
+  auto* sound = car->AddComponent<VehicleAudio>();
+  Settle();
+  EXPECT_EQ(sound->landings(), 1);
+  EXPECT_NEAR(sound->enginePitch(), sound->idlePitch, 0.05f);
+  EXPECT_EQ(sound->skidLevel(), 0);
+  Drive(car, 1, 0, 0);
+  engine_.RunFor(6);
+  EXPECT_GT(sound->enginePitch(), sound->idlePitch + 0.4f);
+  // A handbrake turn at speed slides the rear: the skid comes in.
+  Drive(car, 0, 0, 1, true);
+  float loudest = 0;
+  for (int i = 0; i < 60; ++i) {
+    engine_.RunFrames(1);
+    loudest = std::max(loudest, sound->skidLevel());
+  }
+  EXPECT_GT(loudest, 0.5f);
+  EXPECT_EQ(sound->landings(), 1);
 }
 
 std::vector<std::string>& Journal() {

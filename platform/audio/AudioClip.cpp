@@ -1,0 +1,71 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/FieldContext.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "no file \"" + path + "\"";
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return FromWavBytes(std::move(bytes), path, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::vector<std::uint8_t> bytes, std::string name,
+                                                   std::string& error) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    error = std::string("not a WAV sound: ") + SDL_GetError();
+    return nullptr;
+  }
+  int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->seconds_ = frameBytes > 0 && spec.freq > 0 ? float(length) / float(frameBytes) / float(spec.freq) : 0;
+  SDL_FreeWAV(data);
+  clip->name_ = std::move(name);
+  clip->bytes_ = std::move(bytes);
+  return clip;
+}
+
+AudioClip::~AudioClip() {
+  if (chunk_ && AudioDevice::isOpen()) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+void* AudioClip::chunk() {
+  if (chunk_ || tried_ || !AudioDevice::Open()) return chunk_;
+  tried_ = true;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  return chunk_;
+}
+
+void RegisterAudioAssetLoader() {
+  RegisterAssetLoader("audio", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+    return AudioClip::Load(path, error);
+  });
+}
+
+void FieldCodec<AudioClipRef>::Read(const nlohmann::json& v, AudioClipRef& out, FieldContext& ctx) {
+  if (v.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!v.is_string()) return ctx.Fail("expected a sound's path, got " + JsonTypeName(v));
+  auto asset = ctx.LoadAsset("audio", v.get<std::string>());
+  out = std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(asset));
+}
+
+}  // namespace engine
