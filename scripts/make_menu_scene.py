@@ -21,11 +21,20 @@ LEVELS = 25
 VEHICLES = 10
 NAMES = ["Red Rover", "Blue Ridge", "Sun Hauler", "Forest Scout", "Violet Viper",
          "Dune Runner", "Lagoon Crawler", "Glacier King", "Night Ranger", "Crimson Titan"]
+# The garage catalogue (names and prices, reasoned in docs/balance.md), when present.
+CATALOGUE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content", "vehicles.json")
+if os.path.exists(CATALOGUE):
+    with open(CATALOGUE, encoding="utf-8") as f:
+        _catalogue = json.load(f)["vehicles"]
+    NAMES = [v["name"] for v in _catalogue]
+    PRICES = [v["price"] for v in _catalogue]
+else:
+    PRICES = [0] + [500 * (n - 1) for n in range(2, VEHICLES + 1)]
 
 
 def price(n):
     """Vehicle 1 is owned from the start; the others cost more the later they come."""
-    return 0 if n == 1 else 500 * (n - 1)
+    return PRICES[n - 1]
 
 
 # The vehicle package's own values, where a vehicle's data gives none.
@@ -303,9 +312,20 @@ def canvas(vehicles):
 
 # ---------------------------------------------------------------- the garage in 3D
 
+def level_car(n):
+    """The level scene's vehicle n as data: its vehicle file's root when the scene includes one
+    (with the placing object's children added), else the scene's own object."""
+    vehicle = make_game_scene.car(n)
+    if "include" not in vehicle:
+        return vehicle
+    with open(os.path.join(make_game_scene.ROOT, "assets", vehicle["include"]), encoding="utf-8") as f:
+        root = json.load(f)["objects"][0]
+    return dict(root, name=vehicle["name"], children=root.get("children", []) + vehicle.get("children", []))
+
+
 def garage_model(n):
     """The level scene's vehicle n standing still: no collider, body, wheels' physics or camera."""
-    vehicle = make_game_scene.car(n)
+    vehicle = level_car(n)
     model = {"name": f"Model{n}", "active": n == 1, "position": [0, 0.95, 0], "rotation": [0, 0, 0],
              "children": [c for c in vehicle["children"] if c["name"] != "ChaseCamera"]}
     return model
@@ -370,7 +390,7 @@ def menu_manager():
 
 
 def scene():
-    vehicles = [make_game_scene.car(n) for n in range(1, VEHICLES + 1)]
+    vehicles = [level_car(n) for n in range(1, VEHICLES + 1)]
     return {"objects": [ad_manager(), house_ads(), garage_world(), canvas(vehicles), menu_manager()]}
 
 
