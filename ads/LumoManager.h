@@ -44,6 +44,8 @@ class LumoManager : public TamSingleton<LumoManager> {
   std::vector<engine::Ref<MOpenApp>> OpenAppADS;
   bool ShowOpenAppOnStart = true;
   bool isAppOpenDateBased = false;
+  // A copy of the record the last rewarded show was given, not a reference to the caller's: that
+  // record may be a temporary, or change after the show, and the reward paid is the one asked for.
   std::shared_ptr<CustomReward> Reward;
   engine::Event onUserRewarded;
   engine::Event onRewardFailed;
