@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,64 +85,65 @@ TEST(AdBenchTest, AMalformedAdsSettingsFileStopsTheGameWithItsReason) {
   fs::remove(log);
 }
 
-// Going to the background and coming back calls the manager's resume handler, which shows the
-// loaded app-open advert.
-TEST(AdBenchTest, ResumingTheAppShowsTheAppOpenAdvert) {
-  RegisterAllTypes();
-  engine::SetPlayerStore(engine::KeyValueStore::InMemory());
-  std::string error;
-  auto ads = AdsRuntime::Load(error);
-  ASSERT_TRUE(ads) << error;
-  {
-    engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-    ads->AttachTo(eng);
+// The bench scene on the fixed 60 Hz clock with the simulated SDK, as the game runs it, on an
+// in-memory store.
+class AdBenchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    engine::SetPlayerStore(engine::KeyValueStore::InMemory());
+    std::string error;
+    ads = AdsRuntime::Load(error);
+    ASSERT_TRUE(ads) << error;
+    eng = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    ads->AttachTo(*eng);
     engine::Canvas::SetScreenSize(1280, 720);
     ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
-    eng.RunFor(4);
-    ASSERT_NE(ads->sdk().RecordText().find("app_open ca-app-pub-3940256099942544/3419835294 loaded"), std::string::npos)
-        << ads->sdk().RecordText();
-    EXPECT_EQ(ads->sdk().RecordText().find("app_open.show"), std::string::npos);
-
-    eng.SetApplicationPaused(true);
-    eng.RunFrames(2);
-    eng.SetApplicationPaused(false);
-    eng.RunFor(1);
-    EXPECT_NE(ads->sdk().RecordText().find("app_open.show"), std::string::npos) << ads->sdk().RecordText();
   }
-  engine::SetPlayerStore(nullptr);
+  void TearDown() override {
+    eng.reset();
+    engine::SetPlayerStore(nullptr);
+  }
+
+  std::string Record() const { return ads->sdk().RecordText(); }
+
+  std::unique_ptr<AdsRuntime> ads;
+  std::unique_ptr<engine::Engine> eng;
+};
+
+// Going to the background and coming back calls the manager's resume handler, which shows the
+// loaded app-open advert.
+TEST_F(AdBenchRunTest, ResumingTheAppShowsTheAppOpenAdvert) {
+  eng->RunFor(4);
+  ASSERT_NE(Record().find("app_open ca-app-pub-3940256099942544/3419835294 loaded"), std::string::npos) << Record();
+  EXPECT_EQ(Record().find("app_open.show"), std::string::npos);
+
+  eng->SetApplicationPaused(true);
+  eng->RunFrames(2);
+  eng->SetApplicationPaused(false);
+  eng->RunFor(1);
+  EXPECT_NE(Record().find("app_open.show"), std::string::npos) << Record();
 }
 
 // Pressed at start, "Show Rewarded" finds no video (the simulated SDK fails the first load) and
 // the console says so; the bench's first retry comes after seconds, not 30, and the next press
 // shows the video.
-TEST(AdBenchTest, ShowRewardedAtStartSaysWhyNothingShowsAndAVideoIsReadyWithinSeconds) {
-  RegisterAllTypes();
-  engine::SetPlayerStore(engine::KeyValueStore::InMemory());
-  std::string error;
-  auto ads = AdsRuntime::Load(error);
-  ASSERT_TRUE(ads) << error;
-  {
-    engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-    ads->AttachTo(eng);
-    engine::Canvas::SetScreenSize(1280, 720);
-    ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
-    eng.RunFor(1);
-    DemoFunctions* demo = engine::FindObjectOfType<DemoFunctions>();
-    LumoManager* manager = LumoManager::Instance();
-    ASSERT_TRUE(demo && manager && manager->ConsoleText && manager->RewardedADS);
-    demo->ShowRewarded();
-    EXPECT_NE(manager->ConsoleText->text.find("No rewarded video ready yet (loading, or waiting to retry)\n"),
-              std::string::npos)
-        << manager->ConsoleText->text;
+TEST_F(AdBenchRunTest, ShowRewardedAtStartSaysWhyNothingShowsAndAVideoIsReadyWithinSeconds) {
+  eng->RunFor(1);
+  DemoFunctions* demo = engine::FindObjectOfType<DemoFunctions>();
+  LumoManager* manager = LumoManager::Instance();
+  ASSERT_TRUE(demo && manager && manager->ConsoleText && manager->RewardedADS);
+  demo->ShowRewarded();
+  EXPECT_NE(manager->ConsoleText->text.find("No rewarded video ready yet (loading, or waiting to retry)\n"),
+            std::string::npos)
+      << manager->ConsoleText->text;
 
-    double waited = 1;
-    for (; waited < 12 && !manager->RewardedADS->IsLoaded(); waited += 1.0 / 60) eng.Step();
-    EXPECT_LT(waited, 12) << ads->sdk().RecordText();
-    demo->ShowRewarded();
-    eng.Step();
-    EXPECT_NE(ads->sdk().RecordText().find("rewarded.show"), std::string::npos) << ads->sdk().RecordText();
-  }
-  engine::SetPlayerStore(nullptr);
+  double waited = 1;
+  for (; waited < 12 && !manager->RewardedADS->IsLoaded(); waited += 1.0 / 60) eng->Step();
+  EXPECT_LT(waited, 12) << Record();
+  demo->ShowRewarded();
+  eng->Step();
+  EXPECT_NE(Record().find("rewarded.show"), std::string::npos) << Record();
 }
 
 // The second network's advert, which a show policy can fall back on, is drawn as a card too:
