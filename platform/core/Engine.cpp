@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -11,6 +10,7 @@ namespace engine {
 namespace {
 
 Engine* gCurrent = nullptr;
+std::vector<Engine*> gLive;  // in the order made
 // Delays are given as floats; a call due within this of the frame's time runs in
 // that frame instead of slipping to the next one on a rounding error.
 constexpr double kDueTolerance = 1e-5;
@@ -21,13 +21,15 @@ GameObject* ResolveObject(SlotHandle h) { return gCurrent ? gCurrent->ResolveObj
 Component* ResolveComponent(SlotHandle h) { return gCurrent ? gCurrent->ResolveComponent(h) : nullptr; }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  assert(!gCurrent && "one engine at a time");
+  gLive.push_back(this);
   gCurrent = this;
   time_.realTime = clock_->Now();
   time_.fixedDeltaTime = static_cast<float>(fixedStep_);
 }
 
 Engine::~Engine() {
+  Engine* const previous = gCurrent;
+  gCurrent = this;  // the handlers of its objects reach this engine, whichever was current
   ForEachSubsystem([](Subsystem& s) {
     if (s.shutdown) s.shutdown();
   });
@@ -50,10 +52,12 @@ Engine::~Engine() {
   for (auto& scene : scenes_)
     while (!scene->roots_.empty()) DestroyObjectNow(*scene->roots_.back(), false);
   scenes_.clear();
-  gCurrent = nullptr;
+  std::erase(gLive, this);
+  gCurrent = previous != this ? previous : (gLive.empty() ? nullptr : gLive.back());
 }
 
 Engine* Engine::Current() { return gCurrent; }
+void Engine::MakeCurrent() { gCurrent = this; }
 
 // ---------------------------------------------------------------- slots
 

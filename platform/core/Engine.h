@@ -40,8 +40,10 @@ struct Subsystem {
   std::function<void()> shutdown = nullptr;          // the engine goes, before its objects do
 };
 
-// The world: every object, component and scene, the frame loop and the clocks.
-// One engine runs at a time (Current()); handles resolve through it.
+// The world: every object, component and scene, the frame loop and the clocks, and the state of
+// the subsystems (input, UI routing, screen, overlays) kept in Part<T>(). Handles and the static
+// façades (Input, Time, Canvas...) resolve through the current engine: the one made last, or the
+// one made current with MakeCurrent(); engines never see each other's objects or state.
 //
 // One frame, in this order:
 //   1. work posted from other threads (MainThread queue); the Network and AdsSdk slots;
@@ -67,6 +69,15 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
+  // Makes this engine the one that handles and the static façades reach (tests with two engines).
+  void MakeCurrent();
+
+  // The engine's own instance of a subsystem's state, made on first use and gone with the engine.
+  template <class T>
+  T& Part();
+  // The current engine's part, or with no engine at all, one instance kept for the process.
+  template <class T>
+  static T& CurrentPart();
 
   void Step();
   void RunFrames(int frames);
@@ -149,6 +160,16 @@ class Engine {
     bool isObject;
   };
 
+  struct PartEntry {
+    const void* key;
+    std::shared_ptr<void> value;
+  };
+  template <class T>
+  static const void* PartKey() {
+    static const char key = 0;
+    return &key;
+  }
+
   struct NamedSubsystem {
     std::string name;
     Subsystem subsystem;
@@ -175,6 +196,7 @@ class Engine {
   void DestroyAllIn(Scene& scene);
   void RunEndOfFrame();
 
+  std::vector<PartEntry> parts_;  // first member: the last to go, after every object's handlers
   std::unique_ptr<Clock> clock_;
   TimeState time_;
   SlotTable<GameObject> objects_;
@@ -200,5 +222,23 @@ class Engine {
   HookId nextHookId_ = 0;
   bool paused_ = false;
 };
+
+template <class T>
+T& Engine::Part() {
+  const void* key = PartKey<T>();
+  for (const PartEntry& p : parts_)
+    if (p.key == key) return *static_cast<T*>(p.value.get());
+  auto value = std::make_shared<T>();
+  T& part = *value;
+  parts_.push_back({key, std::move(value)});
+  return part;
+}
+
+template <class T>
+T& Engine::CurrentPart() {
+  if (Engine* e = Current()) return e->Part<T>();
+  static T detached;
+  return detached;
+}
 
 }  // namespace engine

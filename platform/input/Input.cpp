@@ -33,10 +33,7 @@ struct InputState {
   std::vector<PointerPress> uiQueue;
 };
 
-InputState& State() {
-  static InputState state;
-  return state;
-}
+InputState& State() { return Engine::CurrentPart<InputState>(); }
 
 bool ValidButton(int b) { return b >= 0 && b < kButtons; }
 size_t KeyIndex(KeyCode k) { return static_cast<size_t>(k); }

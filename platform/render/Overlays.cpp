@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -12,10 +14,11 @@ struct Entry {
   Overlays::Draw draw;
 };
 
-std::vector<Entry>& Entries() {
-  static std::vector<Entry> entries;
-  return entries;
-}
+// Each engine's overlays; ids count on across engines, so an id never names another's overlay.
+struct OverlayList {
+  std::vector<Entry> entries;
+};
+std::vector<Entry>& Entries() { return Engine::CurrentPart<OverlayList>().entries; }
 
 Overlays::Id gNextId = 0;
 

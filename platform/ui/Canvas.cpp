@@ -1,9 +1,15 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 namespace {
-int gScreenWidth = 1280;
-int gScreenHeight = 720;
+// The screen each engine's canvases fill.
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
+ScreenSize& Screen() { return Engine::CurrentPart<ScreenSize>(); }
 }  // namespace
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
@@ -13,13 +19,13 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
 }
 
 void Canvas::SetScreenSize(int width, int height) {
-  gScreenWidth = width > 0 ? width : 1;
-  gScreenHeight = height > 0 ? height : 1;
+  Screen().width = width > 0 ? width : 1;
+  Screen().height = height > 0 ? height : 1;
 }
-int Canvas::screenWidth() { return gScreenWidth; }
-int Canvas::screenHeight() { return gScreenHeight; }
+int Canvas::screenWidth() { return Screen().width; }
+int Canvas::screenHeight() { return Screen().height; }
 
-float Canvas::scale() const { return static_cast<float>(gScreenHeight) / referenceHeight; }
-float Canvas::width() const { return static_cast<float>(gScreenWidth) / scale(); }
+float Canvas::scale() const { return static_cast<float>(Screen().height) / referenceHeight; }
+float Canvas::width() const { return static_cast<float>(Screen().width) / scale(); }
 
 }  // namespace engine

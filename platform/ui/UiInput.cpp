@@ -10,8 +10,12 @@
 namespace engine {
 namespace {
 
-bool gBlocked = false;
-SlotHandle gPressed;
+// The routing's state, one per engine.
+struct UiRouting {
+  bool blocked = false;
+  SlotHandle pressed;
+};
+UiRouting& Routing() { return Engine::CurrentPart<UiRouting>(); }
 
 void Collect(GameObject* o, int order, std::vector<UiElement>& out) {
   if (!o->activeInHierarchy() || o->IsDestroying()) return;
@@ -66,19 +70,19 @@ Selectable* UiInput::ControlAt(float screenX, float screenY) {
 }
 
 void UiInput::PointerDown(float x, float y) {
-  if (gBlocked) return;
+  if (Routing().blocked) return;
   if (Selectable* s = ControlAt(x, y)) {
-    gPressed = s->handle();
+    Routing().pressed = s->handle();
     s->OnPointerDown();
   }
 }
 
 void UiInput::PointerUp(float x, float y) {
-  auto* pressed = static_cast<Selectable*>(ResolveComponent(gPressed));
-  gPressed = {};
+  auto* pressed = static_cast<Selectable*>(ResolveComponent(Routing().pressed));
+  Routing().pressed = {};
   if (!pressed) return;
   pressed->OnPointerUp();
-  if (!gBlocked && ControlAt(x, y) == pressed) pressed->OnClick();
+  if (!Routing().blocked && ControlAt(x, y) == pressed) pressed->OnClick();
 }
 
 void UiInput::Click(float x, float y) {
@@ -86,7 +90,7 @@ void UiInput::Click(float x, float y) {
   PointerUp(x, y);
 }
 
-void UiInput::SetBlocked(bool blocked) { gBlocked = blocked; }
-bool UiInput::blocked() { return gBlocked; }
+void UiInput::SetBlocked(bool blocked) { Routing().blocked = blocked; }
+bool UiInput::blocked() { return Routing().blocked; }
 
 }  // namespace engine
