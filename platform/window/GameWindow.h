@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+// The game's desktop window (SDL2) with its OpenGL ES 3 context and renderer. It opens the
+// window, draws each frame in the engine's Draw slot, pumps the window's events into the input
+// and the app's life cycle (minimised or hidden pauses the game, shown or restored resumes it,
+// focus follows the keyboard; closing the window or Ctrl+Q quits) and paces the frames: vsync
+// where the driver honours it, a 60 Hz cap where it does not.
+class GameWindow {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 720;
+    std::string title = "offroad";
+  };
+  enum class Failure { None, NoDisplay, NoDrawing };
+  struct Opened {
+    std::unique_ptr<GameWindow> window;
+    Failure failure = Failure::None;
+    std::string error;  // why, when there is no window
+  };
+  static Opened Open(const Options& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // The display driver the window is on ("x11", "wayland").
+  std::string driver() const;
+  // Registers the "renderer" subsystem: the frame drawn and presented in the Draw slot.
+  void AttachTo(Engine& engine);
+  // Steps the engine's frames on its clock until the window closes or the game asks to quit.
+  void Run(Engine& engine);
+
+ private:
+  struct Parts;
+  explicit GameWindow(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace engine
