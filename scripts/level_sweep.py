@@ -10,7 +10,8 @@ every vehicle on levels 1, 10 and 25, headless, and the results go to docs/level
                                          of 50% at level 1 shrinking to 15% at level 25), rebuild the
                                          levels and the Game scene, and run the full sweep
 
-Runs build/bin/offroad (build it first) with a data folder of its own per run."""
+Runs build/bin/offroad (build it first; --game names another) with a data folder of its own per
+run."""
 import argparse
 import concurrent.futures
 import json
@@ -149,12 +150,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--levels", help="comma-separated levels to drive with vehicle 1 only")
     parser.add_argument("--calibrate", action="store_true")
+    parser.add_argument("--game", help="the game program (default build/bin/offroad)")
     args = parser.parse_args()
+    if args.game:
+        global GAME
+        GAME = args.game
     limit = lambda n: design(n)["timeLimit"] + 5
     if args.levels:
         pairs = [(int(n), 1) for n in args.levels.split(",")]
         results = sweep(pairs, limit)
-        bad = [p for p, (o, _) in results.items() if o != "complete" or _ > design(p[0])["timeLimit"]]
+        bad = [p for p, (o, t) in results.items() if o != "complete" or t > design(p[0])["timeLimit"]]
+        for level, _ in bad:
+            print(f"level {level}: the autopilot did not finish within the limit", file=sys.stderr)
         return 1 if bad else 0
     if args.calibrate:
         originals = {n: design(n)["timeLimit"] for n in range(1, LEVELS + 1)}
