@@ -87,7 +87,8 @@ def scene():
         {"name": "TriggerBox", "position": [150, pad + 1.5, 124], "components": [
             mesh("Box", "#ffd54f60", size=[10, 3, 3], transparent=True, castShadows=False, unlit=True),
             {"type": "BoxCollider", "size": [10, 3, 3], "isTrigger": True}]},
-        {"include": "vehicles/TestTruck.json", "position": [150, pad + 1.0, 150]},
+        {"include": "vehicles/TestTruck.json", "position": [150, pad + 1.0, 150],
+         "components": [{"type": "DrivingTelemetry", "interval": 0.5}]},
         {"name": "Camera", "position": [150, pad + 4, 142], "components": [
             {"type": "Camera", "fieldOfView": 58, "nearClip": 0.3, "farClip": 800},
             {"type": "DrivingCamera", "target": "TestTruck"}]},

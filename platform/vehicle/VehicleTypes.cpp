@@ -3,6 +3,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/vehicle/DriveButton.h"
 #include "platform/vehicle/DrivingCamera.h"
+#include "platform/vehicle/DrivingTelemetry.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/TiltSteering.h"
 #include "platform/vehicle/Vehicle.h"
@@ -14,6 +15,7 @@ void RegisterVehicleTypes() {
   RegisterType<Vehicle>("Vehicle");
   RegisterType<VehicleAudio>("VehicleAudio");
   RegisterType<DrivingCamera>("DrivingCamera");
+  RegisterType<DrivingTelemetry>("DrivingTelemetry");
   RegisterType<DriveButton>("DriveButton");
   RegisterType<SteeringWheel>("SteeringWheel");
   RegisterType<TiltSteering>("TiltSteering");
