@@ -5,11 +5,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/FieldContext.h"
 
 namespace engine {
+namespace {
+
+// The clips that hold a device copy, so that closing the device frees them all.
+std::set<AudioClip*>& WithChunks() {
+  static std::set<AudioClip*> clips;
+  return clips;
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -41,7 +51,17 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::vector<std::uint8_t> byt
 }
 
 AudioClip::~AudioClip() {
+  WithChunks().erase(this);
   if (chunk_ && AudioDevice::isOpen()) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+void AudioClip::ReleaseAllChunks() {
+  for (AudioClip* clip : WithChunks()) {
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->chunk_));
+    clip->chunk_ = nullptr;
+    clip->tried_ = false;
+  }
+  WithChunks().clear();
 }
 
 void* AudioClip::chunk() {
@@ -49,6 +69,7 @@ void* AudioClip::chunk() {
   tried_ = true;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
   chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (chunk_) WithChunks().insert(this);
   return chunk_;
 }
 

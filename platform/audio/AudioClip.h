@@ -24,6 +24,8 @@ class AudioClip {
   float seconds() const { return seconds_; }
   // The clip in the open device's format (a Mix_Chunk), or null without a device.
   void* chunk();
+  // Frees every clip's device copy (the device is closing); they are made again on next play.
+  static void ReleaseAllChunks();
 
  private:
   AudioClip() = default;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ void AudioDevice::Close() {
   Device& d = D();
   if (d.open) {
     Mix_HaltChannel(-1);
+    AudioClip::ReleaseAllChunks();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
