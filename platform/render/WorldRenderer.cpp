@@ -481,31 +481,55 @@ void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
     return false;
   };
   const glm::vec3 toSun = glm::normalize(view.toSun);
-  std::vector<float> vertices;
+  // One blob an assembly: the parts of a body that moves as one (under an object with a
+  // rigid body: a vehicle's body, cabin and wheels) cast one shadow from the box that holds
+  // them all; any other mesh casts its own.
+  struct Caster {
+    glm::vec3 lo{1e30f}, hi{-1e30f};
+  };
+  std::map<const GameObject*, Caster> casters;
   for (MeshRenderer* r : scan.meshes) {
     if (!r->mesh() || !r->castShadows || r->unlit || r->transparent) continue;
+    const GameObject* owner = &r->gameObject();
+    const GameObject* group = owner;
+    for (const GameObject* o = owner; o; o = o->parent())
+      if (std::any_of(o->components().begin(), o->components().end(),
+                      [](const auto& c) { return c->type() && c->type()->name == "Rigidbody"; })) {
+        group = o;
+        break;
+      }
     const glm::vec3 p = V(r->transform().position());
-    float radius = r->boundingRadius() * MaxScale(r->transform());
-    if (radius <= 0 || !view.SphereVisible(p, radius * 2)) continue;
+    const float radius = r->boundingRadius() * MaxScale(r->transform()) * 0.85f;
+    Caster& c = casters[group];
+    c.lo = glm::min(c.lo, p - glm::vec3(radius));
+    c.hi = glm::max(c.hi, p + glm::vec3(radius));
+  }
+  std::vector<float> vertices;
+  for (const auto& [group, caster] : casters) {
+    const glm::vec3 p = (caster.lo + caster.hi) * 0.5f;
+    float radius = std::max(caster.hi.x - caster.lo.x, caster.hi.z - caster.lo.z) * 0.5f;
+    const float halfHeight = (caster.hi.y - caster.lo.y) * 0.5f;
+    if (radius <= 0 || !view.SphereVisible(p, radius * 2 + halfHeight)) continue;
     float groundY = 0;
     glm::vec3 normal(0, 1, 0);
     if (!groundAt(p, groundY, normal)) continue;
     const float above = p.y - groundY;
-    if (above < -radius || above > radius * 6 + 10) continue;
+    if (above < -halfHeight - 1 || above > halfHeight * 6 + 10) continue;
     // The blob reaches from under the object along the way the sun casts it, as far as the
     // object's height over the ground and the sun's elevation throw it.
     glm::vec3 away = -glm::vec3(toSun.x, 0, toSun.z);
     const float flat = glm::length(away);
     away = flat > 1e-4f ? away / flat : glm::vec3(1, 0, 0);
     const float throwLength =
-        std::min((std::max(above, 0.0f) + radius * 0.5f) * flat / std::max(toSun.y, 0.3f), radius * 3);
+        std::min((std::max(above, 0.0f) + halfHeight * 0.5f) * flat / std::max(toSun.y, 0.3f), radius * 3);
     glm::vec3 centre = glm::vec3(p.x, groundY, p.z) + away * (throwLength * 0.5f);
     float cy = groundY;
     glm::vec3 cn = normal;
     groundAt(centre, cy, cn);
     centre.y = cy + 0.04f;
-    const float strength = 0.6f * std::clamp(1.0f - std::max(above - radius, 0.0f) / (radius * 4 + 2), 0.0f, 1.0f);
-    const float across = radius * 0.8f, along = across + throwLength * 0.5f;
+    const float strength =
+        0.6f * std::clamp(1.0f - std::max(above - halfHeight, 0.0f) / (halfHeight * 4 + 2), 0.0f, 1.0f);
+    const float across = radius * 0.95f, along = across + throwLength * 0.5f;
     // Axes on the ground plane: along the throw and across it.
     const glm::vec3 side = glm::normalize(glm::cross(cn, away));
     const glm::vec3 forward = glm::cross(side, cn);
