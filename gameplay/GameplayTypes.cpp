@@ -8,10 +8,12 @@
 #include "gameplay/FinishLevel.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InputManager.h"
+#include "gameplay/LevelCompleteSummary.h"
 #include "gameplay/LevelRoute.h"
 #include "gameplay/NextLevelCall.h"
 #include "gameplay/OnStartEvent.h"
 #include "gameplay/PlaneGameOver.h"
+#include "gameplay/SelectedVehicleCamera.h"
 #include "gameplay/Timer.h"
 
 void RegisterGameplayTypes() {
@@ -28,4 +30,6 @@ void RegisterGameplayTypes() {
   engine::RegisterType<DestroyObj>("DestroyObj");
   engine::RegisterType<LevelRoute>("LevelRoute");
   engine::RegisterType<Autopilot>("Autopilot");
+  engine::RegisterType<SelectedVehicleCamera>("SelectedVehicleCamera");
+  engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
 }

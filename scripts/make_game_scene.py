@@ -90,17 +90,18 @@ def vehicle_file(n):
     return f"vehicles/Vehicle{n:02d}.json"
 
 
-def chase_camera():
-    return {"name": "ChaseCamera", "position": [0, 3.0, -8.0], "rotation": [12, 0, 0],
-            "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 600}]}
+def main_camera():
+    """The level's camera: the vehicle package's driving camera behind the selected vehicle."""
+    return {"name": "MainCamera", "position": [0, 10, -10],
+            "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 900}, {"type": "DrivingCamera"},
+                           {"type": "SelectedVehicleCamera"}]}
 
 
 def car(n):
     """Vehicle n: its vehicle file (shared with the garage) when it exists, else a chassis tagged
-    Player with its body, collider and raycast wheels; either with a chase camera that goes with it."""
+    Player with its body, collider and raycast wheels."""
     if os.path.exists(os.path.join(ROOT, "assets", vehicle_file(n))):
-        return {"include": vehicle_file(n), "name": f"Car{n}", "active": False, "position": [-10.0 * n, 5, 0],
-                "children": [chase_camera()]}
+        return {"include": vehicle_file(n), "name": f"Car{n}", "active": False, "position": [-10.0 * n, 5, 0]}
     colours = ["#D63A2F", "#2F6FD6", "#E8B021", "#3AA655", "#8E44AD",
                "#E67E22", "#1ABC9C", "#ECF0F1", "#34495E", "#C0392B"]
     wheels = []
@@ -122,7 +123,6 @@ def car(n):
                 {"name": "Cabin", "position": [0, 0.9, -0.3],
                  "components": [{"type": "MeshRenderer", "shape": "Box", "size": [1.5, 0.55, 1.9],
                                  "color": "#2A3440"}]},
-                chase_camera(),
             ] + wheels}
 
 
@@ -175,18 +175,23 @@ def pill(name, anchor, size, position):
                                          {"type": "Image", "color": "#101820B4", "raycastTarget": False}]}
 
 
-def pad(name, caption, anchor, size, position, active=True):
-    """A see-through on-screen driving control; the vehicle package reads presses on it."""
+def pad(name, caption, anchor, size, position, control, active=True):
+    """A see-through on-screen driving control of the vehicle package, held by any finger on it."""
     return {"name": name, "active": active,
-            "components": [rect(anchor, anchor, size, position), {"type": "Image", "color": "#FFFFFF40"}],
+            "components": [rect(anchor, anchor, size, position), {"type": "Image", "color": "#10182070"}, control],
             "children": [label("Text", caption, (0.5, 0.5), size, font_size=min(34, int(min(size) * 0.3)))]}
+
+
+def drive_button(action):
+    return {"type": "DriveButton", "action": action}
 
 
 def hud():
     """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
     (pause, horn, pedals, the steering controls); the mode buttons sit bottom centre, clear of
     the thumbs."""
-    return {"name": "GamePlayPanel", "active": True, "components": [full_screen()], "children": [
+    return {"name": "GamePlayPanel", "active": True, "components": [full_screen(), {"type": "TiltSteering"}],
+            "children": [
         pill("TimerBack", (0.5, 1), (250, 86), (0, -58)),
         {"name": "Timer",
          "components": [rect((0.5, 1), (0.5, 1), (250, 86), (0, -58)), text("00:00", 58),
@@ -201,16 +206,18 @@ def hud():
         mode_button("SteeringButton", "Wheel", (-170, 48), "Steering"),
         mode_button("ArrowButton", "Arrows", (0, 48), "Arrows"),
         mode_button("TiltButton", "Tilt", (170, 48), "TiltA"),
-        pad("Steer", "Wheel", (0, 0), (280, 280), (190, 190), active=False),
-        pad("Left", "<", (0, 0), (160, 160), (120, 130)),
-        pad("Right", ">", (0, 0), (160, 160), (310, 130)),
-        pad("Brake", "Brake", (1, 0), (140, 190), (-320, 125)),
-        pad("Gas", "Gas", (1, 0), (140, 230), (-140, 145)),
+        pad("Steer", "Wheel", (0, 0), (280, 280), (190, 190), {"type": "SteeringWheel"}, active=False),
+        pad("Left", "<", (0, 0), (160, 160), (120, 130), drive_button("Left")),
+        pad("Right", ">", (0, 0), (160, 160), (310, 130), drive_button("Right")),
+        pad("Brake", "Brake", (1, 0), (140, 190), (-320, 125), drive_button("Brake")),
+        pad("Gas", "Gas", (1, 0), (140, 230), (-140, 145), drive_button("Gas")),
     ]}
 
 
-def card(name, title, title_colour, lines, buttons, height):
-    """A panel: the level dimmed behind a centred card with a title, info lines and buttons."""
+def card(name, title, title_colour, lines, buttons):
+    """A panel: the level dimmed behind a centred card with a title, info lines and buttons,
+    the card just tall enough for them."""
+    height = 154 + 60 * len(lines) + 96 * len(buttons)
     children = [label("Title", title, (0.5, 0.5), (600, 90), (0, height / 2 - 70), font_size=58,
                       colour=title_colour)]
     y = height / 2 - 150
@@ -243,20 +250,24 @@ def sound_toggle():
 
 
 def canvas():
-    return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    summary = {"type": "LevelCompleteSummary", "panel": "Canvas/LevelCompletePanel",
+               "coinsEarnedText": "Canvas/LevelCompletePanel/Card/CoinsEarned",
+               "timeTakenText": "Canvas/LevelCompletePanel/Card/TimeTaken"}
+    return {"name": "Canvas", "components": [{"type": "Canvas"}, summary], "children": [
         hud(),
         card("PausePanel", "Paused", "#FFFFFF", [],
              [panel_button("ResumeButton", "Resume", "Resume", "#2E8B57"),
               panel_button("RestartButton", "Restart", "Restart"),
-              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")], 470),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
         card("LevelCompletePanel", "Level complete!", "#F2C94C",
              [("CoinsEarned", "Coins earned: 0"), ("TimeTaken", "Time: 00:00")],
              [panel_button("NextButton", "Next", "Next", "#2E8B57"),
               panel_button("RestartButton", "Restart", "Restart"),
-              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")], 600),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
         card("GameOverPanel", "Game over", "#FF6B5A", [("Reason", "Out of time or off the route")],
              [panel_button("RestartButton", "Try again", "Restart", "#2E8B57"),
-              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")], 440),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
+        pill("SoundBack", (0, 1), (96, 86), (180, -58)),
         sound_toggle(),
     ]}
 
@@ -295,6 +306,7 @@ def scene():
         {"name": "Levels", "children": [level_object(n, slots[n - 1]) for n in range(1, LEVELS + 1)]},
         {"name": "SpawnPoints", "children": [spawn_marker(n, slots[n - 1]) for n in range(1, LEVELS + 1)]},
         {"name": "Vehicles", "children": [car(n) for n in range(1, VEHICLES + 1)]},
+        main_camera(),
         canvas(),
     ]}
 

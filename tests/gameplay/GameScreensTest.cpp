@@ -1,0 +1,83 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GameSceneFixture.h"
+#include "gameplay/Autopilot.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+
+struct Size {
+  int width, height;
+};
+
+std::string Name(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+}  // namespace
+
+// The level's four screens drawn headless at a phone's two common sizes: the HUD while the
+// autopilot drives, the pause panel, the level-complete panel and the game-over panel. The PNGs
+// go to $OFFROAD_SHOTS_DIR when it is set (the README's pictures), else to a scratch folder.
+class GameScreensTest : public GameSceneTest, public ::testing::WithParamInterface<Size> {
+ protected:
+  std::filesystem::path Folder() {
+    if (const char* dir = std::getenv("OFFROAD_SHOTS_DIR")) return dir;
+    if (tempDir_.empty()) WriteScene("Unused", nlohmann::json::object());
+    return tempDir_;
+  }
+  // Draws the frame, saves it as game-<what>-<size>.png, returns its pixels.
+  engine::Texture Shoot(const std::string& what) {
+    const Size size = GetParam();
+    engine::Canvas::SetScreenSize(size.width, size.height);
+    engine::OffscreenRenderer offscreen(size.width, size.height);
+    EXPECT_EQ(offscreen.error(), "");
+    engine::Texture frame = offscreen.RenderFrame();
+    EXPECT_EQ(engine::SavePng(frame, Folder() / ("game-" + what + "-" + Name(size) + ".png")), std::nullopt);
+    return frame;
+  }
+  // The colour (0..255 a channel) at a point given as fractions of the frame.
+  static engine::Vector3 At(const engine::Texture& t, float fx, float fy) {
+    const int x = std::min(t.width - 1, int(fx * t.width)), y = std::min(t.height - 1, int(fy * t.height));
+    const auto* p = &t.pixels[(size_t(y) * t.width + x) * 4];
+    return {float(p[0]), float(p[1]), float(p[2])};
+  }
+};
+
+TEST_P(GameScreensTest, TheFourScreensOfALevel) {
+  StoreChoice(1, 1);
+  LoadGame();
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  engine_->RunFor(12);
+  ASSERT_FALSE(driver->outcome());
+  const engine::Texture driving = Shoot("hud");
+  ASSERT_FALSE(driving.Empty());
+
+  Controller()->Pause();
+  engine_->Step();
+  const engine::Texture paused = Shoot("pause");
+  Controller()->Resume();
+
+  while (!driver->outcome() && engine_->time().gameTime < 200) engine_->Step();
+  ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
+  engine_->Step();
+  const engine::Texture complete = Shoot("complete");
+
+  Object("Canvas/LevelCompletePanel")->SetActive(false);
+  Controller()->GameOverFunc();
+  engine_->Step();
+  const engine::Texture over = Shoot("gameover");
+
+  // Each panel's card covers the middle of the screen in its dark blue (sampled beside its
+  // buttons) over the dimmed level; the HUD leaves the middle to the world.
+  auto cardColoured = [](engine::Vector3 c) { return c.x < 45 && c.y < 55 && c.z < 70 && c.z > c.x; };
+  for (const engine::Texture* panel : {&paused, &complete, &over})
+    EXPECT_TRUE(cardColoured(At(*panel, 0.34f, 0.5f))) << Name(GetParam());
+  EXPECT_FALSE(cardColoured(At(driving, 0.34f, 0.5f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensTest, ::testing::Values(Size{1280, 720}, Size{2400, 1080}),
+                         [](const auto& info) { return Name(info.param); });
