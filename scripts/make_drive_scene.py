@@ -91,7 +91,7 @@ def scene():
          "components": [{"type": "DrivingTelemetry", "interval": 0.5}]},
         {"name": "Camera", "position": [150, pad + 4, 142], "components": [
             {"type": "Camera", "fieldOfView": 58, "nearClip": 0.3, "farClip": 800},
-            {"type": "DrivingCamera", "target": "TestTruck"}]},
+            {"type": "DrivingCamera", "target": "TestTruck", "followSharpness": 8}]},
     ]
     return {"objects": objects}
 

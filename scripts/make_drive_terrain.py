@@ -2,8 +2,8 @@
 """Writes assets/terrain/Drive.png: the Drive test scene's ground, a 16-bit greyscale heightmap.
 
 129 x 129 samples over 300 x 300 m (the scene gives sizeX, sizeZ and heightScale 24 m): a flat
-start pad in the middle, rolling hills round it that rise towards the edges, and a round dip to
-the south-east that the scene fills with water.
+start pad in the middle, rolling hills round it that rise towards a steep rim at the edges, and
+a round dip to the south-east that the scene fills with water.
 """
 import math
 import pathlib
@@ -19,7 +19,8 @@ def height(x, z):
     cx, cz = x - 150.0, z - 150.0
     r = math.hypot(cx, cz)
     hills = 2.2 * math.sin(x * 0.045) * math.cos(z * 0.038) + 1.4 * math.sin((x + z) * 0.021 + 1.3)
-    rise = max(0.0, r - 70.0) * 0.09
+    # Rising towards the edges, then a steep rim: the map is a bowl nothing drives out of.
+    rise = max(0.0, r - 70.0) * 0.09 + max(0.0, r - 115.0) ** 2 * 0.02
     h = 6.0 + hills + rise
     pad = max(0.0, min(1.0, (r - 32.0) / 20.0))  # flat ground of 32 m round the start
     h = 6.0 + (h - 6.0) * pad

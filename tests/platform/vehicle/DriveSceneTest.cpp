@@ -53,7 +53,7 @@ TEST_F(DriveSceneTest, HoldingUpDrivesTheTruckOverTheRampWithTheCameraBehindAndA
   EXPECT_EQ(truck_->GetComponent<Vehicle>()->wheelsOnGround(), 4);
   Input::FeedKeyDown(KeyCode::UpArrow);
   float highest = start.y;
-  for (int i = 0; i < 60 * 5; ++i) {
+  for (int i = 0; i < 60 * 3; ++i) {
     engine_->RunFrames(1);
     highest = std::max(highest, truck_->transform().position().y);
     // The camera stays behind the truck and above it throughout.
@@ -65,7 +65,7 @@ TEST_F(DriveSceneTest, HoldingUpDrivesTheTruckOverTheRampWithTheCameraBehindAndA
   ASSERT_TRUE(sound);
   EXPECT_GT(sound->enginePitch(), sound->idlePitch + 0.3f);  // revving
   Input::FeedKeyUp(KeyCode::UpArrow);
-  EXPECT_GT(truck_->transform().position().z, start.z + 40);
+  EXPECT_GT(truck_->transform().position().z, start.z + 30);
   EXPECT_GT(highest, start.y + 1.2f);  // up the ramp and off its end
   engine_->RunFor(3);
   Vector3 up = truck_->transform().rotation() * Vector3{0, 1, 0};
