@@ -58,12 +58,17 @@ void NewA::RegisterThis() {
   if (NewAd* manager = NewAd::FindInLoadedScenes()) manager->RegisterAdObject(this);
 }
 
+std::mt19937& NewA::Random() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
 void NewA::SetUi() {
   const int count = static_cast<int>(ads.size());
   if (UiImage) UiImage->SetEnabled(true);
   if (RandomAds) {
     if (count == 0) return;
-    int i = std::uniform_int_distribution<int>(0, count - 1)(random_);
+    int i = std::uniform_int_distribution<int>(0, count - 1)(Random());
     if (UseAdsPriority) {
       UseAdsPriority = false;
       i = PriorityIndex;

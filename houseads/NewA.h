@@ -46,5 +46,7 @@ class NewA : public engine::Component {
   bool isRegistered = false;
   std::vector<AdObject> ads;
   engine::RoutineId rotation_ = 0;
-  std::mt19937 random_{std::random_device{}()};
+  // One generator for every slot, seeded once: a scene of many slots loads without a seeding
+  // and a generator's state per slot.
+  static std::mt19937& Random();
 };

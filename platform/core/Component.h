@@ -73,6 +73,7 @@ class Component {
   friend class Engine;
   friend class GameObject;
   friend class RoutineRunner;
+  friend class ComponentIndex;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   SlotHandle handle_;
@@ -82,8 +83,10 @@ class Component {
   bool running_ = false;  // awake, enabled and active in hierarchy
   bool destroying_ = false;
   bool inStartQueue_ = false;
-  std::uint32_t updateIndex_ = UINT32_MAX;
-  std::uint32_t routineCount_ = 0;  // live step sequences, so stopping none costs nothing  // position in the engine's update list
+  std::uint32_t updateIndex_ = UINT32_MAX;  // position in the engine's update list
+  std::uint32_t routineCount_ = 0;  // live step sequences, so stopping none costs nothing
+  std::uint32_t indexGroup_ = UINT32_MAX;  // place in the engine's index of components by type
+  std::uint32_t indexSlot_ = 0;
 };
 
 template <class T>

@@ -18,6 +18,9 @@ constexpr double kDueTolerance = 1e-5;
 }  // namespace
 
 GameObject* ResolveObject(SlotHandle h) { return gCurrent ? gCurrent->ResolveObject(h) : nullptr; }
+Component* FindFirstActiveComponent(std::type_index wanted, bool (*isA)(const Component*)) {
+  return gCurrent ? gCurrent->FindFirstActive(wanted, isA) : nullptr;
+}
 Component* ResolveComponent(SlotHandle h) { return gCurrent ? gCurrent->ResolveComponent(h) : nullptr; }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
@@ -142,6 +145,65 @@ void Engine::MoveToPersistentScene(GameObject& object) {
   }
 }
 
+// ---------------------------------------------------------------- finding components
+
+namespace {
+
+// Where a component stands in the loaded scenes' hierarchy order (objects before their
+// children, components in order): scene, root + 1, child + 1 down to the owner, 0, component.
+std::vector<size_t> HierarchyKey(const Component& c, const std::vector<std::unique_ptr<Scene>>& scenes) {
+  const auto indexIn = [](const auto& list, const auto* item) {
+    return static_cast<size_t>(std::find_if(list.begin(), list.end(), [item](const auto& e) { return &*e == item; }) -
+                               list.begin());
+  };
+  const GameObject& owner = c.gameObject();
+  std::vector<size_t> key{indexIn(owner.components(), &c), 0};
+  const GameObject* o = &owner;
+  for (; o->parent(); o = o->parent()) key.push_back(indexIn(o->parent()->children(), o) + 1);
+  key.push_back(indexIn(o->scene()->roots(), o) + 1);
+  key.push_back(indexIn(scenes, o->scene()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+const Component* FirstInHierarchy(const GameObject& o, ComponentIndex::IsA isA) {
+  if (!o.activeInHierarchy()) return nullptr;
+  for (const auto& c : o.components())
+    if (!c->IsDestroying() && isA(c.get())) return c.get();
+  for (const GameObject* child : o.children())
+    if (const Component* found = FirstInHierarchy(*child, isA)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+Component* Engine::FindFirstActive(std::type_index wanted, ComponentIndex::IsA isA) const {
+  std::vector<Component*> found;
+  componentIndex_.ForEach(wanted, isA, [&found](Component* c) {
+    if (!c->destroying_ && c->owner_->activeInHierarchy_) found.push_back(c);
+  });
+  if (found.size() <= 1) return found.empty() ? nullptr : found.front();
+  // Placing each candidate costs a search of its siblings at every level: with many
+  // candidates one walk of the hierarchy is cheaper.
+  constexpr size_t kPlacedCandidates = 16;
+  if (found.size() > kPlacedCandidates) {
+    for (const auto& scene : scenes_)
+      for (const GameObject* root : scene->roots())
+        if (const Component* first = FirstInHierarchy(*root, isA)) return const_cast<Component*>(first);
+    return nullptr;
+  }
+  Component* best = found.front();
+  std::vector<size_t> bestKey = HierarchyKey(*best, scenes_);
+  for (size_t i = 1; i < found.size(); ++i) {
+    std::vector<size_t> key = HierarchyKey(*found[i], scenes_);
+    if (key < bestKey) {
+      best = found[i];
+      bestKey = std::move(key);
+    }
+  }
+  return best;
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject* Engine::CreateDormantObject(std::string name, GameObject* parent, Scene* scene) {
@@ -184,7 +246,9 @@ Component* Engine::Attach(GameObject& object, std::unique_ptr<Component> compone
   c->owner_ = &object;
   c->type_ = type;
   c->handle_ = components_.Add(c);
+  componentIndex_.Add(*c);
   object.components_.push_back(std::move(component));
+  object.componentLookups_.clear();
   if (object.activeInHierarchy_) {
     c->awake_ = true;
     c->Awake();
@@ -308,12 +372,14 @@ void Engine::MarkForDestroy(Component& component, float delaySeconds) {
   }
   if (component.destroying_) return;
   component.destroying_ = true;
+  component.owner_->componentLookups_.clear();
   destroyQueue_.push_back(component.handle_);
   destroyQueueIsObject_.push_back(false);
 }
 
 void Engine::ReleaseComponent(Component& c) {
   components_.Remove(c.handle_);
+  componentIndex_.Remove(c);
   if (c.updateIndex_ != UINT32_MAX) {
     updateList_[c.updateIndex_] = nullptr;
     updateListHasHoles_ = true;
@@ -323,6 +389,7 @@ void Engine::ReleaseComponent(Component& c) {
 void Engine::DestroyComponentNow(Component& c, bool withCallbacks) {
   SlotHandle h = c.handle_;
   c.destroying_ = true;
+  c.owner_->componentLookups_.clear();
   if (withCallbacks) {
     if (c.running_) {
       c.running_ = false;
@@ -338,6 +405,7 @@ void Engine::DestroyComponentNow(Component& c, bool withCallbacks) {
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it != owner.components_.end()) owner.components_.erase(it);  // frees c
+  owner.componentLookups_.clear();
 }
 
 void Engine::DestroyObjectNow(GameObject& o, bool withCallbacks) {
@@ -349,6 +417,7 @@ void Engine::DestroyObjectNow(GameObject& o, bool withCallbacks) {
   for (GameObject* child : children)
     if (ResolveObject(child->handle_)) DestroyObjectNow(*child, withCallbacks);
   if (!ResolveObject(h)) return;
+  o.componentLookups_.clear();
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     c.destroying_ = true;

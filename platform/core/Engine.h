@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineRunner.h"
@@ -136,6 +137,9 @@ class Engine {
   GameObject* ResolveObject(SlotHandle h) const;
   Component* ResolveComponent(SlotHandle h) const;
   size_t ObjectCount() const { return objects_.Live(); }
+  // The first component passing `isA` (a T, named by `wanted`) on an object active in the
+  // hierarchy, in the loaded scenes' hierarchy order: what FindObjectOfType<T> returns.
+  Component* FindFirstActive(std::type_index wanted, ComponentIndex::IsA isA) const;
 
   // Scene loading builds objects without life-cycle calls, then activates them
   // all at once when the whole scene is valid, or frees them silently.
@@ -201,6 +205,7 @@ class Engine {
   TimeState time_;
   SlotTable<GameObject> objects_;
   SlotTable<Component> components_;
+  mutable ComponentIndex componentIndex_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

@@ -69,6 +69,19 @@ std::string GameObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name : name;
 }
 
+Component* GameObject::FirstComponent(const std::type_info& wanted, bool (*isA)(const Component*)) const {
+  for (const auto& [type, component] : componentLookups_)
+    if (type == &wanted) return component;
+  Component* found = nullptr;
+  for (const auto& c : components_)
+    if (!c->IsDestroying() && isA(c.get())) {
+      found = c.get();
+      break;
+    }
+  componentLookups_.emplace_back(&wanted, found);
+  return found;
+}
+
 Component* GameObject::AddComponent(const TypeInfo& type) {
   if (!type.create) {
     Debug::LogError("type " + type.name + " cannot be added as a component");

@@ -2,6 +2,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -72,7 +75,12 @@ class GameObject {
   explicit GameObject(std::string objectName);
   Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type);
 
+  // The first live component of a type passing `isA` (named by `wanted`), remembered until the
+  // object's components change, so that many lookups on an object of many components stay cheap.
+  Component* FirstComponent(const std::type_info& wanted, bool (*isA)(const Component*)) const;
+
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, Component*>> componentLookups_;
   std::vector<GameObject*> children_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
@@ -110,10 +118,8 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (!c->IsDestroying())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+  Component* found = FirstComponent(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  return found ? dynamic_cast<T*>(found) : nullptr;
 }
 
 template <class T>
@@ -134,11 +140,15 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
+// Looked up in the engine's index of components by type: the cost follows the number of
+// components that are a T, not the size of the scenes.
+Component* FindFirstActiveComponent(std::type_index wanted, bool (*isA)(const Component*));
+
 template <class T>
 T* FindObjectOfType() {
-  for (GameObject* root : LoadedRoots())
-    if (T* t = root->GetComponentInChildren<T>()) return t;
-  return nullptr;
+  Component* found =
+      FindFirstActiveComponent(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  return found ? dynamic_cast<T*>(found) : nullptr;
 }
 
 template <class T>
