@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +19,13 @@ namespace engine {
 struct HttpTransfer {
   HttpRequestPtr request;
   CURL* easy = nullptr;
+  std::string url;  // the address fetched now, after the redirects followed so far
   std::string body;
   std::size_t maxBodyBytes = 0;
   bool overCap = false;
+  long redirectsLeft = 0;
+  HttpOptions options;
+  std::chrono::steady_clock::time_point deadline;  // the end of the total timeout, over every redirect
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -74,6 +82,56 @@ std::string DefaultCaBundle() {
   return path;
 }
 
+std::string SchemeOf(const std::string& url) {
+  std::string scheme = url.substr(0, url.find(':'));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+// Redirects are followed here rather than by libcurl, which can only be told which schemes a
+// redirect may go to, not that https must never step down to http.
+std::optional<std::string> FollowRedirect(HttpClientState& state, HttpTransfer& transfer, const std::string& target) {
+  const std::string from = SchemeOf(transfer.url);
+  const std::string to = SchemeOf(target);
+  if (to != "http" && to != "https")
+    return "a redirect to a scheme other than http or https is refused (" + target + ")";
+  if (from == "https" && to == "http") return "a redirect from https down to http is refused (" + target + ")";
+  if (transfer.redirectsLeft <= 0)
+    return "too many redirects (more than " + std::to_string(transfer.options.maxRedirects) + ")";
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
+                                                                          std::chrono::steady_clock::now());
+  if (left.count() <= 0)
+    return "timed out after " + std::to_string(transfer.options.totalTimeout.count()) + " ms, following redirects";
+  --transfer.redirectsLeft;
+  curl_multi_remove_handle(state.multi, transfer.easy);
+  transfer.url = target;
+  transfer.body.clear();
+  transfer.overCap = false;
+  transfer.errorBuffer[0] = '\0';
+  curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+  curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+  if (curl_multi_add_handle(state.multi, transfer.easy) != CURLM_OK) return "the HTTP layer could not follow a redirect";
+  return std::nullopt;
+}
+
+// Why a transfer ended without a response, in words that say what happened.
+std::string DescribeFailure(const HttpTransfer& transfer, CURLcode code) {
+  const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+  if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED)
+    return "the body is over the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes";
+  if (detail.find("HTTP/0.9") != std::string::npos)
+    return "the server's reply is not HTTP/1.0 or later: it has no status line (" + detail + ")";
+  if (code == CURLE_UNSUPPORTED_PROTOCOL)
+    return "the address uses a scheme other than http, https or file (" + detail + ")";
+  if (code == CURLE_OPERATION_TIMEDOUT && detail.starts_with("Operation too slow"))
+    return "the transfer stalled: less than " + std::to_string(transfer.options.lowSpeedBytesPerSecond) +
+           " bytes a second for " + std::to_string(transfer.options.lowSpeedTime.count()) + " s (" + detail + ")";
+  // libcurl refuses a header line over its limit of 100 KiB as if memory had run out.
+  if (code == CURLE_OUT_OF_MEMORY || detail.find("header") != std::string::npos)
+    return "the server's response headers are larger than accepted, or memory ran out (" + detail + ")";
+  return detail;
+}
+
 void Remove(HttpClientState& state, HttpTransfer& transfer) {
   CURL* easy = transfer.easy;
   curl_multi_remove_handle(state.multi, easy);
@@ -119,15 +177,19 @@ HttpRequestPtr HttpClient::Get(const std::string& url, const HttpOptions& option
   transfer->request = request;
   transfer->easy = easy;
   transfer->maxBodyBytes = options.maxBodyBytes;
+  transfer->url = url;
+  transfer->options = options;
+  transfer->redirectsLeft = options.maxRedirects;
+  transfer->deadline = std::chrono::steady_clock::now() + options.totalTimeout;
 
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // see FollowRedirect
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
   // Refuses a declared length over the cap before any byte arrives; the write callback
   // catches bodies without a declared length.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
@@ -172,20 +234,21 @@ void HttpClient::Poll() {
     const CURLcode code = message->data.result;
 
     HttpResult result;
+    long status = 0;
+    if (code == CURLE_OK) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (code != CURLE_OK) {
-      result.networkError = true;
-      if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED)
-        result.error = "the body is over the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes";
-      else if (code == CURLE_UNSUPPORTED_PROTOCOL)
-        result.error = std::string("the address or a redirect uses a scheme other than http, https or file (") +
-                       (transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code)) + ")";
-      else
-        result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+      result = NetworkError(DescribeFailure(transfer, code));
+    } else if (char* location = nullptr; status >= 300 && status < 400 &&
+               curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+      const std::optional<std::string> refused = FollowRedirect(*state_, transfer, location);
+      if (!refused) continue;  // the same transfer goes on at the new address
+      result = NetworkError(*refused);
     } else {
-      long status = 0;
-      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
       result.status = status;
-      if (status >= 400) {
+      if (status >= 300 && status < 400) {
+        result.httpError = true;
+        result.error = "HTTP status " + std::to_string(status) + ": a redirect without a Location to follow";
+      } else if (status >= 400) {
         result.httpError = true;
         result.error = "HTTP status " + std::to_string(status);
       }

@@ -13,8 +13,9 @@ struct HttpClientState;
 
 // HTTP GET on libcurl's multi interface, driven by the frame loop: Get() only queues,
 // Poll() advances every transfer without waiting and completes the finished ones.
-// Schemes: http, https and file (a feed shipped with the game); anything else, and a
-// redirect to anything but http or https, ends as a network error. Main thread only.
+// Schemes: http, https and file (a feed shipped with the game); anything else, a redirect to
+// anything but http or https, and a redirect from https down to http end as network errors.
+// Main thread only.
 class HttpClient {
  public:
   HttpClient();

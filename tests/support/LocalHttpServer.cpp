@@ -28,13 +28,15 @@ int BindLoopback(int& port) {
   return fd;
 }
 
-void SendAll(int fd, const std::string& data) {
+// False when the client went away (aborted transfers do).
+bool SendAll(int fd, const std::string& data) {
   std::size_t sent = 0;
   while (sent < data.size()) {
     const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;  // the client went away (aborted transfers do)
+    if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 const char* Reason(int status) {
@@ -107,13 +109,23 @@ void LocalHttpServer::Serve(int connection) {
     if (route.stallMilliseconds > 0)
       wake_.wait_for(lock, std::chrono::milliseconds(route.stallMilliseconds), [this] { return stopping_.load(); });
   }
-  if (!stopping_) {
+  if (!stopping_ && !route.raw.empty()) {
+    SendAll(connection, route.raw);
+    ++served_;
+  } else if (!stopping_) {
     std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
     if (route.declareLength) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
     if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     SendAll(connection, head);
-    SendAll(connection, route.body);
+    if (route.trickleMilliseconds > 0) {
+      for (std::size_t i = 0; i < route.body.size() && !stopping_; ++i) {
+        if (!SendAll(connection, route.body.substr(i, 1))) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(route.trickleMilliseconds));
+      }
+    } else {
+      SendAll(connection, route.body);
+    }
     ++served_;
   }
   ::shutdown(connection, SHUT_RDWR);

@@ -16,6 +16,8 @@ struct Route {
   std::string location;             // sent as a Location header when set
   bool declareLength = true;        // false: no Content-Length, the body ends when the connection closes
   int stallMilliseconds = 0;        // wait this long (or until the server stops) before answering
+  int trickleMilliseconds = 0;      // send the body a byte at a time, this long apart
+  std::string raw;                  // when set, sent as the whole response instead of the above
 };
 
 inline Route Respond(int status, std::string body) {
@@ -32,6 +34,18 @@ inline Route Redirect(std::string location) {
 inline Route Stalled(int milliseconds) {
   Route r = Respond(200, "late");
   r.stallMilliseconds = milliseconds;
+  return r;
+}
+// Sends the body one byte every `milliseconds`, as a server that stalls without going silent.
+inline Route Trickled(std::string body, int milliseconds) {
+  Route r = Respond(200, std::move(body));
+  r.trickleMilliseconds = milliseconds;
+  return r;
+}
+// Answers with exactly these bytes, well-formed or not.
+inline Route Raw(std::string bytes) {
+  Route r;
+  r.raw = std::move(bytes);
   return r;
 }
 // Never answers while the server runs, as a server that hangs.

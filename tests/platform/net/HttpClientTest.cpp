@@ -18,7 +18,9 @@ using engine::HttpOptions;
 using engine::HttpRequestPtr;
 using httptest::Redirect;
 using httptest::Respond;
+using httptest::Raw;
 using httptest::Stalled;
+using httptest::Trickled;
 using httptest::Undeclared;
 
 // Steps polls like frames (about 1 ms apart) until the request is done; false after ~10 s.
@@ -113,6 +115,64 @@ TEST_F(HttpClientTest, RedirectsFollowHttpOnly) {
     EXPECT_TRUE(r.networkError);
     EXPECT_FALSE(r.error.empty());
     EXPECT_TRUE(r.body.empty());
+  }
+}
+
+TEST_F(HttpClientTest, RedirectsMayChangeHostButNeedALocation) {
+  server.Add("/target", Respond(200, "moved here"));
+  server.Add("/cdn", Redirect("http://localhost:" + std::to_string(server.Port()) + "/target"));
+  server.Add("/relative", Redirect("/target"));
+  server.Add("/nowhere", Respond(302, "see nothing"));
+  for (const char* path : {"/cdn", "/relative"}) {
+    SCOPED_TRACE(path);
+    const auto r = Fetch(server.Url(path));
+    EXPECT_TRUE(r.Succeeded()) << r.error;
+    EXPECT_EQ(r.body, "moved here");
+  }
+  const auto r = Fetch(server.Url("/nowhere"));
+  EXPECT_TRUE(r.httpError);
+  EXPECT_FALSE(r.Succeeded());
+  EXPECT_EQ(r.status, 302);
+  EXPECT_EQ(r.error, "HTTP status 302: a redirect without a Location to follow");
+}
+
+// A server that keeps the connection alive with a byte now and then is cut off by the low-speed
+// limit, long before the total timeout.
+TEST_F(HttpClientTest, ATrickleIsCutAsAStall) {
+  server.Add("/trickle", Trickled(std::string(400, 'x'), 50));
+  HttpOptions options;
+  options.lowSpeedBytesPerSecond = 100;
+  options.lowSpeedTime = std::chrono::seconds(1);
+  options.totalTimeout = std::chrono::seconds(30);
+  const auto r = Fetch(server.Url("/trickle"), options);
+  EXPECT_TRUE(r.networkError);
+  EXPECT_NE(r.error.find("the transfer stalled: less than 100 bytes a second for 1 s"), std::string::npos) << r.error;
+  EXPECT_TRUE(r.body.empty());
+}
+
+TEST_F(HttpClientTest, RepliesThatAreNotHttpSayWhatWasWrong) {
+  struct Case {
+    const char* path;
+    std::string reply;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"/http09", "a body without any status line\n", "the server's reply is not HTTP/1.0 or later: it has no status line"},
+      {"/huge-header", "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(200'000, 'p') + "\r\nContent-Length: 2\r\n\r\nok",
+       "the server's response headers are larger than accepted"},
+      {"/many-headers", "HTTP/1.1 200 OK\r\n" + [] {
+         std::string lines;
+         for (int i = 0; i < 5000; ++i) lines += "X-Line-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
+         return lines;
+       }() + "Content-Length: 2\r\n\r\nok",
+       "the server's response headers are larger than accepted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.Add(c.path, Raw(c.reply));
+    const auto r = Fetch(server.Url(c.path));
+    EXPECT_TRUE(r.networkError);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
 }
 

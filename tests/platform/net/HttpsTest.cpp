@@ -6,6 +6,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "tests/platform/net/LocalTlsServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -57,6 +58,29 @@ TEST_F(Https, AWarmedTrustStoreIsWhatVerifiesTheServer) {
     EXPECT_TRUE(refused.body.empty());
     EXPECT_FALSE(refused.error.empty());
   }
+}
+
+// An upgrade from http to https is followed; a step down from https to http is refused, also
+// after an upgrade, and the plain server is never asked.
+TEST_F(Https, RedirectsMayGoUpToHttpsButNeverDownToHttp) {
+  httptest::LocalHttpServer plain;
+  plain.Add("/up", httptest::Redirect(server_->Url()));
+  plain.Add("/feed", httptest::Respond(200, "plain text"));
+  engine::HttpClient client;
+  ASSERT_TRUE(client.Warm(server_->CertificateFile().string()));
+  const auto up = Fetch(client, plain.Url("/up"));
+  EXPECT_TRUE(up.Succeeded()) << up.error;
+  EXPECT_EQ(up.body, "secure");
+
+  server_->RedirectTo(plain.Url("/feed"));
+  for (const std::string& start : {server_->Url(), plain.Url("/up")}) {
+    SCOPED_TRACE(start);
+    const auto down = Fetch(client, start);
+    EXPECT_TRUE(down.networkError);
+    EXPECT_NE(down.error.find("a redirect from https down to http is refused"), std::string::npos) << down.error;
+    EXPECT_TRUE(down.body.empty());
+  }
+  EXPECT_EQ(plain.RequestCount("/feed"), 0);
 }
 
 }  // namespace

@@ -81,6 +81,11 @@ LocalTlsServer::~LocalTlsServer() {
   SSL_CTX_free(context_);
 }
 
+void LocalTlsServer::RedirectTo(std::string location) {
+  std::lock_guard lock(mutex_);
+  redirect_ = std::move(location);
+}
+
 // One connection at a time: the tests make one request after another.
 void LocalTlsServer::AcceptLoop() {
   while (!stopping_) {
@@ -100,7 +105,15 @@ void LocalTlsServer::AcceptLoop() {
         if (n <= 0) break;
         request.append(buffer, static_cast<std::size_t>(n));
       }
-      const std::string response = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure";
+      std::string redirect;
+      {
+        std::lock_guard lock(mutex_);
+        redirect = redirect_;
+      }
+      const std::string response =
+          redirect.empty() ? "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure"
+                           : "HTTP/1.1 302 Found\r\nLocation: " + redirect +
+                                 "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       SSL_write(ssl, response.data(), static_cast<int>(response.size()));
       SSL_shutdown(ssl);
     }

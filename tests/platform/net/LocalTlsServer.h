@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,8 @@ class LocalTlsServer {
   LocalTlsServer& operator=(const LocalTlsServer&) = delete;
 
   std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/feed"; }
+  // From now on every request is answered with a redirect (302) to `location`.
+  void RedirectTo(std::string location);
   const std::filesystem::path& CertificateFile() const { return certificate_; }
 
  private:
@@ -29,6 +32,8 @@ class LocalTlsServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::string redirect_;
   std::thread acceptor_;
 };
 
