@@ -3,58 +3,61 @@
 the vehicles on a lit turntable, the level map with 25 icons, the settings and loading panels, and
 the ad manager and house-ad feed manager that then live for the whole run.
 
-The garage shows the level scene's own vehicles (make_game_scene.car), without what makes them
-drive: one definition of each vehicle for both scenes. Its stat bars are worked out from the same
-vehicle data.
+The garage includes the same vehicle files as the level scene (assets/vehicles/), standing still
+on a kinematic body with the player's input off: one definition of each vehicle for both scenes.
+Names and prices come from the garage's catalogue, content/vehicles.json; the stat bars are worked
+out from the vehicle files' own data.
 
 Run from anywhere: python3 scripts/make_menu_scene.py
 """
 import json
 import os
 
-import make_game_scene
 import menu_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 LEVELS = 25
 VEHICLES = 10
-NAMES = ["Red Rover", "Blue Ridge", "Sun Hauler", "Forest Scout", "Violet Viper",
-         "Dune Runner", "Lagoon Crawler", "Glacier King", "Night Ranger", "Crimson Titan"]
-# The garage catalogue (names and prices, reasoned in docs/balance.md), when present.
-CATALOGUE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content", "vehicles.json")
-if os.path.exists(CATALOGUE):
-    with open(CATALOGUE, encoding="utf-8") as f:
-        _catalogue = json.load(f)["vehicles"]
-    NAMES = [v["name"] for v in _catalogue]
-    PRICES = [v["price"] for v in _catalogue]
-else:
-    PRICES = [0] + [500 * (n - 1) for n in range(2, VEHICLES + 1)]
 
 
-def price(n):
-    """Vehicle 1 is owned from the start; the others cost more the later they come."""
-    return PRICES[n - 1]
+def catalogue():
+    """The garage's cards: each vehicle's file, name and price (content/vehicles.json)."""
+    with open(os.path.join(ROOT, "content", "vehicles.json"), encoding="utf-8") as f:
+        entries = json.load(f)["vehicles"]
+    if len(entries) != VEHICLES:
+        raise SystemExit(f"content/vehicles.json: {len(entries)} vehicles, the garage shows {VEHICLES}")
+    for entry in entries:
+        with open(os.path.join(ROOT, "assets", entry["file"]), encoding="utf-8") as f:
+            entry["root"] = json.load(f)["objects"][0]
+    return entries
 
 
 # The vehicle package's own values, where a vehicle's data gives none.
 PACKAGE_DEFAULTS = {"topSpeed": 140.0, "maxTorque": 400.0, "finalDrive": 3.7, "grip": 1.2, "lateralGrip": 1.3}
 
 
-def stats(vehicle):
-    """Speed, grip and power of a vehicle, 0 to 1, from its Rigidbody and Vehicle data."""
-    components = {c["type"]: c for c in vehicle["components"]}
+def raw_stats(root):
+    """Top speed, tyre grip and torque at the wheels per tonne, from the vehicle's own data."""
+    components = {c["type"]: c for c in root["components"]}
     body, drive = components["Rigidbody"], components["Vehicle"]
     powertrain = drive.get("powertrain", {})
-    front = drive.get("front", {})
+    axles = [drive.get("front", {}), drive.get("rear", {})]
 
     def value(table, key):
         return float(table.get(key, PACKAGE_DEFAULTS[key]))
 
-    speed = value(powertrain, "topSpeed") / 200.0
-    grip = (value(front, "grip") + value(front, "lateralGrip")) / 2 / 2.0
-    power = value(powertrain, "maxTorque") * value(powertrain, "finalDrive") / float(body["mass"]) / 2.0
-    return [round(min(1.0, max(0.05, s)), 3) for s in (speed, grip, power)]
+    speed = value(powertrain, "topSpeed")
+    grip = sum(value(a, "grip") + value(a, "lateralGrip") for a in axles) / 4
+    power = value(powertrain, "maxTorque") * value(powertrain, "finalDrive") / (float(body["mass"]) / 1000)
+    return [speed, grip, power]
+
+
+def stat_bars(entries):
+    """Each vehicle's speed, grip and power as a share of the best of the ten, for the cards' bars."""
+    raw = [raw_stats(e["root"]) for e in entries]
+    best = [max(r[i] for r in raw) for i in range(3)]
+    return [[round(max(0.12, r[i] / best[i]), 3) for i in range(3)] for r in raw]
 
 
 # ---------------------------------------------------------------- UI pieces
@@ -137,7 +140,7 @@ def main_menu():
     ]
     return panel("MainMenu", True, [
         image("Shade", (0, 0.5), (560, 720), (250, 0), colour="#0B121AA8"),
-        label("Title", "OFFROAD", left, (520, 110), (250, 230), font_size=92, colour="#F2A81D"),
+        label("Title", "OFFROAD", left, (480, 110), (250, 230), font_size=84, colour="#F2A81D"),
         label("Subtitle", "hill and mud driving", left, (520, 44), (250, 160), font_size=28, bold=False,
               colour="#DDE6EE"),
     ] + buttons + [house_ad_slot("HouseAd", (1, 0), (-110, 150))])
@@ -154,16 +157,17 @@ def stat_row(name, value, y):
     ]}
 
 
-def vehicle_card(n, vehicle):
+def vehicle_card(n, entry, bars):
     """Card "n": name, stats, and the action slot at the bottom of the info plate: lock and buy
     control while the vehicle is not owned; the Select control, drawn over them, once it is."""
     card = f"Canvas/Garage/{n}"
-    speed, grip, power = stats(vehicle)
+    speed, grip, power = bars
+    price = entry["price"]
     info_anchor = (1, 0.5)
     info = {"name": "Info", "components": [at(info_anchor, (440, 470), (-250, 10)),
                                            {"type": "Image", "color": "#0B121AD0", "raycastTarget": False}],
             "children": [
-                label("Name", NAMES[n - 1], (0.5, 1), (420, 60), (0, -50), font_size=40),
+                label("Name", entry["name"], (0.5, 1), (300, 60), (0, -50), font_size=36),
                 label("Number", f"Vehicle {n} of {VEHICLES}", (0.5, 1), (420, 34), (0, -92), font_size=22,
                       bold=False, colour="#9FB0C0"),
                 stat_row("Speed", speed, 90),
@@ -172,7 +176,7 @@ def vehicle_card(n, vehicle):
             ]}
     slot_y = -160
     children = [info]
-    if price(n) > 0:
+    if price > 0:
         children.append({"name": "Lock", "components": [
             at(info_anchor, (88, 88), (-404, slot_y)),
             {"type": "Image", "color": "#C0392B", "sprite": "textures/menu/padlock.png", "preserveAspect": True},
@@ -180,22 +184,23 @@ def vehicle_card(n, vehicle):
         children.append({"name": "Buy", "components": [
             at(info_anchor, (300, 88), (-200, slot_y)), {"type": "Image", "color": "#F2A81D"},
             {"type": "Button", "onClick": [menu_call("BuyWeapon", f"{card}/Buy")]}], "children": [
-            label("Price", str(price(n)), (0.5, 0.5), (150, 88), (45, 0), font_size=40, colour="#1B2633",
+            label("Price", str(price), (0.5, 0.5), (120, 88), (88, 0), font_size=36, colour="#1B2633",
                   alignment="MiddleLeft"),
-            image("Coin", (0.5, 0.5), (52, 52), (-20, 0), sprite="textures/hud/coin.png"),
-            label("Caption", "BUY", (0.5, 0.5), (90, 88), (-95, 0), font_size=30, colour="#1B2633"),
+            image("Coin", (0.5, 0.5), (44, 44), (2, 0), sprite="textures/hud/coin.png"),
+            label("Caption", "BUY", (0.5, 0.5), (90, 88), (-88, 0), font_size=30, colour="#1B2633"),
         ]})
     children.append({"name": "Select", "components": [
         at(info_anchor, (400, 88), (-250, slot_y)),
-        {"type": "Image", "sprite": "textures/menu/select.png", "enabled": price(n) == 0},
+        {"type": "Image", "sprite": "textures/menu/select.png", "enabled": price == 0},
         {"type": "Button", "onClick": [menu_call("SelectWeapon", f"{card}/Select")]}]})
     following, previous = n % VEHICLES + 1, (n - 2) % VEHICLES + 1
-    children.append(button("Next", ">", (1, 0.5), (-540, 0), (84, 120),
+    # The browse arrows flank the vehicle's name at the top of its plate.
+    children.append(button("Next", ">", (1, 0.5), (-72, 195), (64, 64),
                            [menu_call("thisWeapon", card), menu_call("NextWeapon", f"Canvas/Garage/{following}")],
-                           colour="#0B121AA0", font_size=64))
-    children.append(button("Prev", "<", (0, 0.5), (80, 0), (84, 120),
+                           colour="#2B3A4C", font_size=44))
+    children.append(button("Prev", "<", (1, 0.5), (-428, 195), (64, 64),
                            [menu_call("thisWeapon", card), menu_call("PrevWeapon", f"Canvas/Garage/{previous}")],
-                           colour="#0B121AA0", font_size=64))
+                           colour="#2B3A4C", font_size=44))
     return {"name": str(n), "active": n == 1, "components": [full_screen()], "children": children}
 
 
@@ -203,36 +208,36 @@ def back_button(name="Back"):
     return button(name, "< Back", (0, 1), (110, -52), (180, 68), [menu_call("Back")], colour="#2B3A4C", font_size=30)
 
 
-def garage(vehicles):
+def garage(entries):
     return panel("Garage", False, [
         back_button(),
         label("Title", "Garage", (0.5, 1), (400, 70), (0, -52), font_size=44),
-        label("Hint", "Drag to turn the vehicle", (0.5, 0), (520, 40), (0, 110), font_size=24, bold=False,
+        label("Hint", "Drag to turn the vehicle", (0.5, 0), (520, 40), (0, 150), font_size=24, bold=False,
               colour="#C9D3DD"),
-    ] + [vehicle_card(n, vehicles[n - 1]) for n in range(1, VEHICLES + 1)])
+    ] + [vehicle_card(n, entries[n - 1], bars) for n, bars in zip(range(1, VEHICLES + 1), stat_bars(entries))])
 
 
 def level_icon(n):
     """Icon n: child 0 its open look, child 1 its lock mark (authored locked), then its number."""
     column, row = (n - 1) % 5, (n - 1) // 5
-    position = (-300 + 150 * column, 215 - 118 * row)
+    position = (-300 + 150 * column, 200 - 100 * row)
     return {"name": f"Level{n}", "components": [
-        at((0.5, 0.5), (112, 100), position), {"type": "Image", "color": "#233140"},
+        at((0.5, 0.5), (110, 86), position), {"type": "Image", "color": "#233140"},
         {"type": "Button", "onClick": [menu_call("PlayLevel", n)]},
         {"type": "LevelIconController", "level": n}], "children": [
         {"name": "Open", "active": False, "components": [rect((0, 0), (1, 1), (-8, -8)),
                                                          {"type": "Image", "color": "#2F8F55", "raycastTarget": False}]},
-        image("LockMark", (0.5, 0.5), (44, 44), (30, -24), sprite="textures/menu/padlock.png", colour="#9FB0C0"),
-        label("Number", str(n), (0.5, 0.5), (100, 90), (0, 4), font_size=44),
+        image("LockMark", (0.5, 0.5), (34, 34), (34, -20), sprite="textures/menu/padlock.png", colour="#9FB0C0"),
+        label("Number", str(n), (0.5, 0.5), (80, 80), (-8, 2), font_size=40),
     ]}
 
 
 def level_map():
     return panel("LevelMap", False, [
         back_button(),
-        label("Title", "Choose a level", (0.5, 1), (600, 70), (0, -52), font_size=44),
+        label("Title", "Choose a level", (0.5, 1), (420, 70), (-150, -52), font_size=40),
         house_ad_slot("HouseAd", (1, 0), (-110, 150)),
-    ] + [level_icon(n) for n in range(1, LEVELS + 1)], colour="#0B121AC8")
+    ] + [level_icon(n) for n in range(1, LEVELS + 1)], colour="#0B121AF2")
 
 
 def mode_button(name, caption, position, operation):
@@ -305,35 +310,22 @@ def loading_panel():
     ]}
 
 
-def canvas(vehicles):
+def canvas(entries):
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        main_menu(), garage(vehicles), level_map(), settings_panel(), top_bar(), loading_panel()]}
+        main_menu(), garage(entries), level_map(), settings_panel(), top_bar(), loading_panel()]}
 
 
 # ---------------------------------------------------------------- the garage in 3D
 
-def level_car(n):
-    """The level scene's vehicle n as data: its vehicle file's root when the scene includes one
-    (with the placing object's children added), else the scene's own object."""
-    vehicle = make_game_scene.car(n)
-    if "include" not in vehicle:
-        return vehicle
-    with open(os.path.join(make_game_scene.ROOT, "assets", vehicle["include"]), encoding="utf-8") as f:
-        root = json.load(f)["objects"][0]
-    return dict(root, name=vehicle["name"], children=root.get("children", []) + vehicle.get("children", []))
+def garage_model(n, entry):
+    """Vehicle n from its vehicle file, as the level scene places it, but standing still."""
+    return {"include": entry["file"], "name": f"Model{n}", "active": n == 1, "position": [0, 0.62, 0],
+            "components": [{"type": "Rigidbody", "isKinematic": True}, {"type": "Vehicle", "readPlayerInput": False}]}
 
 
-def garage_model(n):
-    """The level scene's vehicle n standing still: no collider, body, wheels' physics or camera."""
-    vehicle = level_car(n)
-    model = {"name": f"Model{n}", "active": n == 1, "position": [0, 0.95, 0], "rotation": [0, 0, 0],
-             "children": [c for c in vehicle["children"] if c["name"] != "ChaseCamera"]}
-    return model
-
-
-def garage_world():
+def garage_world(entries):
     return {"name": "Garage", "children": [
-        {"name": "Camera", "position": [0, 2.3, -7.2], "rotation": [11, 0, 0],
+        {"name": "Camera", "position": [0, 2.9, -10.5], "rotation": [11, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
                          "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"}]},
         {"name": "Sun", "rotation": [48, -35, 0],
@@ -348,7 +340,7 @@ def garage_world():
              {"name": "Rim", "position": [0, 0.1, 0],
               "components": [{"type": "MeshRenderer", "shape": "Torus", "radius": 3.2, "tubeRadius": 0.06,
                               "color": "#F2A81D", "unlit": True}]},
-         ] + [garage_model(n) for n in range(1, VEHICLES + 1)]},
+         ] + [garage_model(n, entries[n - 1]) for n in range(1, VEHICLES + 1)]},
         {"name": "Drag", "components": [{"type": "InputManager"}]},
     ]}
 
@@ -390,8 +382,8 @@ def menu_manager():
 
 
 def scene():
-    vehicles = [level_car(n) for n in range(1, VEHICLES + 1)]
-    return {"objects": [ad_manager(), house_ads(), garage_world(), canvas(vehicles), menu_manager()]}
+    entries = catalogue()
+    return {"objects": [ad_manager(), house_ads(), garage_world(entries), canvas(entries), menu_manager()]}
 
 
 def main():

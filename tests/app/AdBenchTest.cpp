@@ -46,7 +46,7 @@ TEST_P(AdBenchScreenshotTest, ShowsTheBenchWithItsBannersAtTheAskedSize) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   fs::path shot = TempPath("adbench-" + size + ".png"), log = TempPath("adbench-" + size + ".log");
   fs::path data = TempPath("adbench-data-" + size);
-  Child game = Spawn({OFFROAD_BINARY, "--headless", "--seconds", "4", "--size", size, "--screenshot", shot.string(),
+  Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "AdBench", "--seconds", "4", "--size", size, "--screenshot", shot.string(),
                       "--data-dir", data.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
   ASSERT_EQ(WaitExit(game, 30s), 0) << ReadFile(log);

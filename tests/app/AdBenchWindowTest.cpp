@@ -72,7 +72,7 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   XvfbDisplay display;
   fs::path log = TempPath("adbench-window.log");
   fs::path data = TempPath("adbench-data");
-  Child game = Spawn({OFFROAD_BINARY, "--assets", assets.string(), "--data-dir", data.string()},
+  Child game = Spawn({OFFROAD_BINARY, "--scene", "AdBench", "--assets", assets.string(), "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open: scene AdBench", 15s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -104,7 +106,7 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   ASSERT_TRUE(Shown("Canvas/Garage/2"));
   EXPECT_TRUE(Shown("Garage/Turntable/Model2"));
   Press("Canvas/Garage/2/Buy");
-  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 100);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 0);
   Press("Canvas/Garage/2/Select");
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Vehicles), 2);
   ASSERT_TRUE(Shown("Canvas/LevelMap"));
@@ -137,7 +139,7 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   EXPECT_TRUE(Find("Canvas/LevelMap/Level2")->GetComponent<engine::Button>()->interactable);
   EXPECT_FALSE(Find("Canvas/LevelMap/Level3")->GetComponent<engine::Button>()->interactable);
 
-  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 100);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 0);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Vehicles), 2);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Level), 1);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::RoboLevelCompleted), 2);
@@ -165,6 +167,54 @@ TEST_F(MenuToLevelTest, TheSettingsPanelKeepsSoundAndControlsUnderTheLevelsKeys)
   Press("Canvas/MainMenu/Settings");
   EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Tilt/Chosen"));
   EXPECT_FALSE(CheckShown());
+}
+
+// Each screen of the menu at a phone's two common sizes. With OFFROAD_MENU_SHOTS set to a folder,
+// the pictures are kept there (the README's come from it); else they go to a temporary folder.
+TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
+  const char* keep = std::getenv("OFFROAD_MENU_SHOTS");
+  TempFolder scratch;
+  const std::filesystem::path folder = keep ? std::filesystem::path(keep) : scratch.Path();
+  Prefs::SetInt(PrefsKeys::Coins, 1250);
+  Prefs::SetInt(PrefsKeys::RoboLevelCompleted, 6);
+  session_->engine().RunFor(3);  // the app-open advert of the start shows, then closes by itself
+  ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
+  struct Shot {
+    const char* name;
+    std::function<void()> reach;
+    const char* control;  // drawn in its own colour where it is
+    int minimumRed, minimumGreen;
+  };
+  const Shot shots[] = {
+      {"title", [] {}, "Canvas/MainMenu/Play", 0, 140},
+      {"garage", [&] { Press("Canvas/MainMenu/Play"); Press("Canvas/Garage/1/Next"); }, "Canvas/Garage/2/Buy", 200, 140},
+      {"levelmap", [&] { Press("Canvas/Garage/2/Prev"); Press("Canvas/Garage/1/Select"); },
+       "Canvas/LevelMap/Level1/Open", 0, 110},
+      {"loading", [&] { Press("Canvas/LevelMap/Level6"); session_->engine().RunFor(0.9); }, "Canvas/LoadingPanel/Bar", 0, 140},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    shot.reach();
+    ASSERT_TRUE(Shown(shot.control));
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+      engine::Canvas::SetScreenSize(width, height);
+      engine::OffscreenRenderer offscreen(width, height);
+      ASSERT_EQ(offscreen.error(), "");
+      const engine::Texture frame = offscreen.RenderFrame();
+      ASSERT_EQ(frame.width, width);
+      const std::string file = std::string("menu-") + shot.name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+      ASSERT_EQ(engine::SavePng(frame, folder / file), std::nullopt);
+      auto* layout = Find(shot.control)->GetComponent<engine::RectLayout>();
+      const engine::Rect r = layout->WorldRect();
+      const float scale = layout->canvas()->scale();
+      const int x = static_cast<int>((r.x + r.width * 0.03f) * scale);
+      const int y = height - static_cast<int>((r.y + r.height * 0.15f) * scale);
+      const std::uint8_t* pixel = &frame.pixels[(static_cast<size_t>(y) * width + x) * 4];
+      EXPECT_GE(pixel[0], shot.minimumRed) << file;
+      EXPECT_GE(pixel[1], shot.minimumGreen) << file;
+    }
+    engine::Canvas::SetScreenSize(1280, 720);
+  }
 }
 
 }  // namespace
