@@ -96,9 +96,9 @@ class MenuToLevelTest : public ::testing::Test {
 };
 
 TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWithLevelTwoOpen) {
-  Prefs::SetInt(PrefsKeys::Coins, 700);  // vehicle 2 costs 600 (content/vehicles.json)
+  Prefs::SetInt(PrefsKeys::Coins, 600);  // what vehicle 2 costs (content/vehicles.json)
   session_->engine().Step();
-  EXPECT_EQ(Find("Canvas/TopBar/Coins")->GetComponent<engine::Text>()->text, "700");
+  EXPECT_EQ(Find("Canvas/TopBar/Coins")->GetComponent<engine::Text>()->text, "600");
 
   Press("Canvas/MainMenu/Play");
   ASSERT_TRUE(Shown("Canvas/Garage/1"));
