@@ -90,13 +90,15 @@ class LayerFilter : public btOverlapFilterCallback {
   const std::array<std::uint32_t, PhysicsWorld::kLayers>& matrix_;
 };
 
-struct WorldSlot {
-  Engine* engine = nullptr;
-  std::unique_ptr<PhysicsWorld> world;
-};
-WorldSlot& Slot() {
-  static WorldSlot slot;
-  return slot;
+// Each engine's world, while the engine lives (engines may live side by side).
+std::map<const Engine*, std::unique_ptr<PhysicsWorld>>& Worlds() {
+  static std::map<const Engine*, std::unique_ptr<PhysicsWorld>> worlds;
+  return worlds;
+}
+
+PhysicsWorld* WorldOf(const Engine& engine) {
+  auto it = Worlds().find(&engine);
+  return it == Worlds().end() ? nullptr : it->second.get();
 }
 
 }  // namespace
@@ -485,39 +487,32 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-  WorldSlot& slot = Slot();
-  if (slot.engine != &engine || !slot.world) {
-    slot.world.reset(new PhysicsWorld(engine));
-    slot.engine = &engine;
-    auto mine = [&engine] { return Slot().engine == &engine ? Slot().world.get() : nullptr; };
-    Subsystem step;
-    step.run = [mine] {
-      if (PhysicsWorld* w = mine()) w->impl_->Step();
-    };
-    step.shutdown = [&engine] {
-      if (Slot().engine != &engine) return;
-      Slot().world.reset();
-      Slot().engine = nullptr;
-    };
-    engine.SetSubsystem(FrameSlot::Physics, "physics", std::move(step));
-    Subsystem events;
-    events.run = [mine, &engine] {
-      PhysicsWorld* w = mine();
-      if (!w) return;
-      w->impl_->Sync();
-      w->impl_->WritePoses(static_cast<float>(engine.interpolation() * engine.fixedStep()));
-      w->impl_->DispatchEvents();
-    };
-    engine.SetSubsystem(FrameSlot::PhysicsEvents, "physics", std::move(events));
-  }
-  return *slot.world;
+  if (PhysicsWorld* w = WorldOf(engine)) return *w;
+  PhysicsWorld* world = new PhysicsWorld(engine);
+  Worlds()[&engine].reset(world);
+  Subsystem step;
+  step.run = [&engine] {
+    if (PhysicsWorld* w = WorldOf(engine)) w->impl_->Step();
+  };
+  step.shutdown = [&engine] { Worlds().erase(&engine); };
+  engine.SetSubsystem(FrameSlot::Physics, "physics", std::move(step));
+  Subsystem events;
+  events.run = [&engine] {
+    PhysicsWorld* w = WorldOf(engine);
+    if (!w) return;
+    w->impl_->Sync();
+    w->impl_->WritePoses(static_cast<float>(engine.interpolation() * engine.fixedStep()));
+    w->impl_->DispatchEvents();
+  };
+  engine.SetSubsystem(FrameSlot::PhysicsEvents, "physics", std::move(events));
+  return *world;
 }
 
 PhysicsWorld& PhysicsWorld::Current() { return Of(*Engine::Current()); }
 
 PhysicsWorld* PhysicsWorld::Existing() {
-  WorldSlot& slot = Slot();
-  return slot.engine && slot.engine == Engine::Current() ? slot.world.get() : nullptr;
+  const Engine* engine = Engine::Current();
+  return engine ? WorldOf(*engine) : nullptr;
 }
 
 Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
