@@ -63,6 +63,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
       .Op("Steering", &GameManager::Steering)
       .Op("Arrows", &GameManager::Arrows)
       .Op("TiltA", &GameManager::TiltA)
+      .Op("Horn", &GameManager::Horn)
       .Op("Pause", &GameManager::Pause)
       .Op("Resume", &GameManager::Resume)
       .Op("Restart", &GameManager::Restart)

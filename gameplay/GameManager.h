@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -26,10 +28,10 @@ class GameManager : public engine::Component {
   engine::ObjectRef levelCompletePanel;
   engine::ObjectRef gameOverPanel;
   engine::ObjectRef gamePlayPanel;
-  std::string impact;  // the horn clip, as its path in the assets folder until audio clips exist
+  engine::AudioClipRef impact;  // the horn
 
  private:
-  engine::ObjectRef audioSource;  // the audio source on this object, once audio exists
+  engine::Ref<engine::AudioSource> audioSource;  // the audio source on this object, taken at start
 
  public:
   engine::ObjectRef timerObj;
@@ -58,6 +60,7 @@ class GameManager : public engine::Component {
   void Steering();
   void Arrows();
   void TiltA();
+  void Horn();
   void Pause();
   void Resume();
   void Restart();

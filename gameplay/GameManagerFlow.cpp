@@ -7,6 +7,8 @@
 #include "gameplay/NextLevelCall.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/os/Os.h"
@@ -45,6 +47,7 @@ void ShowSelected(const engine::ObjectRef& button, bool selected) {
 void GameManager::Start() {
   AdPoints::Current().ShowInterstitials();
   AdPoints::Current().ShowOpenApp();
+  audioSource = GetComponent<engine::AudioSource>();
   mute = MutedBy(Prefs::GetInt(PrefsKeys::Volume, 0));
   ApplyStoredControls();
   ApplyStoredSound();
@@ -65,6 +68,7 @@ void GameManager::ApplyStoredControls() {
 
 // The toggle is switched with its usual change notification, as if the player had pressed it.
 void GameManager::ApplyStoredSound() {
+  engine::AudioDevice::SetListenerVolume(mute ? 0.0f : 1.0f);
   SetToggleImage(mute ? toggle_Off : toggle_On);
   if (engine::Toggle* toggle = sound_Toggle.Get()) toggle->SetIsOn(!mute);
 }
@@ -85,6 +89,7 @@ void GameManager::SoundToggle() {
   const bool on = toggle->isOn;
   Prefs::SetInt(PrefsKeys::Volume, on ? kVolumeOn : kVolumeOff);
   SetToggleImage(on ? toggle_On : toggle_Off);
+  engine::AudioDevice::SetListenerVolume(on ? 1.0f : 0.0f);
   mute = !on;
 }
 
@@ -114,6 +119,15 @@ void GameManager::ShowMode(Mode mode) {
   ShowSelected(steeringButton, mode == Mode::Steering);
   ShowSelected(arrowButton, mode == Mode::Arrows);
   ShowSelected(tiltButton, mode == Mode::Tilt);
+}
+
+// A one-shot: presses in quick succession overlap.
+void GameManager::Horn() {
+  if (engine::AudioSource* source = audioSource.Get()) {
+    source->PlayOneShot(impact);
+  } else {
+    engine::Debug::LogWarning("GameManager: no AudioSource on " + gameObject().Path() + " to sound the horn on");
+  }
 }
 
 // Pausing stops the vehicle by deactivating it; time runs on at scale 1.

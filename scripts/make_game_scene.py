@@ -206,6 +206,8 @@ def hud():
         mode_button("SteeringButton", "Wheel", (-170, 48), "Steering"),
         mode_button("ArrowButton", "Arrows", (0, 48), "Arrows"),
         mode_button("TiltButton", "Tilt", (170, 48), "TiltA"),
+        button("HornButton", "Horn", (1, 0.5), (-110, 40), (150, 100), [call("Horn")], colour="#8A3B2AD0",
+               font_size=32),
         pad("Steer", "Wheel", (0, 0), (280, 280), (190, 190), {"type": "SteeringWheel"}, active=False),
         pad("Left", "<", (0, 0), (160, 160), (120, 130), drive_button("Left")),
         pad("Right", ">", (0, 0), (160, 160), (310, 130), drive_button("Right")),
@@ -295,7 +297,8 @@ def game_manager():
         "steer": "Canvas/GamePlayPanel/Steer",
         "left": "Canvas/GamePlayPanel/Left",
         "right": "Canvas/GamePlayPanel/Right",
-    }]}
+        "impact": "sounds/horn.wav",
+    }, {"type": "AudioSource"}]}
 
 
 def scene():

@@ -8,6 +8,7 @@
 #include "menu/PrefsKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/os/Os.h"
 #include "platform/scene/SceneManager.h"
@@ -135,6 +136,7 @@ TEST_F(GameFlowTest, StoredVolumeSetsMuteAndTheToggle) {
     StartLevel();
 
     EXPECT_EQ(GameManager::mute, c.muted);
+    EXPECT_EQ(engine::AudioDevice::listenerVolume(), c.muted ? 0.0f : 1.0f);
     EXPECT_EQ(SoundToggle()->isOn, !c.muted);
     EXPECT_EQ(ToggleSprite(), (c.muted ? Controller()->toggle_Off : Controller()->toggle_On).get());
     EXPECT_EQ(store.Store().HasKey(PrefsKeys::Volume), c.storedAfter.has_value());
@@ -151,10 +153,12 @@ TEST_F(GameFlowTest, SoundTogglePressStoresTheSettingAndSwapsTheImage) {
   SoundToggle()->OnClick();
   EXPECT_EQ(store_.Store().GetInt(PrefsKeys::Volume), 2);
   EXPECT_TRUE(GameManager::mute);
+  EXPECT_EQ(engine::AudioDevice::listenerVolume(), 0.0f);
   EXPECT_EQ(ToggleSprite(), Controller()->toggle_Off.get());
   SoundToggle()->OnClick();
   EXPECT_EQ(store_.Store().GetInt(PrefsKeys::Volume), 1);
   EXPECT_FALSE(GameManager::mute);
+  EXPECT_EQ(engine::AudioDevice::listenerVolume(), 1.0f);
   EXPECT_EQ(ToggleSprite(), Controller()->toggle_On.get());
 }
 
@@ -369,6 +373,12 @@ TEST_F(GameFlowTest, TheSceneControlsAreBoundToTheController) {
   EXPECT_EQ(store_.Store().GetString(PrefsKeys::Controls), "Tilt");
   press("GamePlayPanel/ArrowButton");
   EXPECT_EQ(store_.Store().GetString(PrefsKeys::Controls), "Arrows");
+  {
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) press("GamePlayPanel/HornButton");  // one-shots that overlap
+    EXPECT_EQ(log.Count("GameManager:"), 0u);
+    EXPECT_NE(Controller()->impact, nullptr);
+  }
   adCalls_.Take();
 
   press("GamePlayPanel/PauseButton");

@@ -6,6 +6,7 @@
 #include "gameplay/GameplayTypes.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -31,6 +32,7 @@ std::filesystem::path UniqueTempDir() {
 void GameSceneTest::SetUpTestSuite() {
   engine::RegisterImageAssetLoaders();
   engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
   engine::RegisterVehicleTypes();
