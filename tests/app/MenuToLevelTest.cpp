@@ -9,6 +9,7 @@
 #include "app/AdsRuntime.h"
 #include "app/GameSession.h"
 #include "app/RegisterTypes.h"
+#include "gameplay/Autopilot.h"
 #include "gameplay/GameManager.h"
 #include "menu/MenuManager.h"
 #include "menu/Prefs.h"
@@ -126,9 +127,10 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   EXPECT_TRUE(GameManager::instance->selectedVehicle->activeInHierarchy());
   EXPECT_TRUE(Find("LumoManager"));  // the ad manager survives the load
 
-  // The level is completed as its finish zone completes it.
-  session_->engine().RunFor(1);
-  GameManager::instance->LevelComplete();
+  // The autopilot drives the level to its finish, as a player would.
+  auto* autopilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  ASSERT_TRUE(StepUntil([&] { return autopilot->outcome().has_value(); }, 240));
+  ASSERT_EQ(*autopilot->outcome(), Autopilot::Outcome::Complete) << autopilot->report();
   ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelCompletePanel"); }, 5));
   Press("Canvas/LevelCompletePanel/Card/NextButton");
   ASSERT_TRUE(StepUntil([&] { return MenuManager::instance && Shown("Canvas/MainMenu"); }, 5));
@@ -139,7 +141,7 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   EXPECT_TRUE(Find("Canvas/LevelMap/Level2")->GetComponent<engine::Button>()->interactable);
   EXPECT_FALSE(Find("Canvas/LevelMap/Level3")->GetComponent<engine::Button>()->interactable);
 
-  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 0);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 350);  // the finish paid
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Vehicles), 2);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Level), 1);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::RoboLevelCompleted), 2);
