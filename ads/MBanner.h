@@ -54,7 +54,6 @@ class MBanner : public engine::Component {
   void OnAlternateLoaded();
   void OnAlternateFailed();
   void DestroyAlternates();
-  bool ShowSecondInstenceSettings() const { return MultipleAlternates; }
 
   void OnDestroy() override;
 

@@ -39,7 +39,6 @@ class MInterstitial : public engine::Component {
   void OnAlternateFailed();
   void DestroyAlternates();
   void DestroyInstence();
-  bool ShowSecondInstenceSettings() const { return MultipleAlternates; }
   void SubscribeInterstitial();
   void UnsubscribeInterstitial();
 

@@ -42,7 +42,6 @@ class MOpenApp : public engine::Component {
   void OnAlternateFailed();
   void DestroyAlternates();
   void DestroyInstence();
-  bool ShowSecondInstenceSettings() const { return MultipleAlternates; }
   void SubscribeOpenApp();
   void UnsubscribeOpenApp();
 

@@ -43,7 +43,6 @@ class MRewardedInterstitial : public engine::Component {
   void OnAlternateFailed();
   void DestroyAlternates();
   void DestroyInstence();
-  bool ShowSecondInstenceSettings() const { return MultipleAlternates; }
   void SubscribeRewardedInterstitial();
   void UnsubscribeRewardedInterstitial();
 

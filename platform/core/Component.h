@@ -82,7 +82,6 @@ class Component {
   bool started_ = false;
   bool running_ = false;  // awake, enabled and active in hierarchy
   bool destroying_ = false;
-  bool inStartQueue_ = false;
   std::uint32_t updateIndex_ = UINT32_MAX;  // position in the engine's update list
   std::uint32_t routineCount_ = 0;  // live step sequences, so stopping none costs nothing
   std::uint32_t indexGroup_ = UINT32_MAX;  // place in the engine's index of components by type

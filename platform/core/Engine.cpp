@@ -361,8 +361,7 @@ void Engine::MarkForDestroy(GameObject& object, float delaySeconds) {
   }
   if (object.destroying_) return;
   object.destroying_ = true;
-  destroyQueue_.push_back(object.handle_);
-  destroyQueueIsObject_.push_back(true);
+  destroyQueue_.push_back({object.handle_, true});
 }
 
 void Engine::MarkForDestroy(Component& component, float delaySeconds) {
@@ -373,8 +372,7 @@ void Engine::MarkForDestroy(Component& component, float delaySeconds) {
   if (component.destroying_) return;
   component.destroying_ = true;
   component.owner_->componentLookups_.clear();
-  destroyQueue_.push_back(component.handle_);
-  destroyQueueIsObject_.push_back(false);
+  destroyQueue_.push_back({component.handle_, false});
 }
 
 void Engine::ReleaseComponent(Component& c) {
@@ -453,13 +451,11 @@ void Engine::FlushDestroys() {
   // Handlers may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
-    auto isObject = std::move(destroyQueueIsObject_);
     destroyQueue_.clear();
-    destroyQueueIsObject_.clear();
-    for (size_t i = 0; i < queue.size(); ++i) {
-      if (isObject[i]) {
-        if (GameObject* o = ResolveObject(queue[i])) DestroyObjectNow(*o, true);
-      } else if (Component* c = ResolveComponent(queue[i])) {
+    for (const QueuedDestroy& d : queue) {
+      if (d.isObject) {
+        if (GameObject* o = ResolveObject(d.target)) DestroyObjectNow(*o, true);
+      } else if (Component* c = ResolveComponent(d.target)) {
         DestroyComponentNow(*c, true);
       }
     }

@@ -158,6 +158,11 @@ class Engine {
     Phase phase;
     std::function<void()> fn;
   };
+  // An object or a component, by which table its handle is of.
+  struct QueuedDestroy {
+    SlotHandle target;
+    bool isObject;
+  };
   struct DelayedDestroy {
     double due;
     SlotHandle target;
@@ -213,8 +218,7 @@ class Engine {
   std::vector<SlotHandle> startQueue_;
   std::vector<Component*> updateList_;
   bool updateListHasHoles_ = false;
-  std::vector<SlotHandle> destroyQueue_;  // objects and components, by which table
-  std::vector<bool> destroyQueueIsObject_;
+  std::vector<QueuedDestroy> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> endOfFrame_;
 

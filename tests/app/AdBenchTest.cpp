@@ -12,6 +12,8 @@
 #include "app/AdCard.h"
 #include "app/AdsRuntime.h"
 #include "app/AdsView.h"
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/RegisterTypes.h"
 #include "platform/ads/SimulatedAdsSdk.h"
 #include "platform/ads/SimulatedSecondNetwork.h"
@@ -85,30 +87,31 @@ TEST(AdBenchTest, AMalformedAdsSettingsFileStopsTheGameWithItsReason) {
   fs::remove(log);
 }
 
-// The bench scene on the fixed 60 Hz clock with the simulated SDK, as the game runs it, on an
-// in-memory store.
+// The bench scene on the fixed 60 Hz clock, started as the game starts it (the simulated SDK and
+// its view, the input, the store in a fresh data folder).
 class AdBenchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllTypes();
-    engine::SetPlayerStore(engine::KeyValueStore::InMemory());
+    data = TempPath("bench-run-data");
+    CommandLine cl;
+    cl.scene = "AdBench";
+    cl.dataDir = data.string();
     std::string error;
-    ads = AdsRuntime::Load(error);
-    ASSERT_TRUE(ads) << error;
-    eng = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-    ads->AttachTo(*eng);
-    engine::Canvas::SetScreenSize(1280, 720);
-    ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
+    session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), error);
+    ASSERT_TRUE(session) << error;
+    eng = &session->engine();
   }
   void TearDown() override {
-    eng.reset();
-    engine::SetPlayerStore(nullptr);
+    session.reset();
+    fs::remove_all(data);
   }
 
-  std::string Record() const { return ads->sdk().RecordText(); }
+  std::string Record() const { return session->ads().sdk().RecordText(); }
 
-  std::unique_ptr<AdsRuntime> ads;
-  std::unique_ptr<engine::Engine> eng;
+  fs::path data;
+  std::unique_ptr<GameSession> session;
+  engine::Engine* eng = nullptr;
 };
 
 // Going to the background and coming back calls the manager's resume handler, which shows the
@@ -148,38 +151,22 @@ TEST_F(AdBenchRunTest, ShowRewardedAtStartSaysWhyNothingShowsAndAVideoIsReadyWit
 
 // The second network's advert, which a show policy can fall back on, is drawn as a card too:
 // the bench beneath takes no presses until its close control is clicked.
-TEST(AdBenchTest, TheSecondNetworksAdvertCoversTheBenchUntilClosed) {
-  RegisterAllTypes();
-  engine::SetPlayerStore(engine::KeyValueStore::InMemory());
-  std::string error;
-  auto ads = AdsRuntime::Load(error);
-  ASSERT_TRUE(ads) << error;
-  {
-    engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-    engine::Input::Reset();
-    engine::Input::AttachTo(eng);
-    ads->AttachTo(eng);
-    AdsView view(ads->sdk());
-    view.AttachTo(eng);
-    engine::Canvas::SetScreenSize(1280, 720);
-    ASSERT_FALSE(engine::SceneManager::LoadSceneNow("AdBench").has_value());
-    auto network = ads->sdk().SecondNetwork();
-    for (int i = 0; i < 60 * 20 && !network->IsReady(); ++i) eng.Step();
-    ASSERT_TRUE(network->IsReady());
-    network->Show();
-    eng.Step();
-    EXPECT_TRUE(engine::UiInput::blocked());
+TEST_F(AdBenchRunTest, TheSecondNetworksAdvertCoversTheBenchUntilClosed) {
+  auto network = session->ads().sdk().SecondNetwork();
+  for (int i = 0; i < 60 * 20 && !network->IsReady(); ++i) eng->Step();
+  ASSERT_TRUE(network->IsReady());
+  network->Show();
+  eng->Step();
+  EXPECT_TRUE(engine::UiInput::blocked());
 
-    const AdCardLayout card = LayoutAdCard(1280, 720);
-    const float x = card.close.x + card.close.width / 2, y = card.close.y + card.close.height / 2;
-    engine::Input::FeedPointerDown(0, x, y);
-    eng.Step();
-    engine::Input::FeedPointerUp(0, x, y);
-    eng.Step();
-    EXPECT_FALSE(network->IsShowing());
-    EXPECT_FALSE(engine::UiInput::blocked());
-  }
-  engine::SetPlayerStore(nullptr);
+  const AdCardLayout card = LayoutAdCard(1280, 720);
+  const float x = card.close.x + card.close.width / 2, y = card.close.y + card.close.height / 2;
+  engine::Input::FeedPointerDown(0, x, y);
+  eng->Step();
+  engine::Input::FeedPointerUp(0, x, y);
+  eng->Step();
+  EXPECT_FALSE(network->IsShowing());
+  EXPECT_FALSE(engine::UiInput::blocked());
 }
 
 }  // namespace

@@ -181,17 +181,27 @@ TEST_F(LifeCycleTest, FindByNameAndFirstActiveComponent) {
 // Leaves something behind as it goes, as a component that spawns an effect on destroy does.
 class Spawns : public Component {
  public:
-  void OnDestroy() override { GameObject::Create("left behind"); }
+  static inline int made = 0;
+  void OnDestroy() override {
+    GameObject::Create("left behind");
+    ++made;
+  }
 };
 
 TEST_F(LifeCycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  Spawns::made = 0;
   engine.CreateScene("One");
   GameObject::Create("spawner")->AddComponent<Spawns>();
-  size_t before = engine.ObjectCount();
+  DontDestroyOnLoad(GameObject::Create("keeper"));
   engine.UnloadNonPersistentScenes();
-  EXPECT_EQ(engine.ObjectCount(), before - 1);  // the spawner, and what it made as it went, are gone
+  EXPECT_EQ(Spawns::made, 1);  // the handler ran and made its object as the scene went
+  EXPECT_EQ(GameObject::Find("left behind"), nullptr);
+  EXPECT_EQ(engine.ObjectCount(), 1u);
+  // What is left is the survivor alone, in the scene that is never unloaded.
+  std::vector<std::string> left;
   for (Scene* s : engine.LoadedScenes())
-    for (GameObject* root : s->roots()) EXPECT_EQ(root->scene(), s);
+    for (GameObject* root : s->roots()) left.push_back(s->name() + ": " + root->name);
+  EXPECT_EQ(left, (std::vector<std::string>{"DontDestroyOnLoad: keeper"}));
 }
 
 // At shutdown, a survivor's destroy handler makes an object in a scene that may already be
