@@ -87,7 +87,14 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
         << controls[i];
     std::this_thread::sleep_for(700ms);  // the next screen shows, and its controls start
   }
-  std::this_thread::sleep_for(8s);  // the loading bar passes 90% and the level scene loads
+  // The loading bar passes 90% and the level scene loads; its first start stores the control mode
+  // (the store's file is committed every frame, and read here as another process would).
+  bool levelStarted = false;
+  for (int i = 0; i < 240 && !levelStarted; ++i) {
+    std::this_thread::sleep_for(250ms);
+    levelStarted = engine::KeyValueStore::Open(data / "player.db")->GetString("Controls") == "Arrows";
+  }
+  EXPECT_TRUE(levelStarted) << ReadFile(log);
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
   ASSERT_EQ(WaitExit(game, 20s), 0) << ReadFile(log);
@@ -97,8 +104,6 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   EXPECT_EQ(store->GetString("2"), "Unlocked");
   EXPECT_EQ(store->GetInt("vehicles"), 2);
   EXPECT_EQ(store->GetInt("Level"), 1);
-  // The level scene set itself up: its first start stores the control mode.
-  EXPECT_EQ(store->GetString("Controls"), "Arrows");
   fs::remove(log);
   fs::remove_all(data);
   fs::remove_all(assets);
