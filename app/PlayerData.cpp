@@ -10,10 +10,17 @@ engine::KeyValueStore& OpenPlayerData(const std::optional<std::string>& dataDir)
   return engine::OpenPlayerStore(folder);
 }
 
+namespace {
+void Flush() {
+  engine::PlayerStore().Flush();
+  engine::PlayerBestRuns().Flush();
+}
+}  // namespace
+
 // The "store" subsystem looks the store up each time, so it follows whichever store is current.
 void KeepPlayerDataDurable(engine::Engine& engine) {
   engine.SetSubsystem(engine::FrameSlot::StoreCommit, "store",
-                      {.run = [] { engine::PlayerStore().EndFrame(); },
-                       .pause = [](bool paused) { if (paused) engine::PlayerStore().Flush(); },
-                       .shutdown = [] { engine::PlayerStore().Flush(); }});
+                      {.run = [] { engine::PlayerStore().EndFrame(); engine::PlayerBestRuns().EndFrame(); },
+                       .pause = [](bool paused) { if (paused) Flush(); },
+                       .shutdown = [] { Flush(); }});
 }

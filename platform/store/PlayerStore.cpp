@@ -11,13 +11,22 @@ std::unique_ptr<KeyValueStore>& Current() {
   return store;
 }
 
+std::unique_ptr<BestRunTable>& CurrentRuns() {
+  static std::unique_ptr<BestRunTable> runs;
+  return runs;
+}
+
 }  // namespace
 
 KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataFolder, StoreOptions options) {
   auto& current = Current();
+  CurrentRuns().reset();
   current.reset();  // the old store commits and closes before the new one opens
   if (auto folder = PlayerDataDirectory(dataFolder)) {
     current = KeyValueStore::Open(*folder / kPlayerStoreFileName, std::move(options));
+    // Only a file the key-value store took as its own (checked, or set aside and made anew).
+    CurrentRuns() = current->IsPersistent() ? BestRunTable::Open(*folder / kPlayerStoreFileName)
+                                            : BestRunTable::InMemory();
   } else {
     Debug::LogWarning("No data folder (set HOME, OFFROAD_DATA_DIR or --data-dir); values are kept in memory only this run");
     current = KeyValueStore::InMemory();
@@ -32,6 +41,18 @@ KeyValueStore& PlayerStore() {
     current = KeyValueStore::InMemory();
   }
   return *current;
+}
+
+BestRunTable& PlayerBestRuns() {
+  auto& runs = CurrentRuns();
+  if (!runs) runs = BestRunTable::InMemory();
+  return *runs;
+}
+
+std::unique_ptr<BestRunTable> SetPlayerBestRuns(std::unique_ptr<BestRunTable> runs) {
+  auto previous = std::move(CurrentRuns());
+  CurrentRuns() = std::move(runs);
+  return previous;
 }
 
 std::unique_ptr<KeyValueStore> SetPlayerStore(std::unique_ptr<KeyValueStore> store) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/store/BestRunTable.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreOptions.h"
 
@@ -19,6 +20,12 @@ KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataF
 // The current player store. Before OpenPlayerStore or SetPlayerStore it is a store in memory
 // (a warning is logged once), so nothing written is kept.
 KeyValueStore& PlayerStore();
+
+// The player's best runs, in the same file as the player store (OpenPlayerStore opens both). Before
+// that, or when the store keeps its values in memory, they are kept in memory.
+BestRunTable& PlayerBestRuns();
+// Installs `runs` as the player's best runs (null: back to none) and hands back the previous ones.
+std::unique_ptr<BestRunTable> SetPlayerBestRuns(std::unique_ptr<BestRunTable> runs);
 
 // Installs `store` as the current player store (null: back to none) and hands back the previous one.
 std::unique_ptr<KeyValueStore> SetPlayerStore(std::unique_ptr<KeyValueStore> store);

@@ -5,8 +5,13 @@
 namespace engine {
 
 ScopedPlayerStore::ScopedPlayerStore(std::unique_ptr<KeyValueStore> store)
-    : store_(store.get()), previous_(SetPlayerStore(std::move(store))) {}
+    : store_(store.get()),
+      previous_(SetPlayerStore(std::move(store))),
+      previousRuns_(SetPlayerBestRuns(BestRunTable::InMemory())) {}
 
-ScopedPlayerStore::~ScopedPlayerStore() { SetPlayerStore(std::move(previous_)); }
+ScopedPlayerStore::~ScopedPlayerStore() {
+  SetPlayerBestRuns(std::move(previousRuns_));
+  SetPlayerStore(std::move(previous_));
+}
 
 }  // namespace engine

@@ -1,12 +1,13 @@
 #pragma once
 #include <memory>
 
+#include "platform/store/BestRunTable.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace engine {
 
 // Installs a store as the current player store while it lives and puts the previous one back
-// after (for tests and tools).
+// after (for tests and tools), and with it fresh best runs in memory.
 class ScopedPlayerStore {
  public:
   explicit ScopedPlayerStore(std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory());
@@ -19,6 +20,7 @@ class ScopedPlayerStore {
  private:
   KeyValueStore* store_;
   std::unique_ptr<KeyValueStore> previous_;
+  std::unique_ptr<BestRunTable> previousRuns_;
 };
 
 }  // namespace engine

@@ -178,7 +178,8 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   const auto ours = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
   if (ours.code != SQLITE_OK) return SqliteFailure(db, ours.code);
   if (ours.text == "0") {
-    const auto others = QueryText(db, "SELECT count(*) FROM sqlite_schema");
+    // The best-runs table lives beside ours in the same file.
+    const auto others = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'best_runs'");
     if (others.code != SQLITE_OK) return SqliteFailure(db, others.code);
     if (others.text != "0") return Failure(Problem::Corrupt, "a database of other tables");
   } else if (!HasOurColumns(db)) {

@@ -1,0 +1,167 @@
+#include "platform/store/BestRunTable.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/store/ScopedPlayerStore.h"
+#include "tests/platform/store/TempFolder.h"
+
+namespace engine {
+namespace {
+
+RunPath StraightPath(int samples, float speed) {
+  RunPath path;
+  for (int i = 0; i < samples; ++i)
+    path.samples.push_back({{speed * path.interval * static_cast<float>(i), 1.5f, -2.0f},
+                            Quaternion::Euler({0, 10.0f * static_cast<float>(i), 0})});
+  return path;
+}
+
+// The file as an earlier game left it: the key-value table only.
+std::filesystem::path OldStoreFile(const TempFolder& folder) {
+  const auto file = folder / kPlayerStoreFileName;
+  auto store = KeyValueStore::Open(file);
+  store->SetInt("Coins", 1200);
+  store->SetString("Name", "dune");
+  store->SetFloat("Volume", 0.5f);
+  return file;
+}
+
+int CountRows(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  int count = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    count = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return count;
+}
+
+TEST(BestRunTableTest, ARunIsStoredAtTheFrameEndAndSurvivesARestart) {
+  TempFolder folder;
+  const auto file = OldStoreFile(folder);
+  {
+    auto runs = BestRunTable::Open(file);
+    ASSERT_TRUE(runs->IsPersistent());
+    EXPECT_TRUE(runs->Offer(3, 2, {41.5f, StraightPath(40, 12.0f)}));
+    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs"), 0) << "written before the frame ended";
+    runs->EndFrame();
+    EXPECT_EQ(runs->PendingWrites(), 0u);
+    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs"), 1);
+  }
+  auto reopened = BestRunTable::Open(file);
+  const BestRun* run = reopened->Find(3, 2);
+  ASSERT_NE(run, nullptr);
+  EXPECT_FLOAT_EQ(run->time, 41.5f);
+  ASSERT_EQ(run->path.samples.size(), 40u);
+  EXPECT_TRUE(ApproximatelyEqual(run->path.samples[39].position, {117.0f, 1.5f, -2.0f}));
+  EXPECT_EQ(reopened->Find(3, 1), nullptr);
+  EXPECT_EQ(reopened->Find(2, 2), nullptr);
+}
+
+TEST(BestRunTableTest, OnlyAFasterRunReplacesTheBest) {
+  struct Case {
+    float time;
+    bool kept;
+  };
+  const Case cases[] = {{50.0f, false}, {40.0f, false}, {39.9f, true}, {0.0f, false}, {-3.0f, false}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = OldStoreFile(folder);
+    {
+      auto runs = BestRunTable::Open(file);
+      runs->Offer(1, 1, {40.0f, StraightPath(5, 1.0f)});
+      runs->EndFrame();
+      EXPECT_EQ(runs->Offer(1, 1, {c.time, StraightPath(7, 2.0f)}), c.kept) << c.time;
+    }
+    auto reopened = BestRunTable::Open(file);
+    ASSERT_NE(reopened->Find(1, 1), nullptr);
+    EXPECT_FLOAT_EQ(reopened->Find(1, 1)->time, c.kept ? c.time : 40.0f);
+    EXPECT_EQ(reopened->Find(1, 1)->path.samples.size(), c.kept ? 7u : 5u);
+  }
+}
+
+TEST(BestRunTableTest, AStoreFromBeforeGainsTheTableAndKeepsEveryKey) {
+  TempFolder folder;
+  const auto file = OldStoreFile(folder);
+  EXPECT_EQ(CountRows(file, "SELECT count(*) FROM sqlite_schema WHERE name = 'best_runs'"), 0);
+  {
+    ScopedPlayerStore scope;
+    KeyValueStore& store = OpenPlayerStore(folder.Path());
+    EXPECT_TRUE(PlayerBestRuns().IsPersistent());
+    EXPECT_EQ(store.GetInt("Coins"), 1200);
+    EXPECT_EQ(store.GetString("Name"), "dune");
+    EXPECT_FLOAT_EQ(store.GetFloat("Volume"), 0.5f);
+    PlayerBestRuns().Offer(1, 1, {30.0f, StraightPath(3, 1.0f)});
+  }
+  EXPECT_EQ(CountRows(file, "SELECT count(*) FROM sqlite_schema WHERE name = 'best_runs'"), 1);
+  EXPECT_EQ(CountRows(file, "SELECT count(*) FROM prefs"), 3);
+  // The key-value store still takes the file as its own, with the new table beside its own.
+  LogCapture log;
+  auto store = KeyValueStore::Open(file);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->GetInt("Coins"), 1200);
+  EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+}
+
+TEST(BestRunTableTest, UnreadableRowsAreSkippedAndTheRestKept) {
+  TempFolder folder;
+  const auto file = OldStoreFile(folder);
+  {
+    auto runs = BestRunTable::Open(file);
+    runs->Offer(1, 1, {30.0f, StraightPath(3, 1.0f)});
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db,
+               "INSERT INTO best_runs VALUES (2, 1, 20.0, x'00010203');"
+               "INSERT INTO best_runs VALUES (3, 1, 'fast', x'00');",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  LogCapture log;
+  auto runs = BestRunTable::Open(file);
+  EXPECT_NE(runs->Find(1, 1), nullptr);
+  EXPECT_EQ(runs->Find(2, 1), nullptr);
+  EXPECT_EQ(runs->Find(3, 1), nullptr);
+  EXPECT_TRUE(log.Contains("ignored 2 unreadable rows"));
+}
+
+TEST(RunPathTest, TheStoredPathReplaysItsSamplesWithinATolerance) {
+  const RunPath path = StraightPath(20, 8.0f);
+  const auto decoded = RunPath::Decode(path.Encode());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(path.Encode().size(), 12u + 20u * 20u);
+  for (std::size_t i = 0; i < path.samples.size(); ++i) {
+    const auto at = decoded->At(path.interval * static_cast<float>(i));
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(ApproximatelyEqual(at->position, path.samples[i].position, 1e-3f)) << i;
+    EXPECT_TRUE(SameRotation(at->rotation, path.samples[i].rotation, 1e-3f)) << i;
+  }
+  // Between samples, halfway along and halfway round; before the start and after the end, held.
+  const auto half = decoded->At(path.interval * 4.5f);
+  EXPECT_TRUE(ApproximatelyEqual(half->position, {8.0f * path.interval * 4.5f, 1.5f, -2.0f}, 1e-3f));
+  EXPECT_TRUE(SameRotation(half->rotation, Quaternion::Euler({0, 45.0f, 0}), 1e-3f));
+  EXPECT_TRUE(ApproximatelyEqual(decoded->At(-1.0f)->position, path.samples.front().position, 1e-3f));
+  EXPECT_TRUE(ApproximatelyEqual(decoded->At(1000.0f)->position, path.samples.back().position, 1e-3f));
+  EXPECT_FALSE(RunPath{}.At(1.0f));
+}
+
+TEST(RunPathTest, BytesThatAreNotAPathAreRefused) {
+  std::string good = StraightPath(3, 1.0f).Encode();
+  std::string wrongInterval = good;
+  wrongInterval[4] = wrongInterval[5] = wrongInterval[6] = wrongInterval[7] = 0;
+  for (const std::string& bytes : {std::string(), std::string("RUN1"), good.substr(0, good.size() - 1), good + "x",
+                                   "XUN1" + good.substr(4), wrongInterval})
+    EXPECT_FALSE(RunPath::Decode(bytes)) << bytes.size();
+  EXPECT_TRUE(RunPath::Decode(good));
+}
+
+}  // namespace
+}  // namespace engine
