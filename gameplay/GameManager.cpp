@@ -1,5 +1,6 @@
 #include "gameplay/GameManager.h"
 
+#include "gameplay/BestRunRecorder.h"
 #include "gameplay/Timer.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
@@ -81,6 +82,7 @@ void GameManager::Awake() {
   if (gamePlayPanel) gamePlayPanel->SetActive(true);
   SetUpVehicle(Prefs::GetInt(PrefsKeys::Vehicles, 1));
   SetUpLevel(Prefs::GetInt(PrefsKeys::Level, 1));
+  if (!gameObject().GetComponent<BestRunRecorder>()) gameObject().AddComponent<BestRunRecorder>();
 }
 
 // A number outside 1..kVehicleCount selects nothing; selectedVehicle keeps the scene's value.

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/Autopilot.h"
+#include "gameplay/BestRunRecorder.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/CloseBtn.h"
@@ -32,4 +33,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<Autopilot>("Autopilot");
   engine::RegisterType<SelectedVehicleCamera>("SelectedVehicleCamera");
   engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
+  engine::RegisterType<BestRunRecorder>("BestRunRecorder");
 }

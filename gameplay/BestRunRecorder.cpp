@@ -1,0 +1,156 @@
+#include "gameplay/BestRunRecorder.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameplay/GameManager.h"
+#include "menu/Prefs.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/ui/Graphics.h"
+
+namespace {
+
+constexpr std::string_view kGhostKey = "Ghost";  // 0 turns the ghost off; absent or any other value, on
+constexpr const char* kTimeLine = "Card/TimeTaken";
+
+void CollectMeshes(engine::GameObject& object, std::vector<engine::MeshRenderer*>& out) {
+  if (!object.activeSelf()) return;
+  for (auto* mesh : object.GetComponents<engine::MeshRenderer>()) out.push_back(mesh);
+  for (auto* child : object.children()) CollectMeshes(*child, out);
+}
+
+engine::GameObject* SelectedVehicle() {
+  GameManager* controller = GameManager::instance.Get();
+  return controller ? controller->selectedVehicle.Get() : nullptr;
+}
+
+}  // namespace
+
+void BestRunRecorder::Describe(engine::TypeBuilder<BestRunRecorder>&) {}
+
+std::string BestRunRecorder::FormatTime(float seconds) {
+  const long tenths = std::lround(std::max(0.0f, seconds) * 10.0f);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld:%02ld.%ld", tenths / 600, (tenths / 10) % 60, tenths % 10);
+  return text;
+}
+
+void BestRunRecorder::Start() {
+  level_ = Prefs::GetInt(PrefsKeys::Level, 1);
+  vehicleNumber_ = Prefs::GetInt(PrefsKeys::Vehicles, 1);
+  startedAt_ = engine::Time::time();
+  recorded_.interval = kSampleInterval;
+  if (const engine::BestRun* best = engine::PlayerBestRuns().Find(level_, vehicleNumber_)) previous_ = *best;
+  engine::GameObject* vehicle = SelectedVehicle();
+  if (!vehicle) return;
+  last_ = {vehicle->transform().position(), vehicle->transform().rotation()};
+  lastSeconds_ = 0;
+  recorded_.samples.push_back(*last_);
+  if (previous_ && Prefs::GetInt(kGhostKey, 1) != 0) MakeGhost(*vehicle);
+}
+
+void BestRunRecorder::Update() {
+  if (finished_) {
+    if (!annotated_) AnnotatePanel();
+    return;
+  }
+  const float seconds = static_cast<float>(engine::Time::time() - startedAt_);
+  engine::GameObject* vehicle = SelectedVehicle();
+  GameManager* controller = GameManager::instance.Get();
+  if (controller && controller->levelCompletePanel && controller->levelCompletePanel->activeInHierarchy()) {
+    Finish(vehicle, seconds);
+    return;
+  }
+  if (vehicle) Sample(*vehicle, seconds);
+  MoveGhost(seconds);
+}
+
+// Frames rarely fall on a sample's time: each sample is the pose interpolated between the
+// frames either side of it.
+void BestRunRecorder::Sample(engine::GameObject& vehicle, float seconds) {
+  const engine::RunSample now{vehicle.transform().position(), vehicle.transform().rotation()};
+  if (!last_) last_ = now;
+  for (float due = kSampleInterval * static_cast<float>(recorded_.samples.size()); due <= seconds;
+       due = kSampleInterval * static_cast<float>(recorded_.samples.size())) {
+    const float span = seconds - lastSeconds_;
+    const float t = span > 0 ? (due - lastSeconds_) / span : 1.0f;
+    recorded_.samples.push_back({last_->position + (now.position - last_->position) * t,
+                                 engine::Slerp(last_->rotation, now.rotation, t)});
+  }
+  last_ = now;
+  lastSeconds_ = seconds;
+}
+
+// The ghost is the vehicle's meshes only, each placed as it sits on the vehicle now.
+void BestRunRecorder::MakeGhost(engine::GameObject& vehicle) {
+  std::vector<engine::MeshRenderer*> meshes;
+  CollectMeshes(vehicle, meshes);
+  engine::GameObject* ghost = engine::GameObject::Create("Ghost");
+  const engine::Quaternion toVehicle = vehicle.transform().rotation().Inverse();
+  for (const engine::MeshRenderer* source : meshes) {
+    const engine::GameObject& part = source->gameObject();
+    engine::GameObject* copy = engine::GameObject::Create(part.name, ghost);
+    copy->transform().SetLocalPosition(vehicle.transform().InverseTransformPoint(part.transform().position()));
+    copy->transform().SetLocalRotation(toVehicle * part.transform().rotation());
+    copy->transform().SetLocalScale(part.transform().localScale());
+    auto* mesh = copy->AddComponent<engine::MeshRenderer>();
+    mesh->shape = source->shape;
+    mesh->size = source->size;
+    mesh->radius = source->radius;
+    mesh->height = source->height;
+    mesh->tubeRadius = source->tubeRadius;
+    mesh->segments = source->segments;
+    mesh->model = source->model;
+    mesh->color = source->color;
+    mesh->color.a = kGhostAlpha;
+    mesh->vertexColors = source->vertexColors;
+    mesh->transparent = true;
+    mesh->castShadows = false;
+    // The vehicle's built mesh is shared as it is; without one, the fields build it again.
+    if (source->mesh())
+      mesh->SetMesh(source->mesh());
+    else
+      mesh->Rebuild();
+  }
+  ghost_ = ghost;
+  MoveGhost(0);
+}
+
+void BestRunRecorder::MoveGhost(float seconds) {
+  engine::GameObject* ghost = ghost_.Get();
+  if (!ghost || !previous_) return;
+  if (auto pose = previous_->path.At(seconds)) {
+    ghost->transform().SetPosition(pose->position);
+    ghost->transform().SetRotation(pose->rotation);
+  }
+}
+
+void BestRunRecorder::Finish(engine::GameObject* vehicle, float seconds) {
+  finished_ = true;
+  time_ = seconds;
+  if (vehicle) Sample(*vehicle, seconds);
+  newBest_ = engine::PlayerBestRuns().Offer(level_, vehicleNumber_, {seconds, recorded_});
+  if (engine::GameObject* ghost = ghost_.Get()) ghost->SetActive(false);
+}
+
+// The panel's own summary writes its time line in the frame the panel shows, the frame this
+// run finished in; the best time is added to that line from the next frame on.
+void BestRunRecorder::AnnotatePanel() {
+  GameManager* controller = GameManager::instance.Get();
+  engine::GameObject* panel = controller ? controller->levelCompletePanel.Get() : nullptr;
+  engine::GameObject* line = panel ? panel->FindChild(kTimeLine) : nullptr;
+  auto* text = line ? line->GetComponent<engine::Text>() : nullptr;
+  if (!text) {
+    annotated_ = true;
+    return;
+  }
+  if (text->text.rfind("Time:", 0) != 0) return;
+  const float best = newBest_ || !previous_ ? time_ : previous_->time;
+  text->text = "Time: " + FormatTime(time_) + "   Best: " + FormatTime(best) + (newBest_ ? "   New best!" : "");
+  annotated_ = true;
+}

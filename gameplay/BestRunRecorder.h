@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/store/RunPath.h"
+
+// Keeps the best run of each level and vehicle. From the level's start it samples the selected
+// vehicle's pose a few times a second; when the level-complete panel shows, it offers the run to
+// the player's best runs (kept only when faster) and adds the best time, and "New best!" when it
+// is one, to the panel's time line. While a best run exists and the "Ghost" setting is not 0, a
+// translucent copy of the vehicle's meshes (no colliders, no shadows) drives that run alongside.
+class BestRunRecorder : public engine::Component {
+ public:
+  static constexpr float kSampleInterval = 0.25f;
+  static constexpr float kGhostAlpha = 0.35f;
+
+  static void Describe(engine::TypeBuilder<BestRunRecorder>& t);
+  void Start() override;
+  void Update() override;
+
+  // "mm:ss.t", as the panel shows best times.
+  static std::string FormatTime(float seconds);
+
+  bool newBest() const { return newBest_; }
+  engine::GameObject* ghost() const { return ghost_.Get(); }
+  const engine::RunPath& recorded() const { return recorded_; }
+
+ private:
+  void Sample(engine::GameObject& vehicle, float seconds);
+  void MakeGhost(engine::GameObject& vehicle);
+  void MoveGhost(float seconds);
+  void Finish(engine::GameObject* vehicle, float seconds);
+  void AnnotatePanel();
+
+  int level_ = 0;
+  int vehicleNumber_ = 0;
+  double startedAt_ = 0;
+  engine::RunPath recorded_;
+  std::optional<engine::RunSample> last_;  // the pose at the last frame, lastSeconds_ into the run
+  float lastSeconds_ = 0;
+  std::optional<engine::BestRun> previous_;  // the best before this run
+  engine::ObjectRef ghost_;
+  bool finished_ = false;
+  bool annotated_ = false;
+  bool newBest_ = false;
+  float time_ = 0;
+};
