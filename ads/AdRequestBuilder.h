@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 
 // Installs the ads SDK's global request configuration when it is created: under the age of

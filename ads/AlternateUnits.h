@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 
 // Added to the object of a banner being destroyed: 0.5 s later takes the banner out of the

@@ -3,7 +3,7 @@
 
 #include "ads/CustomReward.h"
 #include "ads/LumoManager.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 

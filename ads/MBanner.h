@@ -7,7 +7,7 @@
 #include "ads/AlternateUnits.h"
 #include "ads/BannerSettings.h"
 #include "platform/ads/BannerView.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 

@@ -7,7 +7,7 @@
 #include "ads/AlternateUnits.h"
 #include "ads/ReleasedAds.h"
 #include "platform/ads/InterstitialAd.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 

@@ -4,7 +4,7 @@
 
 #include "ads/ReleasedAds.h"
 #include "platform/ads/RewardedAd.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 

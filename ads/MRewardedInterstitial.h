@@ -8,7 +8,7 @@
 #include "ads/ReleasedAds.h"
 #include "platform/ads/AliveToken.h"
 #include "platform/ads/RewardedInterstitialAd.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeBuilder.h"
 

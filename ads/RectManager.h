@@ -4,7 +4,7 @@
 
 #include "ads/BannerSettings.h"
 #include "ads/MBanner.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 
 // A scene's own banner: shown through the manager while the component is enabled, removed when

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 
 // Decides when a full-screen format asks for its next advert: at once after a close, a reward

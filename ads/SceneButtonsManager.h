@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/CustomReward.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeBuilder.h"

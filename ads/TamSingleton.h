@@ -2,7 +2,6 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 

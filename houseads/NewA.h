@@ -4,7 +4,7 @@
 
 #include "houseads/AdObject.h"
 #include "houseads/NewASlave.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Graphics.h"
 

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "houseads/AdObject.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Graphics.h"
 

@@ -7,7 +7,7 @@
 
 #include "houseads/AdObject.h"
 #include "houseads/NewA.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Canvas.h"

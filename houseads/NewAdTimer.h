@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Graphics.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Voices.h"
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace engine {
 

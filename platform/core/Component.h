@@ -92,12 +92,3 @@ template <class T>
 Ref<T>::Ref(T* component) : handle_(component ? static_cast<const Component*>(component)->handle() : SlotHandle{}) {}
 
 }  // namespace engine
-
-#include "platform/core/GameObject.h"
-
-namespace engine {
-template <class T>
-T* Component::GetComponent() const {
-  return owner_->GetComponent<T>();
-}
-}  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/core/ComponentIndex.h"
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace engine {
 

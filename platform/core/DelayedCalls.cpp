@@ -1,6 +1,6 @@
 #include "platform/core/DelayedCalls.h"
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace engine {
 

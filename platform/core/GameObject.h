@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 
@@ -107,9 +108,13 @@ std::vector<GameObject*> LoadedRoots();
 
 }  // namespace engine
 
-#include "platform/core/Component.h"
-
 namespace engine {
+
+// Component's lookup is defined here, where GameObject is complete.
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
 
 template <class T>
 T* GameObject::AddComponent() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace engine {
 

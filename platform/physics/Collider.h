@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Math.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/AssetPath.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/image/Heightmap.h"

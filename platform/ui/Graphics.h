@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Texture.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/vehicle/Axle.h"
