@@ -9,8 +9,9 @@ template <>
 struct engine::EnumNames<engine::ads::AdPosition> {
   using P = engine::ads::AdPosition;
   static constexpr std::pair<const char*, P> values[] = {
-      {"Top", P::Top},           {"Bottom", P::Bottom},         {"TopLeft", P::TopLeft}, {"TopRight", P::TopRight},
-      {"BottomLeft", P::BottomLeft}, {"BottomRight", P::BottomRight}, {"Center", P::Center},
+      {"Top", P::Top},           {"Bottom", P::Bottom},         {"TopLeft", P::TopLeft},
+      {"TopRight", P::TopRight}, {"BottomLeft", P::BottomLeft}, {"BottomRight", P::BottomRight},
+      {"Center", P::Center},
   };
 };
 

@@ -39,10 +39,11 @@ template <>
 struct engine::EnumNames<CustomReward::Rewards> {
   using R = CustomReward::Rewards;
   static constexpr std::pair<const char*, R> values[] = {
-      {"Coins", R::Coins},     {"Money", R::Money},         {"Bundle", R::Bundle}, {"Diamond", R::Diamond},
-      {"Points", R::Points},   {"Bullets", R::Bullets},     {"Cards", R::Cards},   {"Gallons", R::Gallons},
-      {"Cans", R::Cans},       {"JerryCans", R::JerryCans}, {"Drinks", R::Drinks}, {"Fuel", R::Fuel},
-      {"Bucks", R::Bucks},     {"Dollars", R::Dollars},     {"Experiance", R::Experiance},
+      {"Coins", R::Coins},         {"Money", R::Money},     {"Bundle", R::Bundle},
+      {"Diamond", R::Diamond},     {"Points", R::Points},   {"Bullets", R::Bullets},
+      {"Cards", R::Cards},         {"Gallons", R::Gallons}, {"Cans", R::Cans},
+      {"JerryCans", R::JerryCans}, {"Drinks", R::Drinks},   {"Fuel", R::Fuel},
+      {"Bucks", R::Bucks},         {"Dollars", R::Dollars}, {"Experiance", R::Experiance},
   };
 };
 

@@ -138,7 +138,7 @@ void LumoManager::RequestRewarded() {
 
 void LumoManager::RequestRewardedInterstitial(const std::string& id) {
   ForEachWithId(RewardedInterstitialADS, id,
-                  [](MRewardedInterstitial& unit) { unit.RequestRewardedInterstitial(); });
+                [](MRewardedInterstitial& unit) { unit.RequestRewardedInterstitial(); });
 }
 
 void LumoManager::RequestOpenApp(const std::string& id) {

@@ -94,8 +94,8 @@ class LumoManager : public TamSingleton<LumoManager> {
   void ShowRectBanner(const std::string& AdunitID, bool hideDefaultBanner,
                       std::shared_ptr<BannerSettings> bannerSettings, const std::string& id);
   void ShowRectBanner(const std::string& AdunitID, bool hideDefaultBanner,
-                      std::shared_ptr<BannerSettings> bannerSettings, const MBanner::AlternateClass& secondInstence,
-                      const std::string& id);
+                      std::shared_ptr<BannerSettings> bannerSettings,
+                      const MBanner::AlternateClass& secondInstence, const std::string& id);
   void DestroyAllRectBanners();
   void DestroyRectBanner(const std::string& id);
   bool defaultBannerShowing() const { return DefaultBannerShowing; }
@@ -107,7 +107,6 @@ class LumoManager : public TamSingleton<LumoManager> {
   void ShowDefaultBanner();
 
  public:
-
   // Show policies: each shows the first ready advert of its fixed order of preference.
   void ShowInterstitials();
   void ShowRewardConditional();

@@ -68,7 +68,8 @@ void MBanner::RequestBanner(bool testMode) {
                         : engine::ads::Sdk().CreateBanner(*adUnitId, size, settings.BannerPosition);
   if (bannerInstance_) {
     bannerInstance_->OnLoaded().Add([this] { OnAdLoaded(); });
-    bannerInstance_->OnFailedToLoad().Add([this](const engine::ads::AdError& error) { OnAdFailedToLoad(error); });
+    bannerInstance_->OnFailedToLoad().Add(
+        [this](const engine::ads::AdError& error) { OnAdFailedToLoad(error); });
     bannerInstance_->OnOpening().Add([this] { OnAdOpening(); });
     bannerInstance_->OnClosed().Add([this] { OnAdClosed(); });
   }

@@ -65,7 +65,8 @@ engine::Routine MInterstitial::AlternatesRoutine() {
 }
 
 void MInterstitial::RequestAlternate() {
-  if (MInterstitial* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated)) unit->RequestInterstitial();
+  if (MInterstitial* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated))
+    unit->RequestInterstitial();
 }
 
 void MInterstitial::OnAlternateLoaded() { rotation_.Loaded(Alternates); }
@@ -92,9 +93,8 @@ void MInterstitial::DestroyInstence() {
 void MInterstitial::SubscribeInterstitial() {
   if (!interstitial) return;
   loadedHandler_ = interstitial->OnLoaded().Add([this] { HandleInterstitialLoaded(); });
-  failedHandler_ = interstitial->OnFailedToLoad().Add([this](const engine::ads::AdError&) {
-    HandleInterstitialFailedToLoad();
-  });
+  failedHandler_ = interstitial->OnFailedToLoad().Add(
+      [this](const engine::ads::AdError&) { HandleInterstitialFailedToLoad(); });
   closedHandler_ = interstitial->OnClosed().Add([this] { HandleInterstitialClosed(); });
 }
 

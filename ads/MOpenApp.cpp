@@ -28,11 +28,12 @@ void MOpenApp::RequestOpenApp() {
   std::optional<std::string> adUnitId = ResolveAdUnitId(AdUnitID, TestID);
   if (!adUnitId) return;
   if (OpenAppCached) UnsubscribeOpenApp();
-  engine::ads::Sdk().LoadAppOpen(
-        *adUnitId, engine::ads::ScreenOrientation::LandscapeLeft, engine::ads::AdRequest{},
-        alive_.Guard([this](std::unique_ptr<engine::ads::AppOpenAd> ad, std::optional<engine::ads::AdError> error) {
-          OnAdLoadCompleted(std::move(ad), std::move(error));
-        }));
+  engine::ads::Sdk().LoadAppOpen(*adUnitId, engine::ads::ScreenOrientation::LandscapeLeft,
+                                 engine::ads::AdRequest{},
+                                 alive_.Guard([this](std::unique_ptr<engine::ads::AppOpenAd> ad,
+                                                     std::optional<engine::ads::AdError> error) {
+                                   OnAdLoadCompleted(std::move(ad), std::move(error));
+                                 }));
   if (MultipleAlternates && !AlternatesCreated) {
     AlternatesCreated = true;
     CreateAlternates();
@@ -77,7 +78,8 @@ engine::Routine MOpenApp::AlternatesRoutine() {
 }
 
 void MOpenApp::RequestAlternate() {
-  if (MOpenApp* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated)) unit->RequestOpenApp();
+  if (MOpenApp* unit = rotation_.Due(Alternates, MultipleAlternates, AlternatesCreated))
+    unit->RequestOpenApp();
 }
 
 void MOpenApp::OnAlternateLoaded() { rotation_.Loaded(Alternates); }

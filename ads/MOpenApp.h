@@ -52,7 +52,8 @@ class MOpenApp : public engine::Component {
   engine::ads::AppOpenAd* heldAd() const { return appOpen.get(); }
 
  private:
-  void OnAdLoadCompleted(std::unique_ptr<engine::ads::AppOpenAd> ad, std::optional<engine::ads::AdError> error);
+  void OnAdLoadCompleted(std::unique_ptr<engine::ads::AppOpenAd> ad,
+                         std::optional<engine::ads::AdError> error);
   void HandleAdDidDismissOpenApp();
   void HandleAdFailedToPresentOpenApp(const engine::ads::AdError& error);
   void HandleAdDidPresentOpenApp();

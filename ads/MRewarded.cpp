@@ -39,11 +39,11 @@ void MRewarded::DestroyInstence() {
 void MRewarded::SubscribeRewarded() {
   if (!rewardedVideo) return;
   loadedHandler_ = rewardedVideo->OnLoaded().Add([this] { HandleRewardBasedVideoLoaded(); });
-  failedHandler_ =
-      rewardedVideo->OnFailedToLoad().Add([this](const engine::ads::AdError&) { HandleRewardBasedVideoFailedToLoad(); });
+  failedHandler_ = rewardedVideo->OnFailedToLoad().Add(
+      [this](const engine::ads::AdError&) { HandleRewardBasedVideoFailedToLoad(); });
   closedHandler_ = rewardedVideo->OnClosed().Add([this] { HandleRewardBasedVideoClosed(); });
-  rewardHandler_ =
-      rewardedVideo->OnUserEarnedReward().Add([this](const engine::ads::Reward&) { HandleRewardBasedVideoRewarded(); });
+  rewardHandler_ = rewardedVideo->OnUserEarnedReward().Add(
+      [this](const engine::ads::Reward&) { HandleRewardBasedVideoRewarded(); });
 }
 
 void MRewarded::UnsubscribeRewarded() {

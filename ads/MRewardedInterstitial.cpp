@@ -126,7 +126,8 @@ void MRewardedInterstitial::SubscribeRewardedInterstitial() {
       [this](const engine::ads::AdError&) { HandleAdFailedToPresent(); });
   presentedHandler_ = rewardedInterstitial->OnPresented().Add([this] { HandleAdDidPresent(); });
   dismissedHandler_ = rewardedInterstitial->OnDismissed().Add([this] { HandleAdDidDismiss(); });
-  paidHandler_ = rewardedInterstitial->OnPaid().Add([this](const engine::ads::AdValue&) { HandlePaidEvent(); });
+  paidHandler_ =
+      rewardedInterstitial->OnPaid().Add([this](const engine::ads::AdValue&) { HandlePaidEvent(); });
 }
 
 void MRewardedInterstitial::UnsubscribeRewardedInterstitial() {
@@ -163,4 +164,6 @@ void MRewardedInterstitial::HandleAdDidDismiss() {
   LogToConsole("Rewarded interstitial ad has dismissed presentation.");
 }
 
-void MRewardedInterstitial::HandlePaidEvent() { LogToConsole("Rewarded interstitial ad has received a paid event."); }
+void MRewardedInterstitial::HandlePaidEvent() {
+  LogToConsole("Rewarded interstitial ad has received a paid event.");
+}

@@ -50,7 +50,8 @@ void RectManager::RectInit() {
 }
 
 void RectManager::SetSecondInstence() {
-  if (LumoManager* manager = LumoManager::Instance()) manager->ShowRectBanner(AdunitID, hide, Settings, Alternate, ID);
+  if (LumoManager* manager = LumoManager::Instance())
+    manager->ShowRectBanner(AdunitID, hide, Settings, Alternate, ID);
 }
 
 void RectManager::DestroyRect() {

@@ -18,7 +18,9 @@ void RequestAlternatesOf(const std::vector<engine::Ref<Unit>>& units, const std:
 }  // namespace
 
 void RequestsManager::Describe(engine::TypeBuilder<RequestsManager>& t) {
-  t.Op("RRRW", &RequestsManager::RRRW).Op("RRINTRW", &RequestsManager::RRINTRW).Op("RRINT", &RequestsManager::RRINT);
+  t.Op("RRRW", &RequestsManager::RRRW)
+      .Op("RRINTRW", &RequestsManager::RRINTRW)
+      .Op("RRINT", &RequestsManager::RRINT);
 }
 
 // A loaded video returns the delay to 30 s, as the two other formats do: otherwise one bad spell
@@ -45,7 +47,8 @@ void RequestsManager::ReRequestRW() {
 }
 
 void RequestsManager::RewardedInterstitialLoaded(const std::string& /*ID*/, bool /*alternate*/) {
-  if (LumoManager* manager = LumoManager::Instance()) manager->InterstitialRewardedRequestTimer = kInitialDelay;
+  if (LumoManager* manager = LumoManager::Instance())
+    manager->InterstitialRewardedRequestTimer = kInitialDelay;
 }
 
 void RequestsManager::RewardedInterstitialFailedToLoad(const std::string& ID, bool alternate) {
@@ -66,7 +69,8 @@ void RequestsManager::RewardedInterstitialDidDismiss(const std::string& /*ID*/, 
 }
 
 void RequestsManager::ReRequestINTRW() {
-  if (LumoManager* manager = LumoManager::Instance()) Invoke("RRINTRW", manager->InterstitialRewardedRequestTimer);
+  if (LumoManager* manager = LumoManager::Instance())
+    Invoke("RRINTRW", manager->InterstitialRewardedRequestTimer);
 }
 
 void RequestsManager::HandleInterstitialLoaded(const std::string& /*ID*/, bool /*alternate*/) {

@@ -31,8 +31,8 @@ SMID::IOD::Decoded SMID::IOD::Decode(const std::string& s) const {
 std::optional<std::string> SMID::IOD::Dr(const std::string& st) const {
   Decoded decoded = Decode(st);
   if (!decoded.id)
-    engine::Debug::LogWarning("ads: the ad unit id \"" + st + "\" looks encoded but does not decode (" + decoded.why +
-                              "); nothing is requested with it");
+    engine::Debug::LogWarning("ads: the ad unit id \"" + st + "\" looks encoded but does not decode (" +
+                              decoded.why + "); nothing is requested with it");
   return std::move(decoded.id);
 }
 

@@ -31,11 +31,8 @@ void SceneButtonsManager::SceneButtons::ShowAd() {
   LumoManager* manager = LumoManager::Instance();
   if (!manager) return;
   switch (AdType) {
-    case AdsTypes::None:
-      return;
-    case AdsTypes::Interstitial:
-      manager->ShowInterstitial();
-      return;
+    case AdsTypes::None: return;
+    case AdsTypes::Interstitial: manager->ShowInterstitial(); return;
     case AdsTypes::Rewarded:
       manager->ShowRewardBasedVideo(Reward);
       AttachRewardHandler();
@@ -44,9 +41,7 @@ void SceneButtonsManager::SceneButtons::ShowAd() {
       manager->ShowRewardedInterstitial(Reward);
       AttachRewardHandler();
       return;
-    case AdsTypes::MixRewardedFirst:
-      manager->ShowRewardConditional();
-      return;
+    case AdsTypes::MixRewardedFirst: manager->ShowRewardConditional(); return;
   }
 }
 

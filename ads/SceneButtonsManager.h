@@ -19,7 +19,13 @@ class GameObject;
 // action runs when the advert that click started pays its reward.
 class SceneButtonsManager : public engine::Component {
  public:
-  enum class AdsTypes { None = 0, Interstitial = 1, Rewarded = 2, RewardedInterstitial = 3, MixRewardedFirst = 4 };
+  enum class AdsTypes {
+    None = 0,
+    Interstitial = 1,
+    Rewarded = 2,
+    RewardedInterstitial = 3,
+    MixRewardedFirst = 4
+  };
 
   class AMReward {
    public:

@@ -74,7 +74,8 @@ void DrawAdCard(engine::OverlayPainter& painter, const engine::ads::SimulatedFul
                 const AdCardLayout& l, bool closeHovered, const std::string& title) {
   const float u = l.textScale;
   const Rect& p = l.panel;
-  painter.FillRect({0, 0, static_cast<float>(painter.width()), static_cast<float>(painter.height())}, kBackdrop);
+  painter.FillRect({0, 0, static_cast<float>(painter.width()), static_cast<float>(painter.height())},
+                   kBackdrop);
   painter.FillRect(p, kPanel);
   painter.OutlineRect(p, kPanelEdge, std::max(1.0f, 2 * u));
   painter.FillRect({p.x, p.y, p.width, 6 * u}, StripeColour(ad.Format));
@@ -82,15 +83,16 @@ void DrawAdCard(engine::OverlayPainter& painter, const engine::ads::SimulatedFul
   painter.FillRect(l.badge, kAccent);
   painter.DrawText("Test Ad", l.badge, 20 * u, TextAnchor::MiddleCenter, {0.1f, 0.08f, 0.02f, 1}, true);
 
-  painter.DrawText(title.empty() ? AdFormatTitle(ad.Format) : title, l.format, 56 * u, TextAnchor::MiddleCenter, kText,
-                   true);
+  painter.DrawText(title.empty() ? AdFormatTitle(ad.Format) : title, l.format, 56 * u,
+                   TextAnchor::MiddleCenter, kText, true);
   painter.DrawText(ad.AdUnitId, l.unit, 20 * u, TextAnchor::MiddleCenter, kMuted);
 
   if (ad.Rewarded) {
     const bool due = ad.RewardDue();
-    painter.DrawText(RewardStatusText(ad), l.status, 34 * u, TextAnchor::MiddleCenter, due ? kEarned : kAccent, true);
-    painter.DrawText(due ? "Close the advert to collect it" : "Closing now forfeits the reward", l.hint, 18 * u,
-                     TextAnchor::MiddleCenter, kMuted);
+    painter.DrawText(RewardStatusText(ad), l.status, 34 * u, TextAnchor::MiddleCenter,
+                     due ? kEarned : kAccent, true);
+    painter.DrawText(due ? "Close the advert to collect it" : "Closing now forfeits the reward", l.hint,
+                     18 * u, TextAnchor::MiddleCenter, kMuted);
   } else {
     painter.DrawText("Simulated advert \u00b7 close it to return to the game", l.hint, 18 * u,
                      TextAnchor::MiddleCenter, kMuted);

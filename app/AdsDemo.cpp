@@ -102,15 +102,20 @@ int RunAdsDemo(const CommandLine& cl) {
   engine::Text* console = nullptr;
   LumoManager* manager = BuildManager(console);
   engine::Ref<LumoManager> managerRef(manager);
-  auto rewardSubscription = LumoManager::SubscribeOnUserRewarded([&](CustomReward::Rewards kind, double amount) {
+  auto rewardSubscription = LumoManager::SubscribeOnUserRewarded([&](CustomReward::Rewards kind,
+                                                                     double amount) {
     std::printf("[%9.3f] reward  paid %s %g\n", eng.time().gameTime, RewardKindName(kind).c_str(), amount);
   });
 
   std::printf(
-      "offroad: ads demo: the ad manager in test mode on the simulated ads SDK (%s), one \"default\" unit per "
-      "format, alternates for interstitial (2), rewarded interstitial and app-open (1 each); the first retry after "
-      "%g s, each later one 30 s longer; a full-screen show every %g s (interstitial, rewarded video, rewarded "
-      "interstitial in turn); shown ads close after 6 s. Lines: game time, source (sdk: the SDK's record, console: "
+      "offroad: ads demo: the ad manager in test mode on the simulated ads SDK (%s), one \"default\" unit "
+      "per "
+      "format, alternates for interstitial (2), rewarded interstitial and app-open (1 each); the first retry "
+      "after "
+      "%g s, each later one 30 s longer; a full-screen show every %g s (interstitial, rewarded video, "
+      "rewarded "
+      "interstitial in turn); shown ads close after 6 s. Lines: game time, source (sdk: the SDK's record, "
+      "console: "
       "the manager's console), text.\n",
       path.c_str(), static_cast<double>(kFirstRetrySeconds), kShowEverySeconds);
   size_t consoleShown = 0, recordShown = 0;

@@ -78,8 +78,9 @@ void AdsView::ReadCloseClick() {
   const AdCardLayout layout = LayoutAdCard(engine::Canvas::screenWidth(), engine::Canvas::screenHeight());
   if (!Inside(layout.close, engine::Input::mousePosition())) return;
   const auto& [ad, title] = *shown;
-  engine::Debug::Log("ads view: closed the " + title + " advert" +
-                     (ad.Rewarded ? (ad.RewardDue() ? " after its countdown" : " before its countdown") : ""));
+  engine::Debug::Log(
+      "ads view: closed the " + title + " advert" +
+      (ad.Rewarded ? (ad.RewardDue() ? " after its countdown" : " before its countdown") : ""));
   if (sdk_.CurrentFullScreenAd())
     sdk_.CloseFullScreenAd();
   else
@@ -111,5 +112,6 @@ void AdsView::DrawFullScreen(engine::OverlayPainter& painter) {
   auto shown = AdOnScreen();
   if (!shown) return;
   const AdCardLayout layout = LayoutAdCard(painter.width(), painter.height());
-  DrawAdCard(painter, shown->first, layout, Inside(layout.close, engine::Input::mousePosition()), shown->second);
+  DrawAdCard(painter, shown->first, layout, Inside(layout.close, engine::Input::mousePosition()),
+             shown->second);
 }

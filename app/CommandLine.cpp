@@ -114,8 +114,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     return std::nullopt;
   }
   if (cl.adsDemo && !cl.scene.empty()) {
-    error = "--ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene " +
-            cl.scene;
+    error =
+        "--ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene " +
+        cl.scene;
     return std::nullopt;
   }
   return cl;

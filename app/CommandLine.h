@@ -6,9 +6,9 @@
 struct CommandLine {
   bool headless = false;
   bool help = false;
-  std::string scene;             // empty: the game's first scene
-  double seconds = 0;            // headless: how long to run; 0 = one frame
-  double dt = 1.0 / 60.0;        // headless: the fixed frame step
+  std::string scene;       // empty: the game's first scene
+  double seconds = 0;      // headless: how long to run; 0 = one frame
+  double dt = 1.0 / 60.0;  // headless: the fixed frame step
   std::optional<std::string> dataDir;
   std::optional<std::string> assetsDir;
   std::optional<std::string> screenshot;

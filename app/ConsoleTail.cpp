@@ -5,7 +5,9 @@
 #include "platform/core/Log.h"
 
 void ConsoleTail::Describe(engine::TypeBuilder<ConsoleTail>& t) {
-  t.Field("label", &ConsoleTail::label).Field("rows", &ConsoleTail::rows).Field("columns", &ConsoleTail::columns);
+  t.Field("label", &ConsoleTail::label)
+      .Field("rows", &ConsoleTail::rows)
+      .Field("columns", &ConsoleTail::columns);
 }
 
 int ConsoleTail::RowsOf(const std::string& line) const {

@@ -20,7 +20,14 @@ void Flush() {
 // The "store" subsystem looks the store up each time, so it follows whichever store is current.
 void KeepPlayerDataDurable(engine::Engine& engine) {
   engine.SetSubsystem(engine::FrameSlot::StoreCommit, "store",
-                      {.run = [] { engine::PlayerStore().EndFrame(); engine::PlayerBestRuns().EndFrame(); },
-                       .pause = [](bool paused) { if (paused) Flush(); },
+                      {.run =
+                           [] {
+                             engine::PlayerStore().EndFrame();
+                             engine::PlayerBestRuns().EndFrame();
+                           },
+                       .pause =
+                           [](bool paused) {
+                             if (paused) Flush();
+                           },
                        .shutdown = [] { Flush(); }});
 }

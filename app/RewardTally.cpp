@@ -3,7 +3,9 @@
 #include "menu/Prefs.h"
 
 void RewardTally::Describe(engine::TypeBuilder<RewardTally>& t) {
-  t.Field("label", &RewardTally::label).Field("PrefsKey", &RewardTally::PrefsKey).Field("caption", &RewardTally::caption);
+  t.Field("label", &RewardTally::label)
+      .Field("PrefsKey", &RewardTally::PrefsKey)
+      .Field("caption", &RewardTally::caption);
 }
 
 void RewardTally::Update() {

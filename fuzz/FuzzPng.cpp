@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const auto texture = engine::DecodePng(bytes, &error);
   if (texture) {
-    if (texture->pixels.size() != std::size_t(texture->width) * std::size_t(texture->height) * 4) std::abort();
+    if (texture->pixels.size() != std::size_t(texture->width) * std::size_t(texture->height) * 4)
+      std::abort();
   } else if (error.empty()) {
     std::abort();  // every refusal carries a reason
   }

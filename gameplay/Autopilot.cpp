@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr float kCruiseSpeed = 13;    // m/s on a straight
-constexpr float kSlowestSpeed = 6;    // m/s in the tightest turn
-constexpr float kArrivalSpeed = 8;    // m/s into the finish
+constexpr float kCruiseSpeed = 13;  // m/s on a straight
+constexpr float kSlowestSpeed = 6;  // m/s in the tightest turn
+constexpr float kArrivalSpeed = 8;  // m/s into the finish
 constexpr float kArrivalDistance = 30;
 constexpr float kFullLockDegrees = 25;  // the turn towards the target that asks for full steer
 constexpr float kStuckSeconds = 2.5f;
@@ -38,7 +38,8 @@ engine::Vector3 Lerp(engine::Vector3 a, engine::Vector3 b, float t) { return a +
 // The heading change in degrees between the segment into waypoint i and the one out of it.
 float TurnAt(const LevelRoute& route, size_t i) {
   if (i == 0 || i + 1 >= route.waypoints.size()) return 0;
-  const engine::Vector3 a = route.WorldWaypoint(i - 1), b = route.WorldWaypoint(i), c = route.WorldWaypoint(i + 1);
+  const engine::Vector3 a = route.WorldWaypoint(i - 1), b = route.WorldWaypoint(i),
+                        c = route.WorldWaypoint(i + 1);
   const float h1 = std::atan2(b.x - a.x, b.z - a.z), h2 = std::atan2(c.x - b.x, c.z - b.z);
   float d = std::fabs(h2 - h1);
   if (d > 3.14159265f) d = 2 * 3.14159265f - d;
@@ -132,7 +133,8 @@ void Autopilot::Drive() {
   }
 
   float sharpest = 0;
-  for (size_t i = segment_ + 1; i <= std::min(last, segment_ + 3); ++i) sharpest = std::max(sharpest, TurnAt(*route, i));
+  for (size_t i = segment_ + 1; i <= std::min(last, segment_ + 3); ++i)
+    sharpest = std::max(sharpest, TurnAt(*route, i));
   float wanted = std::clamp(kCruiseSpeed - 0.15f * sharpest, kSlowestSpeed, kCruiseSpeed);
   if (Flat(at, route->WorldWaypoint(last)) < kArrivalDistance) wanted = std::min(wanted, kArrivalSpeed);
 

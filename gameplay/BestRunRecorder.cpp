@@ -95,7 +95,8 @@ void BestRunRecorder::MakeGhost(engine::GameObject& vehicle) {
   for (const engine::MeshRenderer* source : meshes) {
     const engine::GameObject& part = source->gameObject();
     engine::GameObject* copy = engine::GameObject::Create(part.name, ghost);
-    copy->transform().SetLocalPosition(vehicle.transform().InverseTransformPoint(part.transform().position()));
+    copy->transform().SetLocalPosition(
+        vehicle.transform().InverseTransformPoint(part.transform().position()));
     copy->transform().SetLocalRotation(toVehicle * part.transform().rotation());
     copy->transform().SetLocalScale(part.transform().localScale());
     auto* mesh = copy->AddComponent<engine::MeshRenderer>();
@@ -151,6 +152,7 @@ void BestRunRecorder::AnnotatePanel() {
   }
   if (text->text.rfind("Time:", 0) != 0) return;
   const float best = newBest_ || !previous_ ? time_ : previous_->time;
-  text->text = "Time: " + FormatTime(time_) + "   Best: " + FormatTime(best) + (newBest_ ? "   New best!" : "");
+  text->text =
+      "Time: " + FormatTime(time_) + "   Best: " + FormatTime(best) + (newBest_ ? "   New best!" : "");
   annotated_ = true;
 }

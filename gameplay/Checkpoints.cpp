@@ -12,8 +12,9 @@ void Checkpoints::OnTriggerEnter(engine::Collider& /*other*/) {
   GameManager* controller = GameManager::instance.Get();
   engine::GameObject* chain = cp.Get();
   if (!controller || !chain || chain->children().empty()) {
-    engine::Debug::LogWarning("Checkpoints: " + gameObject().Path() +
-                              (!controller ? " has no level controller" : " has no chain of checkpoints in cp"));
+    engine::Debug::LogWarning(
+        "Checkpoints: " + gameObject().Path() +
+        (!controller ? " has no level controller" : " has no chain of checkpoints in cp"));
     return;
   }
   const int total = static_cast<int>(chain->children().size());
@@ -24,5 +25,6 @@ void Checkpoints::OnTriggerEnter(engine::Collider& /*other*/) {
     return;
   }
   controller->cp_count = passed + 1;
-  if (controller->cp_count >= 0 && controller->cp_count < total) chain->children()[controller->cp_count]->SetActive(true);
+  if (controller->cp_count >= 0 && controller->cp_count < total)
+    chain->children()[controller->cp_count]->SetActive(true);
 }

@@ -2,7 +2,9 @@
 
 #include "platform/core/GameObject.h"
 
-void CloseBtn::Describe(engine::TypeBuilder<CloseBtn>& t) { t.Op("StartShowButton", &CloseBtn::StartShowButton); }
+void CloseBtn::Describe(engine::TypeBuilder<CloseBtn>& t) {
+  t.Op("StartShowButton", &CloseBtn::StartShowButton);
+}
 
 void CloseBtn::StartShowButton() { StartRoutine(ShowButton()); }
 

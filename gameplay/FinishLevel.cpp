@@ -16,7 +16,8 @@ void FinishLevel::OnTriggerStay(engine::Collider& other) {
   if (auto* body = vehicle.GetComponent<engine::Rigidbody>()) {
     body->SetIsKinematic(true);
   } else {
-    engine::Debug::LogWarning("FinishLevel: " + vehicle.Path() + " is tagged Player but has no Rigidbody to stop");
+    engine::Debug::LogWarning("FinishLevel: " + vehicle.Path() +
+                              " is tagged Player but has no Rigidbody to stop");
   }
   if (dropScheduled_) return;
   dropScheduled_ = true;

@@ -16,15 +16,16 @@ template <class T>
 const T* EntryFor(const std::vector<T>& array, const char* arrayName, int number) {
   const auto index = static_cast<size_t>(number - 1);
   if (index >= array.size()) {
-    engine::Debug::LogWarning("GameManager: " + std::string(arrayName) + " has no entry " + std::to_string(index) +
-                              " (it holds " + std::to_string(array.size()) + "), so number " +
-                              std::to_string(number) + " is not set up there");
+    engine::Debug::LogWarning("GameManager: " + std::string(arrayName) + " has no entry " +
+                              std::to_string(index) + " (it holds " + std::to_string(array.size()) +
+                              "), so number " + std::to_string(number) + " is not set up there");
     return nullptr;
   }
   return &array[index];
 }
 
-engine::GameObject* ObjectFor(const std::vector<engine::ObjectRef>& array, const char* arrayName, int number) {
+engine::GameObject* ObjectFor(const std::vector<engine::ObjectRef>& array, const char* arrayName,
+                              int number) {
   const engine::ObjectRef* entry = EntryFor(array, arrayName, number);
   if (!entry) return nullptr;
   if (!*entry) {
@@ -106,7 +107,8 @@ void GameManager::PlaceVehicleAt(int levelNumber) {
   engine::GameObject* spawn = ObjectFor(spawnPoints, "spawnPoints", levelNumber);
   if (!spawn) return;
   if (!selectedVehicle) {
-    engine::Debug::LogWarning("GameManager: no vehicle is selected and the scene assigns none, so no vehicle is placed");
+    engine::Debug::LogWarning(
+        "GameManager: no vehicle is selected and the scene assigns none, so no vehicle is placed");
     return;
   }
   selectedVehicle->transform().SetPosition(spawn->transform().position());

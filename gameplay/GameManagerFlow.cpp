@@ -126,7 +126,8 @@ void GameManager::Horn() {
   if (engine::AudioSource* source = audioSource.Get()) {
     source->PlayOneShot(impact);
   } else {
-    engine::Debug::LogWarning("GameManager: no AudioSource on " + gameObject().Path() + " to sound the horn on");
+    engine::Debug::LogWarning("GameManager: no AudioSource on " + gameObject().Path() +
+                              " to sound the horn on");
   }
 }
 

@@ -32,6 +32,7 @@ void LevelCompleteSummary::Update() {
     coins->text = "Coins earned: +" + std::to_string(Prefs::GetInt(PrefsKeys::Coins, 0) - coinsAtStart_);
   if (engine::Text* time = timeTakenText.Get()) {
     const long seconds = std::lround(engine::Time::time() - startedAt_);
-    time->text = "Time: " + TwoDigits(static_cast<float>(seconds / 60)) + ":" + TwoDigits(static_cast<float>(seconds % 60));
+    time->text = "Time: " + TwoDigits(static_cast<float>(seconds / 60)) + ":" +
+                 TwoDigits(static_cast<float>(seconds % 60));
   }
 }

@@ -15,7 +15,8 @@ void Timer::Describe(engine::TypeBuilder<Timer>& t) {
 
 void Timer::Start() {
   CounterText = GetComponent<engine::Text>();
-  if (!CounterText) engine::Debug::LogWarning("Timer: " + gameObject().Path() + " has no Text to show the time on");
+  if (!CounterText)
+    engine::Debug::LogWarning("Timer: " + gameObject().Path() + " has no Text to show the time on");
   Once = true;
 }
 

@@ -6,6 +6,7 @@ enum class AdTypes { FullScreen = 0, Banner250x350 = 1, Icon200x200 = 2 };
 
 template <>
 struct engine::EnumNames<AdTypes> {
-  static constexpr std::pair<const char*, AdTypes> values[] = {
-      {"FullScreen", AdTypes::FullScreen}, {"Banner250x350", AdTypes::Banner250x350}, {"Icon200x200", AdTypes::Icon200x200}};
+  static constexpr std::pair<const char*, AdTypes> values[] = {{"FullScreen", AdTypes::FullScreen},
+                                                               {"Banner250x350", AdTypes::Banner250x350},
+                                                               {"Icon200x200", AdTypes::Icon200x200}};
 };

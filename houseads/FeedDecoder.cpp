@@ -40,7 +40,7 @@ constexpr PackTable kPack;
 // and where a number begins is never searched for.
 // Returns the start of the first number not written to `out`.
 __attribute__((target("ssse3,popcnt"))) const char* ReadWholeBlocksSsse3(const char* p, const char* end,
-                                                                          std::uint8_t*& out) {
+                                                                         std::uint8_t*& out) {
   const __m128i zeroChar = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), dashChar = _mm_set1_epi8('-');
   // Looked up by a digit: ten times it, a hundred times it (the hundreds digit of a byte is
   // at most 2), and the most the last two digits may make under it.
@@ -65,11 +65,13 @@ __attribute__((target("ssse3,popcnt"))) const char* ReadWholeBlocksSsse3(const c
     const __m128i isDigit4 = _mm_alignr_epi8(isDigit, prevIsDigit, 12);
     const __m128i ones = _mm_alignr_epi8(digits, prevDigits, 15);
     const __m128i tens = _mm_and_si128(_mm_alignr_epi8(digits, prevDigits, 14), isDigit1);
-    const __m128i hundreds = _mm_and_si128(_mm_alignr_epi8(digits, prevDigits, 13), _mm_and_si128(isDigit1, isDigit2));
+    const __m128i hundreds =
+        _mm_and_si128(_mm_alignr_epi8(digits, prevDigits, 13), _mm_and_si128(isDigit1, isDigit2));
     const __m128i lastTwo = _mm_add_epi8(_mm_shuffle_epi8(times10, tens), ones);
     const __m128i value = _mm_add_epi8(_mm_shuffle_epi8(times100, hundreds), lastTwo);
     const __m128i above255 = _mm_cmpgt_epi8(lastTwo, _mm_shuffle_epi8(mostBelow, hundreds));
-    const __m128i fourDigits = _mm_and_si128(_mm_and_si128(isDigit1, isDigit2), _mm_and_si128(isDigit3, isDigit4));
+    const __m128i fourDigits =
+        _mm_and_si128(_mm_and_si128(isDigit1, isDigit2), _mm_and_si128(isDigit3, isDigit4));
     // At a "-": the number before it is empty, longer than three digits or above 255.
     const __m128i wrong = _mm_or_si128(_mm_andnot_si128(isDigit1, isDash),
                                        _mm_and_si128(isDash, _mm_or_si128(fourDigits, above255)));
@@ -77,8 +79,9 @@ __attribute__((target("ssse3,popcnt"))) const char* ReadWholeBlocksSsse3(const c
 
     const unsigned dashes = static_cast<unsigned>(_mm_movemask_epi8(isDash));
     const unsigned low = dashes & 0xFF, high = dashes >> 8;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
-                     _mm_shuffle_epi8(value, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPack.lanes[low]))));
+    _mm_storel_epi64(
+        reinterpret_cast<__m128i*>(o),
+        _mm_shuffle_epi8(value, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPack.lanes[low]))));
     o += std::popcount(low);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
                      _mm_shuffle_epi8(_mm_srli_si128(value, 8),
@@ -117,7 +120,8 @@ std::string FeedDecoder::ReadBody(std::string_view body) {
 std::vector<std::string_view> FeedDecoder::SplitItems(std::string_view text) {
   std::vector<std::string_view> items;
   size_t start = 0;
-  for (size_t hit = text.find(kSeparator); hit != std::string_view::npos; hit = text.find(kSeparator, start)) {
+  for (size_t hit = text.find(kSeparator); hit != std::string_view::npos;
+       hit = text.find(kSeparator, start)) {
     items.push_back(text.substr(start, hit - start));
     start = hit + kSeparator.size();
   }
@@ -139,7 +143,8 @@ FeedDecoder::Between FeedDecoder::FindBetween(std::string_view content, std::str
   return Between::Found;
 }
 
-std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::string_view text, std::string& why) {
+std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::string_view text,
+                                                                      std::string& why) {
   size_t i = 0;
   while (i < text.size() && text[i] == '-') ++i;
   const char* p = text.data() + i;
@@ -162,7 +167,8 @@ std::optional<std::vector<std::uint8_t>> FeedDecoder::ParseImageBytes(std::strin
         why = "the image field is empty";
         return std::nullopt;
       }
-      return (p == end || *p == '-') ? fail(out, "is empty (a doubled or trailing \"-\")") : fail(out, "is not a decimal number");
+      return (p == end || *p == '-') ? fail(out, "is empty (a doubled or trailing \"-\")")
+                                     : fail(out, "is not a decimal number");
     }
     // Up to three digits without a check, then any further ones (leading zeros) one by one.
     unsigned value = static_cast<unsigned>(*p++ - '0');

@@ -3,7 +3,9 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Controls.h"
 
-void NewASlave::Describe(engine::TypeBuilder<NewASlave>& t) { t.Op("OnClickListener", &NewASlave::OnClickListener); }
+void NewASlave::Describe(engine::TypeBuilder<NewASlave>& t) {
+  t.Op("OnClickListener", &NewASlave::OnClickListener);
+}
 
 void NewASlave::SetAd(const AdObject& ad) {
   if (!image) {

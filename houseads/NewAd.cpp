@@ -47,7 +47,8 @@ NewAd* NewAd::FindInLoadedScenes() { return engine::FindObjectOfType<NewAd>(); }
 void NewAd::RequestAd() {
   adFetched = false;
   const auto address = NewCrypt::Decrypt(fileUrl);
-  const auto uri = address ? ResolveFeedAddress(*address, engine::SceneManager::AssetsFolder().string()) : std::nullopt;
+  const auto uri =
+      address ? ResolveFeedAddress(*address, engine::SceneManager::AssetsFolder().string()) : std::nullopt;
   if (!uri) {
     // An address that does not decrypt, or a file address that would leave the assets
     // folder, cannot be reached: the fetch fails as a download would.
@@ -123,7 +124,8 @@ engine::SpritePtr NewAd::LoadSprite(const engine::TexturePtr& texture) {
 }
 
 std::string NewAd::LoadUrl(const std::string& bundleid) {
-  return std::string("https://") + build_settings::kStoreHost + "/store/apps/details?id=" + PercentEncode(bundleid);
+  return std::string("https://") + build_settings::kStoreHost +
+         "/store/apps/details?id=" + PercentEncode(bundleid);
 }
 
 AdTypes NewAd::LoadAdType(const std::string& adtype) {

@@ -39,7 +39,8 @@ class NewAd : public engine::Component {
   void RegisterAdObject(NewA* slot);
   void ShowFullScreen();
   void DecryptAndProceed(const std::string& str);
-  std::string GetBetween(const std::string& content, const std::string& startString, const std::string& endString);
+  std::string GetBetween(const std::string& content, const std::string& startString,
+                         const std::string& endString);
   static engine::TexturePtr LoadPNG(std::span<const std::uint8_t> bytes);
   engine::SpritePtr LoadSprite(const engine::TexturePtr& texture);
   std::string LoadUrl(const std::string& bundleid);

@@ -27,7 +27,8 @@ std::string ReplaceAll(const std::string& text, std::string_view from, std::stri
 std::optional<std::string> NewCrypt::Decrypt(const std::string& data) {
   auto result = Secure::Decrypt(RemoveSubstitution(data), myepcode());
   if (!result.text) {
-    engine::Debug::LogWarning("NewCrypt: an encrypted house-ad text does not decrypt (" + result.failure + ")");
+    engine::Debug::LogWarning("NewCrypt: an encrypted house-ad text does not decrypt (" + result.failure +
+                              ")");
   }
   return std::move(result.text);
 }

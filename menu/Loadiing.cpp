@@ -23,7 +23,8 @@ void Loadiing::ResetLoading() {
 }
 
 void Loadiing::Start() {
-  if (!loading) engine::Debug::LogWarning("Loadiing on \"" + gameObject().Path() + "\" has no bar, so it stays still");
+  if (!loading)
+    engine::Debug::LogWarning("Loadiing on \"" + gameObject().Path() + "\" has no bar, so it stays still");
   ResetLoading();
 }
 

@@ -104,7 +104,8 @@ void MenuManager::MoreApps() { engine::Os::OpenURL(StorePageUrl(engine::Os::Appl
 
 // ---------------------------------------------------------------- garage
 
-std::optional<int> MenuManager::VehicleNumberOfCard(const engine::GameObject& card, const char* operation) const {
+std::optional<int> MenuManager::VehicleNumberOfCard(const engine::GameObject& card,
+                                                    const char* operation) const {
   std::optional<std::int32_t> number = ParseDecimalInt(card.name);
   if (!number || *number < 1 || static_cast<size_t>(*number) > vehicles.size()) {
     engine::Debug::LogWarning(std::string("MenuManager.") + operation + ": card \"" + card.Path() +
@@ -120,8 +121,8 @@ engine::GameObject* MenuManager::ModelOfCard(const engine::GameObject& card, con
   if (!number) return nullptr;
   engine::GameObject* model = vehicles[static_cast<size_t>(*number - 1)].Get();
   if (!model)
-    engine::Debug::LogWarning(std::string("MenuManager.") + operation + ": the garage has no model for vehicle " +
-                              std::to_string(*number));
+    engine::Debug::LogWarning(std::string("MenuManager.") + operation +
+                              ": the garage has no model for vehicle " + std::to_string(*number));
   return model;
 }
 
@@ -186,8 +187,8 @@ void MenuManager::BuyWeapon(engine::GameObject* buyButton) {
 
 void MenuManager::PlayLevel(int n) {
   if (!loadingPanel) {
-    engine::Debug::LogWarning("MenuManager.PlayLevel: no loading panel is set, so level " + std::to_string(n) +
-                              " cannot start");
+    engine::Debug::LogWarning("MenuManager.PlayLevel: no loading panel is set, so level " +
+                              std::to_string(n) + " cannot start");
     return;
   }
   loadingPanel->SetActive(true);
@@ -202,7 +203,8 @@ void MenuManager::PlayLevel(int n) {
 }
 
 void MenuManager::ShowRewardedAd() {
-  if (LumoManager* ads = LumoManager::Instance()) ads->ShowRewardedAdsOnly(CustomReward(CustomReward::Rewards::Coins, kRewardedCoins));
+  if (LumoManager* ads = LumoManager::Instance())
+    ads->ShowRewardedAdsOnly(CustomReward(CustomReward::Rewards::Coins, kRewardedCoins));
 }
 
 // Every reward reported while the menu is enabled is paid in coins, whatever its kind. An

@@ -21,7 +21,7 @@ class MenuManager : public engine::Component {
   engine::ObjectRef mainMenu;
   engine::ObjectRef vehicleSelectionPanel;
   engine::ObjectRef levelSelectionPanel;
-  engine::ObjectRef loadingPanel;  // carries the Loadiing
+  engine::ObjectRef loadingPanel;           // carries the Loadiing
   std::vector<engine::ObjectRef> vehicles;  // entry V-1: the garage model of vehicle V
   engine::Ref<engine::Text> coins_Text;
   // The menu controller that started last; it reads as null once its scene is gone.

@@ -34,7 +34,9 @@ bool Prefs::HasKey(std::string_view key) { return engine::PlayerStore().HasKey(k
 
 void Prefs::Save() { engine::PlayerStore().Flush(); }
 
-void Prefs::SetString(std::string_view key, std::string_view value) { engine::PlayerStore().SetString(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  engine::PlayerStore().SetString(key, value);
+}
 void Prefs::SetInt(std::string_view key, std::int32_t value) { engine::PlayerStore().SetInt(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { engine::PlayerStore().SetFloat(key, value); }
 void Prefs::SetBool(std::string_view key, bool value) { SetString(key, Lower(Word(value))); }

@@ -4,5 +4,6 @@
 #include "houseads/UrlEncoding.h"
 
 std::string StorePageUrl(std::string_view appId) {
-  return std::string("https://") + build_settings::kStoreHost + "/store/apps/details?id=" + PercentEncode(appId);
+  return std::string("https://") + build_settings::kStoreHost +
+         "/store/apps/details?id=" + PercentEncode(appId);
 }

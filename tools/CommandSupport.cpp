@@ -28,13 +28,15 @@ Needed NeedPassPhrase(std::string_view command, const ParsedArguments& arguments
 
 Needed NeedSingleText(std::string_view command, const ParsedArguments& arguments, std::ostream& err) {
   if (arguments.positionals.size() != 1) {
-    PrintUsageError(command, arguments.positionals.empty() ? "TEXT is missing" : "expected exactly one TEXT", err);
+    PrintUsageError(command, arguments.positionals.empty() ? "TEXT is missing" : "expected exactly one TEXT",
+                    err);
     return {std::nullopt, kExitUsage};
   }
   return {arguments.positionals.front(), kExitOk};
 }
 
-NeededPhraseAndText NeedPhraseAndText(std::string_view command, const ParsedArguments& arguments, std::ostream& err) {
+NeededPhraseAndText NeedPhraseAndText(std::string_view command, const ParsedArguments& arguments,
+                                      std::ostream& err) {
   auto phrase = NeedPassPhrase(command, arguments, err);
   if (!phrase.value) return {std::nullopt, phrase.exitCode};
   auto text = NeedSingleText(command, arguments, err);

@@ -31,7 +31,8 @@ struct NeededPhraseAndText {
   std::optional<PhraseAndText> value;
   int exitCode = 0;
 };
-NeededPhraseAndText NeedPhraseAndText(std::string_view command, const ParsedArguments& arguments, std::ostream& err);
+NeededPhraseAndText NeedPhraseAndText(std::string_view command, const ParsedArguments& arguments,
+                                      std::ostream& err);
 
 void PrintUsageError(std::string_view command, std::string_view message, std::ostream& err);
 

@@ -4,12 +4,8 @@ namespace feedtool {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      EncodeIdCommand(),
-      DecodeIdCommand(),
-      EncodeTextCommand(),
-      DecodeTextCommand(),
-      MakeFeedCommand(),
-      ReadFeedCommand(),
+      EncodeIdCommand(),   DecodeIdCommand(), EncodeTextCommand(),
+      DecodeTextCommand(), MakeFeedCommand(), ReadFeedCommand(),
   };
   return commands;
 }

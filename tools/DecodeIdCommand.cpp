@@ -31,13 +31,15 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
 }  // namespace
 
 Command DecodeIdCommand() {
-  return {kName, "decode an ad unit id as the game does",
+  return {kName,
+          "decode an ad unit id as the game does",
           "Usage: feedtool decode-id --pass-file FILE TEXT\n"
           "\n"
           "Prints the ad unit id the game requests with for TEXT: the decoded id when TEXT\n"
           "has the shape of Base64, else TEXT unchanged. Exits with 1 when TEXT has the\n"
           "shape of Base64 but does not decode with the pass phrase in FILE.\n",
-          {{"--pass-file", true}}, Run};
+          {{"--pass-file", true}},
+          Run};
 }
 
 }  // namespace feedtool

@@ -25,14 +25,16 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
 }  // namespace
 
 Command EncodeIdCommand() {
-  return {kName, "encode an ad unit id for an AdUnitID field",
+  return {kName,
+          "encode an ad unit id for an AdUnitID field",
           "Usage: feedtool encode-id --pass-file FILE TEXT\n"
           "\n"
           "Prints TEXT (an ad unit id) in its encoded form: Base64 of a random 32-byte salt,\n"
           "a random 32-byte IV and the Rijndael-256-CBC ciphertext, keyed by PBKDF2-HMAC-SHA1\n"
           "of the pass phrase in FILE (31 printable ASCII characters). The game decodes it\n"
           "when built with the same pass phrase.\n",
-          {{"--pass-file", true}}, Run};
+          {{"--pass-file", true}},
+          Run};
 }
 
 }  // namespace feedtool

@@ -25,7 +25,8 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
 }  // namespace
 
 Command EncodeTextCommand() {
-  return {kName, "encrypt a feed address or store id for the house-ad feed",
+  return {kName,
+          "encrypt a feed address or store id for the house-ad feed",
           "Usage: feedtool encode-text --pass-file FILE [--obfuscate] TEXT\n"
           "\n"
           "Prints TEXT in the house-ad feed's encrypted text form (the feed address of\n"
@@ -34,7 +35,8 @@ Command EncodeTextCommand() {
           "\n"
           "  --obfuscate   write every K as ?-#-? and scatter *_* filler through the text;\n"
           "                the game undoes both before decoding.\n",
-          {{"--pass-file", true}, {"--obfuscate", false}}, Run};
+          {{"--pass-file", true}, {"--obfuscate", false}},
+          Run};
 }
 
 }  // namespace feedtool

@@ -7,7 +7,8 @@
 
 namespace feedtool {
 
-std::optional<std::string> EncodeFeedText(std::string_view text, std::string_view passPhrase, bool obfuscate) {
+std::optional<std::string> EncodeFeedText(std::string_view text, std::string_view passPhrase,
+                                          bool obfuscate) {
   const auto bytes = EncryptWithPassPhrase(text, passPhrase);
   if (!bytes) return std::nullopt;
   std::string base64 = engine::Base64Encode(*bytes);

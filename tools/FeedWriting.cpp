@@ -2,7 +2,8 @@
 
 namespace feedtool {
 
-std::string WriteFeedItem(std::string_view kind, std::span<const std::uint8_t> image, std::string_view encryptedId) {
+std::string WriteFeedItem(std::string_view kind, std::span<const std::uint8_t> image,
+                          std::string_view encryptedId) {
   std::string item;
   item.reserve(image.size() * 4 + encryptedId.size() + 64);
   item += "[{head}]";

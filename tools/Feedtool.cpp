@@ -27,7 +27,8 @@ void PrintOverallHelp(std::ostream& out) {
 class DebugLogToStream {
  public:
   explicit DebugLogToStream(std::ostream& err) {
-    engine::Debug::SetSink([&err](engine::LogLevel, std::string_view text) { err << "feedtool: " << text << "\n"; });
+    engine::Debug::SetSink(
+        [&err](engine::LogLevel, std::string_view text) { err << "feedtool: " << text << "\n"; });
   }
   ~DebugLogToStream() { engine::Debug::SetSink(nullptr); }
   DebugLogToStream(const DebugLogToStream&) = delete;

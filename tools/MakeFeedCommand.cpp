@@ -72,8 +72,9 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
     if (const auto size = KindSize(spec->kind)) {
       const auto texture = engine::DecodePng(png);
       if (texture && (texture->width != size->first || texture->height != size->second))
-        err << "feedtool make-feed: warning: " << spec->pngFile << " is " << texture->width << "x" << texture->height
-            << ", not the " << size->first << "x" << size->second << " of its kind; the game stretches it\n";
+        err << "feedtool make-feed: warning: " << spec->pngFile << " is " << texture->width << "x"
+            << texture->height << ", not the " << size->first << "x" << size->second
+            << " of its kind; the game stretches it\n";
     }
     const auto id = EncodeFeedText(spec->storeId, *phrase.value, arguments.Has("--obfuscate"));
     if (!id) {
@@ -100,15 +101,16 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
     std::filesystem::remove(temporary, ec);
     return kExitFailure;
   }
-  out << "wrote " << items.size() << (items.size() == 1 ? " item (" : " items (") << feed.size() << " bytes) to "
-      << *outFile << "\n";
+  out << "wrote " << items.size() << (items.size() == 1 ? " item (" : " items (") << feed.size()
+      << " bytes) to " << *outFile << "\n";
   return kExitOk;
 }
 
 }  // namespace
 
 Command MakeFeedCommand() {
-  return {kName, "build a house-ad feed file from PNG images, kinds and store ids",
+  return {kName,
+          "build a house-ad feed file from PNG images, kinds and store ids",
           "Usage: feedtool make-feed --pass-file FILE --out FEED [--obfuscate] KIND:STORE_ID:PNG_FILE...\n"
           "\n"
           "Writes the house-ad feed the game downloads: one item per argument, in order.\n"
@@ -118,7 +120,8 @@ Command MakeFeedCommand() {
           "replaced whole or not at all.\n"
           "\n"
           "  --obfuscate   write every K of the encrypted ids as ?-#-? and scatter *_* filler.\n",
-          {{"--pass-file", true}, {"--out", true}, {"--obfuscate", false}}, Run};
+          {{"--pass-file", true}, {"--out", true}, {"--obfuscate", false}},
+          Run};
 }
 
 }  // namespace feedtool

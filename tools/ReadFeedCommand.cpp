@@ -70,20 +70,22 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
     else
       out << " (not a PNG)";
     if (id.text)
-      out << " https://" << build_settings::kStoreHost << "/store/apps/details?id=" << PercentEncode(*id.text);
+      out << " https://" << build_settings::kStoreHost
+          << "/store/apps/details?id=" << PercentEncode(*id.text);
     else
       out << " (no link)";
     out << "\n";
   }
   int exitCode = kExitOk;
   if (feed.stop) {
-    err << "feedtool read-feed: the decoding stops at item " << feed.stop->itemIndex << ": " << feed.stop->reason
-        << "\n";
+    err << "feedtool read-feed: the decoding stops at item " << feed.stop->itemIndex << ": "
+        << feed.stop->reason << "\n";
     exitCode = kExitFailure;
   }
   // Not one link would work in the game: most likely the feed was made with another pass phrase.
   if (!feed.items.empty() && decrypted == 0) {
-    err << "feedtool read-feed: no store id decrypts with this pass phrase (was the feed made with another pass "
+    err << "feedtool read-feed: no store id decrypts with this pass phrase (was the feed made with another "
+           "pass "
            "file?)\n";
     exitCode = kExitFailure;
   }
@@ -97,14 +99,16 @@ int Run(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) 
 }  // namespace
 
 Command ReadFeedCommand() {
-  return {kName, "decode a house-ad feed file or URL and list its ads",
+  return {kName,
+          "decode a house-ad feed file or URL and list its ads",
           "Usage: feedtool read-feed --pass-file FILE FEED_FILE|URL\n"
           "\n"
           "Decodes the feed as the game does and prints one line per ad: kind, store id,\n"
           "image width x height and store link. Where the decoding stops, it says at which\n"
           "item (counted from 0) and why, and exits 1. It also exits 1 when the feed holds no\n"
           "ads, or when no store id in it decrypts with the pass phrase in FILE.\n",
-          {{"--pass-file", true}}, Run};
+          {{"--pass-file", true}},
+          Run};
 }
 
 }  // namespace feedtool

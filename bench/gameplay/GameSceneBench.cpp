@@ -49,7 +49,11 @@ void BM_LoadGameSceneOnly(benchmark::State& state) { LoadGame(state); }
 BENCHMARK(BM_LoadGameSceneOnly)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadGameSceneAndStartLevel(benchmark::State& state) { LoadGame(state); }
-BENCHMARK(BM_LoadGameSceneAndStartLevel)->DenseRange(1, 25, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadGameSceneAndStartLevel)
+    ->DenseRange(1, 25, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -54,7 +54,8 @@ struct Fixture {
     for (int i = 0; i < kImages; ++i) {
       pngs.push_back(PromoPng(i));
       pngBytes += pngs.back().size();
-      const auto id = feedtool::EncodeFeedText("com.offroad.promo" + std::to_string(i), engine::BuildPassPhrase(), true);
+      const auto id =
+          feedtool::EncodeFeedText("com.offroad.promo" + std::to_string(i), engine::BuildPassPhrase(), true);
       items.push_back(feedtool::WriteFeedItem(kinds[i % 4], pngs.back(), *id));
     }
     feed = feedtool::WriteFeed(items);

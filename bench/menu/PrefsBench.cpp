@@ -11,8 +11,9 @@
 
 namespace {
 
-const char* const kKeys[] = {"vehicles", "Level", "RoboLevelCompleted", "Volume", "Controls",
-                             "2", "3", "4", "5", "6", "7", "8", "9", "10", "RewardCoins"};
+const char* const kKeys[] = {
+    "vehicles", "Level", "RoboLevelCompleted", "Volume", "Controls", "2", "3", "4", "5", "6", "7", "8",
+    "9",        "10",    "RewardCoins"};
 
 void BM_PrefsGetInt(benchmark::State& state) {
   engine::ScopedPlayerStore store;

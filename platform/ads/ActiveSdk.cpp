@@ -47,7 +47,8 @@ SecondAdNetwork& SecondNetwork() {
 
 void SetSecondNetwork(std::shared_ptr<SecondAdNetwork> network) { InstalledNetwork() = std::move(network); }
 
-ScopedSecondNetwork::ScopedSecondNetwork(std::shared_ptr<SecondAdNetwork> network) : previous_(InstalledNetwork()) {
+ScopedSecondNetwork::ScopedSecondNetwork(std::shared_ptr<SecondAdNetwork> network)
+    : previous_(InstalledNetwork()) {
   SetSecondNetwork(std::move(network));
 }
 ScopedSecondNetwork::~ScopedSecondNetwork() { SetSecondNetwork(std::move(previous_)); }

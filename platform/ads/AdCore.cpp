@@ -22,7 +22,8 @@ std::string_view ToString(AdSignal signal) {
 AdCore::AdCore(std::shared_ptr<AdBackend> backend, AdId id, AdFormat format, std::string adUnitId)
     : backend_(std::move(backend)), id_(id), format_(format), adUnitId_(std::move(adUnitId)) {}
 
-std::shared_ptr<AdCore> MakeAdCore(std::shared_ptr<AdBackend> backend, AdId id, AdFormat format, std::string adUnitId) {
+std::shared_ptr<AdCore> MakeAdCore(std::shared_ptr<AdBackend> backend, AdId id, AdFormat format,
+                                   std::string adUnitId) {
   return std::make_shared<AdCore>(std::move(backend), id, format, std::move(adUnitId));
 }
 

@@ -105,7 +105,8 @@ class AdCore : public std::enable_shared_from_this<AdCore> {
   bool onScreen_ = false;
 };
 
-std::shared_ptr<AdCore> MakeAdCore(std::shared_ptr<AdBackend> backend, AdId id, AdFormat format, std::string adUnitId);
+std::shared_ptr<AdCore> MakeAdCore(std::shared_ptr<AdBackend> backend, AdId id, AdFormat format,
+                                   std::string adUnitId);
 
 // Hands a signal to the main thread; callable from any thread.
 void PostSignal(std::weak_ptr<AdCore> ad, AdSignalData data);

@@ -31,7 +31,15 @@ struct AdSize {
 std::string ToString(AdSize size);
 
 // The SDK's named banner places, numbered as they are stored in scene data.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 
 std::string_view ToString(AdPosition position);
 

@@ -33,17 +33,19 @@ class AdsSdk {
   virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
   virtual RequestConfiguration GetRequestConfiguration() const = 0;
 
-  virtual std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
+  virtual std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                                   AdPosition position) = 0;
   // With the view's top-left corner at x, y from the screen's top-left corner, in screen units.
-  virtual std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, int x, int y) = 0;
+  virtual std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, int x,
+                                                   int y) = 0;
 
   virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
   virtual std::unique_ptr<RewardedAd> CreateRewarded(const std::string& adUnitId) = 0;
 
   virtual void LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
                                         RewardedInterstitialLoadCallback onLoaded) = 0;
-  virtual void LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
-                           AppOpenLoadCallback onLoaded) = 0;
+  virtual void LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation,
+                           const AdRequest& request, AppOpenLoadCallback onLoaded) = 0;
 
   // The SDK's main-thread executor: runs `step` on the main thread during the next frame.
   virtual void RunOnMainThread(std::function<void()> step) = 0;

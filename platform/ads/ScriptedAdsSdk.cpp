@@ -175,12 +175,14 @@ std::unique_ptr<BannerView> ScriptedAdsSdk::CreateBanner(const std::string& adUn
   auto core = state_->MakeCore(AdFormat::Banner, adUnitId);
   core->Placement = {size, position, 0, 0};
   state_->ads.back().info.Placement = core->Placement;
-  state_->Record("banner.create " + adUnitId + " " + ToString(size) + " at " + std::string(ToString(position)),
-                 core->Id());
+  state_->Record(
+      "banner.create " + adUnitId + " " + ToString(size) + " at " + std::string(ToString(position)),
+      core->Id());
   return std::make_unique<BannerView>(std::move(core));
 }
 
-std::unique_ptr<BannerView> ScriptedAdsSdk::CreateBanner(const std::string& adUnitId, AdSize size, int x, int y) {
+std::unique_ptr<BannerView> ScriptedAdsSdk::CreateBanner(const std::string& adUnitId, AdSize size, int x,
+                                                         int y) {
   auto core = state_->MakeCore(AdFormat::Banner, adUnitId);
   core->Placement = {size, std::nullopt, x, y};
   state_->ads.back().info.Placement = core->Placement;
@@ -208,9 +210,11 @@ namespace {
 // a test can address it at once, and handed to the unit on the main thread.
 template <typename Ad, typename Callback>
 std::function<void(std::optional<AdError>)> HandOver(const std::shared_ptr<ScriptedAdsSdk::State>& state,
-                                                     AdFormat format, std::string adUnitId, Callback onLoaded) {
+                                                     AdFormat format, std::string adUnitId,
+                                                     Callback onLoaded) {
   std::weak_ptr<ScriptedAdsSdk::State> weak = state;
-  return [weak, format, adUnitId = std::move(adUnitId), onLoaded = std::move(onLoaded)](std::optional<AdError> error) {
+  return [weak, format, adUnitId = std::move(adUnitId),
+          onLoaded = std::move(onLoaded)](std::optional<AdError> error) {
     auto state = weak.lock();
     if (!state) return;
     // Boxed so the posted closure can stay copyable; the unit takes the ad out of the box.
@@ -232,18 +236,24 @@ std::function<void(std::optional<AdError>)> HandOver(const std::shared_ptr<Scrip
 void ScriptedAdsSdk::LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
                                               RewardedInterstitialLoadCallback onLoaded) {
   state_->Record("rewarded_interstitial.load " + adUnitId, 0, state_->Stamp(adUnitId, request));
-  state_->pending.push_back({AdFormat::RewardedInterstitial, adUnitId, {}, 0,
-                             HandOver<RewardedInterstitialAd>(state_, AdFormat::RewardedInterstitial, adUnitId,
-                                                              std::move(onLoaded))});
+  state_->pending.push_back({AdFormat::RewardedInterstitial,
+                             adUnitId,
+                             {},
+                             0,
+                             HandOver<RewardedInterstitialAd>(state_, AdFormat::RewardedInterstitial,
+                                                              adUnitId, std::move(onLoaded))});
   if (state_->autoFill) state_->Answer(state_->pending.size() - 1, std::nullopt);
 }
 
-void ScriptedAdsSdk::LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
-                                 AppOpenLoadCallback onLoaded) {
+void ScriptedAdsSdk::LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation,
+                                 const AdRequest& request, AppOpenLoadCallback onLoaded) {
   state_->Record("app_open.load " + adUnitId + " " + std::string(ToString(orientation)), 0,
                  state_->Stamp(adUnitId, request));
-  state_->pending.push_back(
-      {AdFormat::AppOpen, adUnitId, {}, 0, HandOver<AppOpenAd>(state_, AdFormat::AppOpen, adUnitId, std::move(onLoaded))});
+  state_->pending.push_back({AdFormat::AppOpen,
+                             adUnitId,
+                             {},
+                             0,
+                             HandOver<AppOpenAd>(state_, AdFormat::AppOpen, adUnitId, std::move(onLoaded))});
   if (state_->autoFill) state_->Answer(state_->pending.size() - 1, std::nullopt);
 }
 
@@ -303,12 +313,14 @@ std::optional<ScriptedAd> ScriptedAdsSdk::LatestAd(std::string_view adUnitId) co
 }
 
 size_t ScriptedAdsSdk::PendingLoads(std::string_view adUnitId) const {
-  return static_cast<size_t>(std::count_if(state_->pending.begin(), state_->pending.end(), [&](const auto& p) {
-    return adUnitId.empty() || p.adUnitId == adUnitId;
-  }));
+  return static_cast<size_t>(
+      std::count_if(state_->pending.begin(), state_->pending.end(),
+                    [&](const auto& p) { return adUnitId.empty() || p.adUnitId == adUnitId; }));
 }
 
-bool ScriptedAdsSdk::FillLoad(std::string_view adUnitId) { return state_->AnswerOldest(adUnitId, std::nullopt); }
+bool ScriptedAdsSdk::FillLoad(std::string_view adUnitId) {
+  return state_->AnswerOldest(adUnitId, std::nullopt);
+}
 
 bool ScriptedAdsSdk::FailLoad(std::string_view adUnitId, std::string message) {
   return state_->AnswerOldest(adUnitId, AdError{std::move(message)});
@@ -331,7 +343,9 @@ bool ScriptedAdsSdk::EarnReward(std::string_view adUnitId, Reward reward) {
 bool ScriptedAdsSdk::Pay(std::string_view adUnitId, AdValue value) {
   return state_->Send(state_->Target(adUnitId), {AdSignal::Paid, {}, {}, std::move(value)});
 }
-bool ScriptedAdsSdk::Present(AdId ad) { return state_->Send(state_->Find(ad), {AdSignal::Opened, {}, {}, {}}); }
+bool ScriptedAdsSdk::Present(AdId ad) {
+  return state_->Send(state_->Find(ad), {AdSignal::Opened, {}, {}, {}});
+}
 bool ScriptedAdsSdk::FailToPresent(AdId ad, std::string message) {
   return state_->Send(state_->Find(ad), {AdSignal::FailedToShow, {std::move(message)}, {}, {}});
 }

@@ -36,8 +36,10 @@ struct Reader {
   bool Number(const json& value, const std::string& path, double min, double max, double& out) {
     if (!value.is_number() || value.get<double>() < min || value.get<double>() > max) {
       std::ostringstream reason;
-      if (max == std::numeric_limits<double>::max()) reason << "expected a number of at least " << min;
-      else reason << "expected a number from " << min << " to " << max;
+      if (max == std::numeric_limits<double>::max())
+        reason << "expected a number of at least " << min;
+      else
+        reason << "expected a number from " << min << " to " << max;
       return Fail(path, reason.str());
     }
     out = value.get<double>();
@@ -74,9 +76,9 @@ struct Reader {
 
   bool Patch(const json& value, const std::string& path, SimulatedSettingsPatch& patch) {
     if (!Object(value, path,
-                {"fill_rate", "load_latency_seconds", "failure_messages", "load_sequence", "present_failure_rate",
-                 "present_failure_message", "present_sequence", "paid_value_micros", "currency", "reward_type",
-                 "reward_amount"}))
+                {"fill_rate", "load_latency_seconds", "failure_messages", "load_sequence",
+                 "present_failure_rate", "present_failure_message", "present_sequence", "paid_value_micros",
+                 "currency", "reward_type", "reward_amount"}))
       return false;
     constexpr double kBig = std::numeric_limits<double>::max();
     double number = 0;
@@ -149,7 +151,8 @@ struct Reader {
   }
 
   bool SecondNetwork(const json& value, const std::string& path, SimulatedSecondNetworkSettings& out) {
-    if (!Object(value, path, {"ready_after_seconds", "fill_rate", "retry_seconds", "show_seconds"})) return false;
+    if (!Object(value, path, {"ready_after_seconds", "fill_rate", "retry_seconds", "show_seconds"}))
+      return false;
     constexpr double kBig = std::numeric_limits<double>::max();
     if (value.contains("ready_after_seconds") &&
         !Number(value["ready_after_seconds"], path + ".ready_after_seconds", 0, kBig, out.ReadyAfterSeconds))
@@ -166,8 +169,9 @@ struct Reader {
   }
 
   bool Config(const json& root, SimulatedAdsConfig& config) {
-    if (!Object(root, "", {"seed", "screen", "initialization_seconds", "reward_countdown_seconds", "formats",
-                           "ad_units", "second_network"}))
+    if (!Object(root, "",
+                {"seed", "screen", "initialization_seconds", "reward_countdown_seconds", "formats",
+                 "ad_units", "second_network"}))
       return false;
     constexpr double kBig = std::numeric_limits<double>::max();
     if (root.contains("seed")) {
@@ -180,20 +184,25 @@ struct Reader {
       const json& screen = root["screen"];
       if (!Object(screen, "screen", {"width", "height"})) return false;
       double width = config.ScreenWidth, height = config.ScreenHeight;
-      if (screen.contains("width") && !Number(screen["width"], "screen.width", 1, 100000, width)) return false;
-      if (screen.contains("height") && !Number(screen["height"], "screen.height", 1, 100000, height)) return false;
+      if (screen.contains("width") && !Number(screen["width"], "screen.width", 1, 100000, width))
+        return false;
+      if (screen.contains("height") && !Number(screen["height"], "screen.height", 1, 100000, height))
+        return false;
       config.ScreenWidth = static_cast<int>(width);
       config.ScreenHeight = static_cast<int>(height);
     }
     if (root.contains("initialization_seconds") &&
-        !Number(root["initialization_seconds"], "initialization_seconds", 0, kBig, config.InitializationSeconds))
+        !Number(root["initialization_seconds"], "initialization_seconds", 0, kBig,
+                config.InitializationSeconds))
       return false;
     if (root.contains("reward_countdown_seconds") &&
-        !Number(root["reward_countdown_seconds"], "reward_countdown_seconds", 0, kBig, config.RewardCountdownSeconds))
+        !Number(root["reward_countdown_seconds"], "reward_countdown_seconds", 0, kBig,
+                config.RewardCountdownSeconds))
       return false;
     if (root.contains("formats")) {
       const json& formats = root["formats"];
-      if (!Object(formats, "formats", {"banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open"}))
+      if (!Object(formats, "formats",
+                  {"banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open"}))
         return false;
       for (AdFormat format : kFormats) {
         std::string name(ToString(format));
@@ -212,7 +221,8 @@ struct Reader {
         config.AdUnits[it.key()] = patch;
       }
     }
-    if (root.contains("second_network") && !SecondNetwork(root["second_network"], "second_network", config.SecondNetwork))
+    if (root.contains("second_network") &&
+        !SecondNetwork(root["second_network"], "second_network", config.SecondNetwork))
       return false;
     return true;
   }
@@ -256,7 +266,8 @@ SimulatedAdsConfigResult ParseSimulatedAdsConfig(std::string_view text, std::str
     // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without its tag.
     std::string what = e.what();
     auto tagEnd = what.find("] ");
-    result.Error = std::string(source) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+    result.Error =
+        std::string(source) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
     return result;
   }
   SimulatedAdsConfig config;

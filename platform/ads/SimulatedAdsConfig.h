@@ -13,17 +13,17 @@ namespace engine::ads {
 
 // How the simulated SDK answers one format, or one ad unit id.
 struct SimulatedFormatSettings {
-  double FillRate = 1.0;             // chance that a load fills, once the load sequence is used up
-  double MinLatencySeconds = 0.5;    // a load is answered after a time drawn uniformly from
-  double MaxLatencySeconds = 0.5;    //   [min, max]
+  double FillRate = 1.0;           // chance that a load fills, once the load sequence is used up
+  double MinLatencySeconds = 0.5;  // a load is answered after a time drawn uniformly from
+  double MaxLatencySeconds = 0.5;  //   [min, max]
   std::vector<std::string> FailureMessages{"No fill."};  // a failed load reports one of them
-  std::vector<bool> LoadSequence;    // outcomes of the first loads of an ad unit id (true: fill)
-  double PresentFailureRate = 0.0;   // chance that a show of a loaded ad fails to present
+  std::vector<bool> LoadSequence;   // outcomes of the first loads of an ad unit id (true: fill)
+  double PresentFailureRate = 0.0;  // chance that a show of a loaded ad fails to present
   std::string PresentFailureMessage = "The ad failed to present.";
   std::vector<bool> PresentSequence;  // outcomes of the first shows of an ad unit id (true: presents)
   std::int64_t PaidValueMicros = 0;   // value of the paid event at each impression; 0: none
   std::string Currency = "USD";
-  std::string RewardType = "coins";   // what the rewarded formats pay
+  std::string RewardType = "coins";  // what the rewarded formats pay
   double RewardAmount = 10;
 };
 
@@ -54,10 +54,10 @@ struct SimulatedSecondNetworkSettings {
 
 struct SimulatedAdsConfig {
   std::uint32_t Seed = 1;
-  int ScreenWidth = 732;   // screen units; the landscape phone the banners are placed on
+  int ScreenWidth = 732;  // screen units; the landscape phone the banners are placed on
   int ScreenHeight = 412;
   double InitializationSeconds = 0.1;
-  double RewardCountdownSeconds = 5.0;  // a rewarded ad pays only if closed after this long
+  double RewardCountdownSeconds = 5.0;                  // a rewarded ad pays only if closed after this long
   std::map<AdFormat, SimulatedFormatSettings> Formats;  // every format; defaults where the file is silent
   std::map<std::string, SimulatedSettingsPatch, std::less<>> AdUnits;
   SimulatedSecondNetworkSettings SecondNetwork;

@@ -100,7 +100,8 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
     size_t n = static_cast<size_t>(loadsByUnit[adUnitId]++);
     double fillDraw = Draw(), latencyDraw = Draw(), messageDraw = Draw();
     LoadDecision decision;
-    decision.fill = n < settings.LoadSequence.size() ? settings.LoadSequence[n] : fillDraw < settings.FillRate;
+    decision.fill =
+        n < settings.LoadSequence.size() ? settings.LoadSequence[n] : fillDraw < settings.FillRate;
     decision.latency =
         settings.MinLatencySeconds + (settings.MaxLatencySeconds - settings.MinLatencySeconds) * latencyDraw;
     if (!decision.fill) {
@@ -116,7 +117,8 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
   }
 
   // The worker raises `data` at `due`: it writes the record line and hands the event to the main thread.
-  void Raise(double due, const std::weak_ptr<AdCore>& core, std::string label, AdFormat format, AdSignalData data) {
+  void Raise(double due, const std::weak_ptr<AdCore>& core, std::string label, AdFormat format,
+             AdSignalData data) {
     worker.Schedule(due, [this, due, core, label = std::move(label), format, data = std::move(data)] {
       std::string text = label + " " + Word(format, data.Signal);
       if (data.Signal == AdSignal::FailedToLoad || data.Signal == AdSignal::FailedToShow)
@@ -142,8 +144,8 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
   void Load(const std::shared_ptr<AdCore>& ad, const AdRequest&) override {
     LoadDecision decision = DecideLoad(ad->Format(), ad->AdUnitId());
     std::string label = Label(ad->Format(), ad->AdUnitId(), ad->Id());
-    RecordNow(std::string(ToString(ad->Format())) + ".load " + ad->AdUnitId() + " #" + std::to_string(ad->Id()) +
-              Outcome(decision));
+    RecordNow(std::string(ToString(ad->Format())) + ".load " + ad->AdUnitId() + " #" +
+              std::to_string(ad->Id()) + Outcome(decision));
     double due = now + decision.latency;
     AdSignalData data;
     data.Signal = decision.fill ? AdSignal::Loaded : AdSignal::FailedToLoad;
@@ -157,10 +159,12 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
 
   void Show(const std::shared_ptr<AdCore>& ad, bool wasLoaded) override {
     std::string label = Label(ad->Format(), ad->AdUnitId(), ad->Id());
-    RecordNow(std::string(ToString(ad->Format())) + ".show " + ad->AdUnitId() + " #" + std::to_string(ad->Id()));
+    RecordNow(std::string(ToString(ad->Format())) + ".show " + ad->AdUnitId() + " #" +
+              std::to_string(ad->Id()));
     if (ad->Format() == AdFormat::Banner) return;
     if (!wasLoaded) {
-      Raise(now, ad, label, ad->Format(), {AdSignal::FailedToShow, {"The ad is not ready to be shown."}, {}, {}});
+      Raise(now, ad, label, ad->Format(),
+            {AdSignal::FailedToShow, {"The ad is not ready to be shown."}, {}, {}});
       return;
     }
     SimulatedFormatSettings settings = config.SettingsFor(ad->Format(), ad->AdUnitId());
@@ -181,15 +185,18 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
     showing.reward = {settings.RewardType, settings.RewardAmount};
     showing.paid = PaidValue(settings);
     fullScreen.push_back(std::move(showing));
-    if (fullScreen.size() == 1) Present(fullScreen.front());
-    else RecordNow(label + " waits for the full-screen ad that is up");
+    if (fullScreen.size() == 1)
+      Present(fullScreen.front());
+    else
+      RecordNow(label + " waits for the full-screen ad that is up");
   }
 
   void Present(Showing& showing) {
     showing.shownAt = now;
     std::string label = Label(showing.format, showing.adUnitId, showing.id);
     Raise(now, showing.core, label, showing.format, {AdSignal::Opened, {}, {}, {}});
-    if (showing.paid.ValueMicros > 0) Raise(now, showing.core, label, showing.format, {AdSignal::Paid, {}, {}, showing.paid});
+    if (showing.paid.ValueMicros > 0)
+      Raise(now, showing.core, label, showing.format, {AdSignal::Paid, {}, {}, showing.paid});
   }
 
   void Hide(const std::shared_ptr<AdCore>& ad) override {
@@ -197,7 +204,8 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
   }
 
   void Destroyed(const AdCore& ad) override {
-    RecordNow(std::string(ToString(ad.Format())) + ".destroy " + ad.AdUnitId() + " #" + std::to_string(ad.Id()));
+    RecordNow(std::string(ToString(ad.Format())) + ".destroy " + ad.AdUnitId() + " #" +
+              std::to_string(ad.Id()));
   }
 
   void Ignored(const AdCore& ad, std::string_view operation) override {
@@ -214,7 +222,8 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
     std::string label = Label(showing.format, showing.adUnitId, showing.id);
     RecordNow(label + " " + how + " after " + Seconds(shown) +
               (showing.rewarded ? (pays ? ", reward due" : ", before the reward countdown ended") : ""));
-    if (pays) Raise(now, showing.core, label, showing.format, {AdSignal::EarnedReward, {}, showing.reward, {}});
+    if (pays)
+      Raise(now, showing.core, label, showing.format, {AdSignal::EarnedReward, {}, showing.reward, {}});
     Raise(now, showing.core, label, showing.format, {AdSignal::Closed, {}, {}, {}});
     if (!fullScreen.empty()) Present(fullScreen.front());
     return true;
@@ -235,19 +244,41 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
       banner.Width = placement.Size.Width;
       banner.Height = placement.Size.Height;
     }
-    int centreX = (screenW - banner.Width) / 2, right = screenW - banner.Width, bottom = screenH - banner.Height;
+    int centreX = (screenW - banner.Width) / 2, right = screenW - banner.Width,
+        bottom = screenH - banner.Height;
     if (!placement.Position) {
       banner.X = placement.X;
       banner.Y = placement.Y;
     } else {
       switch (*placement.Position) {
-        case AdPosition::Top: banner.X = centreX; banner.Y = 0; break;
-        case AdPosition::Bottom: banner.X = centreX; banner.Y = bottom; break;
-        case AdPosition::TopLeft: banner.X = 0; banner.Y = 0; break;
-        case AdPosition::TopRight: banner.X = right; banner.Y = 0; break;
-        case AdPosition::BottomLeft: banner.X = 0; banner.Y = bottom; break;
-        case AdPosition::BottomRight: banner.X = right; banner.Y = bottom; break;
-        case AdPosition::Center: banner.X = centreX; banner.Y = (screenH - banner.Height) / 2; break;
+        case AdPosition::Top:
+          banner.X = centreX;
+          banner.Y = 0;
+          break;
+        case AdPosition::Bottom:
+          banner.X = centreX;
+          banner.Y = bottom;
+          break;
+        case AdPosition::TopLeft:
+          banner.X = 0;
+          banner.Y = 0;
+          break;
+        case AdPosition::TopRight:
+          banner.X = right;
+          banner.Y = 0;
+          break;
+        case AdPosition::BottomLeft:
+          banner.X = 0;
+          banner.Y = bottom;
+          break;
+        case AdPosition::BottomRight:
+          banner.X = right;
+          banner.Y = bottom;
+          break;
+        case AdPosition::Center:
+          banner.X = centreX;
+          banner.Y = (screenH - banner.Height) / 2;
+          break;
       }
     }
     banner.Loaded = core.Loaded();
@@ -256,12 +287,13 @@ class SimulatedAdsSdk::State : public AdBackend, public std::enable_shared_from_
   }
 };
 
-SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsConfig config) : state_(std::make_shared<State>(std::move(config))) {
+SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsConfig config)
+    : state_(std::make_shared<State>(std::move(config))) {
   std::weak_ptr<State> weak = state_;
-  network_ = std::make_shared<SimulatedSecondNetwork>(state_->config.SecondNetwork, state_->config.Seed ^ 0x5eed5eedu,
-                                                      [weak](const std::string& text) {
-                                                        if (auto state = weak.lock()) state->RecordNow(text);
-                                                      });
+  network_ = std::make_shared<SimulatedSecondNetwork>(
+      state_->config.SecondNetwork, state_->config.Seed ^ 0x5eed5eedu, [weak](const std::string& text) {
+        if (auto state = weak.lock()) state->RecordNow(text);
+      });
 }
 
 SimulatedAdsSdk::~SimulatedAdsSdk() = default;
@@ -294,17 +326,18 @@ std::unique_ptr<BannerView> SimulatedAdsSdk::CreateBanner(const std::string& adU
   auto core = state_->MakeCore(AdFormat::Banner, adUnitId);
   core->Placement = {size, position, 0, 0};
   state_->banners.push_back(core);
-  state_->RecordNow("banner.create " + adUnitId + " #" + std::to_string(core->Id()) + " " + ToString(size) + " at " +
-                    std::string(ToString(position)));
+  state_->RecordNow("banner.create " + adUnitId + " #" + std::to_string(core->Id()) + " " + ToString(size) +
+                    " at " + std::string(ToString(position)));
   return std::make_unique<BannerView>(std::move(core));
 }
 
-std::unique_ptr<BannerView> SimulatedAdsSdk::CreateBanner(const std::string& adUnitId, AdSize size, int x, int y) {
+std::unique_ptr<BannerView> SimulatedAdsSdk::CreateBanner(const std::string& adUnitId, AdSize size, int x,
+                                                          int y) {
   auto core = state_->MakeCore(AdFormat::Banner, adUnitId);
   core->Placement = {size, std::nullopt, x, y};
   state_->banners.push_back(core);
-  state_->RecordNow("banner.create " + adUnitId + " #" + std::to_string(core->Id()) + " " + ToString(size) + " at " +
-                    std::to_string(x) + "," + std::to_string(y));
+  state_->RecordNow("banner.create " + adUnitId + " #" + std::to_string(core->Id()) + " " + ToString(size) +
+                    " at " + std::to_string(x) + "," + std::to_string(y));
   return std::make_unique<BannerView>(std::move(core));
 }
 
@@ -329,11 +362,13 @@ void LoadThenHandOver(const std::shared_ptr<SimulatedAdsSdk::State>& shared, AdF
                       const std::string& adUnitId, const std::string& extra, Callback onLoaded) {
   SimulatedAdsSdk::State& state = *shared;
   auto decision = state.DecideLoad(format, adUnitId);
-  state.RecordNow(std::string(ToString(format)) + ".load " + adUnitId + extra + SimulatedAdsSdk::State::Outcome(decision));
+  state.RecordNow(std::string(ToString(format)) + ".load " + adUnitId + extra +
+                  SimulatedAdsSdk::State::Outcome(decision));
   double due = state.now + decision.latency;
   std::weak_ptr<SimulatedAdsSdk::State> weak = shared;
   // The callback is moved on, never copied, so nothing the unit gave it is released off the main thread.
-  state.worker.Schedule(due, [&state, weak, due, format, adUnitId, decision, onLoaded = std::move(onLoaded)]() mutable {
+  state.worker.Schedule(due, [&state, weak, due, format, adUnitId, decision,
+                              onLoaded = std::move(onLoaded)]() mutable {
     state.RecordAt(due, Label(format, adUnitId, 0) + " " +
                             (decision.fill ? std::string("loaded") : "failed to load: " + decision.message));
     MainThread().Post([weak, format, adUnitId, decision, onLoaded = std::move(onLoaded)] {
@@ -352,11 +387,12 @@ void LoadThenHandOver(const std::shared_ptr<SimulatedAdsSdk::State>& shared, AdF
 
 void SimulatedAdsSdk::LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest&,
                                                RewardedInterstitialLoadCallback onLoaded) {
-  LoadThenHandOver<RewardedInterstitialAd>(state_, AdFormat::RewardedInterstitial, adUnitId, "", std::move(onLoaded));
+  LoadThenHandOver<RewardedInterstitialAd>(state_, AdFormat::RewardedInterstitial, adUnitId, "",
+                                           std::move(onLoaded));
 }
 
-void SimulatedAdsSdk::LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest&,
-                                  AppOpenLoadCallback onLoaded) {
+void SimulatedAdsSdk::LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation,
+                                  const AdRequest&, AppOpenLoadCallback onLoaded) {
   LoadThenHandOver<AppOpenAd>(state_, AdFormat::AppOpen, adUnitId, " " + std::string(ToString(orientation)),
                               std::move(onLoaded));
 }
@@ -369,7 +405,8 @@ void SimulatedAdsSdk::Update(double seconds) {
   State& state = *state_;
   if (seconds > state.now) state.now = seconds;
   network_->Update(state.now);
-  if (state.autoClose && !state.fullScreen.empty() && state.now - state.fullScreen.front().shownAt >= *state.autoClose)
+  if (state.autoClose && !state.fullScreen.empty() &&
+      state.now - state.fullScreen.front().shownAt >= *state.autoClose)
     state.CloseFront("closed itself");
   state.worker.Advance(state.now);
 }
@@ -405,8 +442,12 @@ bool SimulatedAdsSdk::ClickBanner(AdId banner) {
 std::optional<SimulatedFullScreenAd> SimulatedAdsSdk::CurrentFullScreenAd() const {
   if (state_->fullScreen.empty()) return std::nullopt;
   const auto& showing = state_->fullScreen.front();
-  return SimulatedFullScreenAd{showing.id,      showing.format, showing.adUnitId, showing.rewarded,
-                               state_->now - showing.shownAt, state_->config.RewardCountdownSeconds};
+  return SimulatedFullScreenAd{showing.id,
+                               showing.format,
+                               showing.adUnitId,
+                               showing.rewarded,
+                               state_->now - showing.shownAt,
+                               state_->config.RewardCountdownSeconds};
 }
 
 bool SimulatedAdsSdk::CloseFullScreenAd() { return state_->CloseFront("closed by the player"); }

@@ -69,7 +69,8 @@ class SimulatedAdsSdk : public AdsSdk {
   void Initialize(std::function<void()> onComplete) override;
   void SetRequestConfiguration(const RequestConfiguration& configuration) override;
   RequestConfiguration GetRequestConfiguration() const override;
-  std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+  std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                           AdPosition position) override;
   std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, int x, int y) override;
   std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
   std::unique_ptr<RewardedAd> CreateRewarded(const std::string& adUnitId) override;

@@ -74,9 +74,10 @@ void* AudioClip::chunk() {
 }
 
 void RegisterAudioAssetLoader() {
-  RegisterAssetLoader("audio", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-    return AudioClip::Load(path, error);
-  });
+  RegisterAssetLoader("audio",
+                      [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+                        return AudioClip::Load(path, error);
+                      });
 }
 
 void FieldCodec<AudioClipRef>::Read(const nlohmann::json& v, AudioClipRef& out, FieldContext& ctx) {

@@ -15,7 +15,8 @@ class AudioClip {
  public:
   // Reads and checks the file; null with the reason in `error` when it is not a WAV SDL can read.
   static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
-  static std::shared_ptr<AudioClip> FromWavBytes(std::vector<std::uint8_t> bytes, std::string name, std::string& error);
+  static std::shared_ptr<AudioClip> FromWavBytes(std::vector<std::uint8_t> bytes, std::string name,
+                                                 std::string& error);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;

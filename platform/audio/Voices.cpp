@@ -28,8 +28,8 @@ void PitchEffect(int, void* stream, int length, void* data) {
   auto* s = static_cast<LoopedSound::Shared*>(data);
   if (!s->samples || s->frames <= 0) return;
   int frames = length / static_cast<int>(sizeof(std::int16_t) * s->channels);
-  s->phase = ResampleLooped(s->samples, s->frames, s->channels, s->phase, s->rate.load(), static_cast<std::int16_t*>(stream),
-                            frames);
+  s->phase = ResampleLooped(s->samples, s->frames, s->channels, s->phase, s->rate.load(),
+                            static_cast<std::int16_t*>(stream), frames);
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ void Component::InvokeRepeating(std::string_view operation, float delaySeconds, 
                                std::max(0.0f, intervalSeconds));
 }
 
-void Component::CancelInvoke(std::string_view operation) { Engine::Current()->delayedCalls().Cancel(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+  Engine::Current()->delayedCalls().Cancel(*this, operation);
+}
 void Component::CancelInvoke() { Engine::Current()->delayedCalls().CancelAll(*this); }
 bool Component::IsInvoking(std::string_view operation) const {
   return Engine::Current()->delayedCalls().IsPending(*this, operation);

@@ -83,12 +83,13 @@ class Component {
   bool running_ = false;  // awake, enabled and active in hierarchy
   bool destroying_ = false;
   std::uint32_t updateIndex_ = UINT32_MAX;  // position in the engine's update list
-  std::uint32_t routineCount_ = 0;  // live step sequences, so stopping none costs nothing
-  std::uint32_t indexGroup_ = UINT32_MAX;  // place in the engine's index of components by type
+  std::uint32_t routineCount_ = 0;          // live step sequences, so stopping none costs nothing
+  std::uint32_t indexGroup_ = UINT32_MAX;   // place in the engine's index of components by type
   std::uint32_t indexSlot_ = 0;
 };
 
 template <class T>
-Ref<T>::Ref(T* component) : handle_(component ? static_cast<const Component*>(component)->handle() : SlotHandle{}) {}
+Ref<T>::Ref(T* component)
+    : handle_(component ? static_cast<const Component*>(component)->handle() : SlotHandle{}) {}
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 namespace engine {
 
 void ComponentIndex::Add(Component& c) {
-  auto [it, added] = groupOf_.try_emplace(std::type_index(typeid(c)), static_cast<std::uint32_t>(groups_.size()));
+  auto [it, added] =
+      groupOf_.try_emplace(std::type_index(typeid(c)), static_cast<std::uint32_t>(groups_.size()));
   if (added) groups_.emplace_back();
   std::vector<Component*>& members = groups_[it->second].members;
   c.indexGroup_ = it->second;

@@ -86,4 +86,3 @@ void DelayedCalls::RunDue(double now) {
 }
 
 }  // namespace engine
-

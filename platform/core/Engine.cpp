@@ -153,8 +153,8 @@ namespace {
 // children, components in order): scene, root + 1, child + 1 down to the owner, 0, component.
 std::vector<size_t> HierarchyKey(const Component& c, const std::vector<std::unique_ptr<Scene>>& scenes) {
   const auto indexIn = [](const auto& list, const auto* item) {
-    return static_cast<size_t>(std::find_if(list.begin(), list.end(), [item](const auto& e) { return &*e == item; }) -
-                               list.begin());
+    return static_cast<size_t>(
+        std::find_if(list.begin(), list.end(), [item](const auto& e) { return &*e == item; }) - list.begin());
   };
   const GameObject& owner = c.gameObject();
   std::vector<size_t> key{indexIn(owner.components(), &c), 0};
@@ -289,7 +289,8 @@ void Engine::RefreshActive(GameObject& o) {
     }
     auto children = o.children_;
     for (GameObject* child : children)
-      if (o.activeInHierarchy_ && ResolveObject(child->handle_) && child->parent_ == &o) RefreshActive(*child);
+      if (o.activeInHierarchy_ && ResolveObject(child->handle_) && child->parent_ == &o)
+        RefreshActive(*child);
   } else {
     auto children = o.children_;
     for (GameObject* child : children)
@@ -462,7 +463,8 @@ void Engine::FlushDestroys() {
   }
   if (updateListHasHoles_) {
     std::erase(updateList_, nullptr);
-    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = static_cast<std::uint32_t>(i);
+    for (size_t i = 0; i < updateList_.size(); ++i)
+      updateList_[i]->updateIndex_ = static_cast<std::uint32_t>(i);
     updateListHasHoles_ = false;
   }
 }
@@ -474,7 +476,7 @@ void Engine::RunStarts() {
   startQueue_.clear();
   for (SlotHandle h : queue) {
     Component* c = ResolveComponent(h);
-    if (!c || c->started_ || !c->running_) continue;  // re-queued when it next runs
+    if (!c || c->started_ || !c->running_) continue;         // re-queued when it next runs
     if (c->destroying_ || c->owner_->destroying_) continue;  // destroyed before its first frame
     c->started_ = true;
     c->updateIndex_ = static_cast<std::uint32_t>(updateList_.size());
@@ -545,25 +547,25 @@ void Engine::Step() {
   time_.gameTime += gameDelta;  // accumulated in double so fixed steps stay exact
   ++time_.frameCount;
 
-  MainThread().Drain();                                    // 1
+  MainThread().Drain();  // 1
   RunSlot(FrameSlot::Network);
   RunSlot(FrameSlot::AdsSdk);
   RunHooks(Phase::FrameStart);
-  RunSlot(FrameSlot::Input);                               // 2
+  RunSlot(FrameSlot::Input);  // 2
   RunSlot(FrameSlot::UiEvents);
-  RunStarts();                                             // 3
-  RunUpdates();                                            // 4
-  RunFixedSteps(gameDelta);                                // 5
+  RunStarts();               // 3
+  RunUpdates();              // 4
+  RunFixedSteps(gameDelta);  // 5
   RunSlot(FrameSlot::PhysicsEvents);
-  delayedCalls_.RunDue(time_.gameTime + kDueTolerance);   // 6
+  delayedCalls_.RunDue(time_.gameTime + kDueTolerance);  // 6
   routines_.RunDue(time_, kDueTolerance);
-  FlushDestroys();                                         // 7
-  RunEndOfFrame();                                         // 8
+  FlushDestroys();  // 7
+  RunEndOfFrame();  // 8
   FlushDestroys();
-  RunSlot(FrameSlot::StoreCommit);                         // 9
+  RunSlot(FrameSlot::StoreCommit);  // 9
   RunSlot(FrameSlot::Audio);
   RunSlot(FrameSlot::Draw);
-  RunHooks(Phase::FrameEnd);                               // 10
+  RunHooks(Phase::FrameEnd);  // 10
   ForEachSubsystem([](Subsystem& s) {
     if (s.endOfFrame) s.endOfFrame();
   });

@@ -47,7 +47,8 @@ void ReadOne(const nlohmann::json& v, PersistentCall& call, FieldContext& ctx, b
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it.key() != "target" && it.key() != "component" && it.key() != "call" && it.key() != "arg")
       return ctx.Fail("unknown key \"" + it.key() + "\" in an event call");
-  if (!v.contains("target") || !v["target"].is_string()) return ctx.Fail("event call without a \"target\" path");
+  if (!v.contains("target") || !v["target"].is_string())
+    return ctx.Fail("event call without a \"target\" path");
   if (!v.contains("call") || !v["call"].is_string()) return ctx.Fail("event call without a \"call\" name");
   std::string target = v["target"].get<std::string>();
   std::string op = v["call"].get<std::string>();
@@ -72,7 +73,8 @@ void ReadOne(const nlohmann::json& v, PersistentCall& call, FieldContext& ctx, b
   if (v.contains("arg")) {
     const auto& a = v["arg"];
     if (!ArgMatches(kind, a))
-      return ctx.Fail("operation \"" + op + "\" takes " + (kind == ArgKind::None ? "no argument" : std::string("a ") + ArgKindName(kind)) +
+      return ctx.Fail("operation \"" + op + "\" takes " +
+                      (kind == ArgKind::None ? "no argument" : std::string("a ") + ArgKindName(kind)) +
                       ", got " + JsonTypeName(a));
     switch (kind) {
       case ArgKind::Bool: call.arg = a.get<bool>(); break;
@@ -81,7 +83,8 @@ void ReadOne(const nlohmann::json& v, PersistentCall& call, FieldContext& ctx, b
       case ArgKind::String: call.arg = a.get<std::string>(); break;
       case ArgKind::Object:
         call.arg = ObjectRef();
-        if (a.is_string()) ctx.ResolveObject(a.get<std::string>(), [&call](GameObject& o) { call.arg = ObjectRef(&o); });
+        if (a.is_string())
+          ctx.ResolveObject(a.get<std::string>(), [&call](GameObject& o) { call.arg = ObjectRef(&o); });
         break;
       case ArgKind::None: break;
     }

@@ -62,7 +62,9 @@ std::map<std::string, AssetLoader, std::less<>>& Loaders() {
 }
 }  // namespace
 
-void RegisterAssetLoader(std::string kind, AssetLoader loader) { Loaders()[std::move(kind)] = std::move(loader); }
+void RegisterAssetLoader(std::string kind, AssetLoader loader) {
+  Loaders()[std::move(kind)] = std::move(loader);
+}
 
 const AssetLoader* FindAssetLoader(std::string_view kind) {
   auto it = Loaders().find(kind);

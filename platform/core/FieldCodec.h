@@ -27,7 +27,9 @@ template <class E>
 struct EnumNames;
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::values;
+};
 
 template <class T>
 class FieldsBuilder;
@@ -35,7 +37,9 @@ class FieldsBuilder;
 // Plain records read field by field: give the record
 //   static void Describe(engine::FieldsBuilder<R>& b) { b.Field("x", &R::x); }
 template <class T>
-concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(FieldsBuilder<T>& b) { T::Describe(b); };
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(FieldsBuilder<T> & b) {
+  T::Describe(b);
+};
 
 std::string JsonTypeName(const nlohmann::json& value);
 
@@ -48,8 +52,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(const nlohmann::json& v, T& out, FieldContext& ctx) {
     if (!v.is_number_integer()) return ctx.Fail("expected a whole number, got " + JsonTypeName(v));
     auto n = v.get<std::int64_t>();
@@ -61,7 +64,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
   static void Read(const nlohmann::json& v, T& out, FieldContext& ctx) {
     if (!v.is_number()) return ctx.Fail("expected a number, got " + JsonTypeName(v));
@@ -87,7 +90,8 @@ struct FieldCodec<E> {
           return;
         }
       std::string known;
-      for (const auto& [name, value] : EnumNames<E>::values) known += (known.empty() ? "" : ", ") + std::string(name);
+      for (const auto& [name, value] : EnumNames<E>::values)
+        known += (known.empty() ? "" : ", ") + std::string(name);
       return ctx.Fail("unknown value \"" + v.get<std::string>() + "\" (one of: " + known + ")");
     }
     if (v.is_number_integer()) {
@@ -102,11 +106,15 @@ void ReadFloats(const nlohmann::json& v, float* out, size_t count, FieldContext&
 
 template <>
 struct FieldCodec<Vector2> {
-  static void Read(const nlohmann::json& v, Vector2& out, FieldContext& ctx) { ReadFloats(v, &out.x, 2, ctx); }
+  static void Read(const nlohmann::json& v, Vector2& out, FieldContext& ctx) {
+    ReadFloats(v, &out.x, 2, ctx);
+  }
 };
 template <>
 struct FieldCodec<Vector3> {
-  static void Read(const nlohmann::json& v, Vector3& out, FieldContext& ctx) { ReadFloats(v, &out.x, 3, ctx); }
+  static void Read(const nlohmann::json& v, Vector3& out, FieldContext& ctx) {
+    ReadFloats(v, &out.x, 3, ctx);
+  }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
@@ -156,7 +164,8 @@ struct FieldCodec<Ref<T>> {
       T* c = o.GetComponent<T>();
       if (!c) {
         const TypeInfo* t = TypeOf<T>();
-        return ctx.Fail("object \"" + path + "\" has no " + (t ? t->name : std::string("such")) + " component");
+        return ctx.Fail("object \"" + path + "\" has no " + (t ? t->name : std::string("such")) +
+                        " component");
       }
       out = c;
     });
@@ -180,9 +189,10 @@ class FieldsBuilder {
 
   template <class F>
   FieldsBuilder& Field(std::string name, F T::*member) {
-    info_.fields.push_back({std::move(name), [member](void* self, const nlohmann::json& v, FieldContext& ctx) {
-                              FieldCodec<F>::Read(v, SelfCast<T>(self)->*member, ctx);
-                            }});
+    info_.fields.push_back(
+        {std::move(name), [member](void* self, const nlohmann::json& v, FieldContext& ctx) {
+           FieldCodec<F>::Read(v, SelfCast<T>(self)->*member, ctx);
+         }});
     return *this;
   }
 
@@ -209,7 +219,9 @@ const TypeInfo& RecordType() {
 
 template <DescribedRecord R>
 struct FieldCodec<R> {
-  static void Read(const nlohmann::json& v, R& out, FieldContext& ctx) { ReadFields(RecordType<R>(), &out, v, ctx); }
+  static void Read(const nlohmann::json& v, R& out, FieldContext& ctx) {
+    ReadFields(RecordType<R>(), &out, v, ctx);
+  }
 };
 
 // A record shared by reference between several owners; null when the data says null.

@@ -22,7 +22,6 @@ GameObject* FindIn(GameObject* o, std::string_view name) {
   return nullptr;
 }
 
-
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view name) {
@@ -33,7 +32,6 @@ GameObject* GameObject::Find(std::string_view name) {
       if (GameObject* found = FindIn(root, name)) return found;
   return nullptr;
 }
-
 
 void GameObject::SetActive(bool active) { Engine::Current()->SetObjectActive(*this, active); }
 
@@ -65,9 +63,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(o);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 Component* GameObject::FirstComponent(const std::type_info& wanted, bool (*isA)(const Component*)) const {
   for (const auto& [type, component] : componentLookups_)

@@ -123,7 +123,8 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  Component* found = FirstComponent(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  Component* found =
+      FirstComponent(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
   return found ? dynamic_cast<T*>(found) : nullptr;
 }
 
@@ -151,8 +152,8 @@ Component* FindFirstActiveComponent(std::type_index wanted, bool (*isA)(const Co
 
 template <class T>
 T* FindObjectOfType() {
-  Component* found =
-      FindFirstActiveComponent(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  Component* found = FindFirstActiveComponent(
+      typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
   return found ? dynamic_cast<T*>(found) : nullptr;
 }
 

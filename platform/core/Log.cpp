@@ -33,14 +33,15 @@ void Debug::Write(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-
 void Debug::SetSink(Sink sink) {
   std::lock_guard lock(gMutex);
   gSink = std::move(sink);
 }
 
 LogCapture::LogCapture() {
-  Debug::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+  Debug::SetSink([this](LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  });
 }
 
 LogCapture::~LogCapture() { Debug::SetSink(nullptr); }

@@ -26,7 +26,7 @@ class RoutineRunner {
     RoutineId id;
     SlotHandle owner;
     Routine::Handle handle;
-    double wakeAt = 0;  // game seconds, for timed waits
+    double wakeAt = 0;             // game seconds, for timed waits
     std::uint64_t armedFrame = 0;  // the frame in which it last suspended: it resumes in a later one
     bool stopped = false;
   };

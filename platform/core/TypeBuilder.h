@@ -27,13 +27,16 @@ class TypeBuilder : public FieldsBuilder<T> {
     return Add(std::move(name), ArgKind::None, [fn](T& self, const OpArg&) { (self.*fn)(); });
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(bool)) {
-    return Add(std::move(name), ArgKind::Bool, [fn](T& self, const OpArg& a) { (self.*fn)(std::get<bool>(a)); });
+    return Add(std::move(name), ArgKind::Bool,
+               [fn](T& self, const OpArg& a) { (self.*fn)(std::get<bool>(a)); });
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(int)) {
-    return Add(std::move(name), ArgKind::Int, [fn](T& self, const OpArg& a) { (self.*fn)(std::get<int>(a)); });
+    return Add(std::move(name), ArgKind::Int,
+               [fn](T& self, const OpArg& a) { (self.*fn)(std::get<int>(a)); });
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(float)) {
-    return Add(std::move(name), ArgKind::Float, [fn](T& self, const OpArg& a) { (self.*fn)(std::get<float>(a)); });
+    return Add(std::move(name), ArgKind::Float,
+               [fn](T& self, const OpArg& a) { (self.*fn)(std::get<float>(a)); });
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(std::string)) {
     return Add(std::move(name), ArgKind::String,
@@ -50,8 +53,7 @@ class TypeBuilder : public FieldsBuilder<T> {
 
   // Takes over the fields and operations already described for a base type.
   template <class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& Inherit() {
+  requires std::is_base_of_v<B, T> TypeBuilder& Inherit() {
     TypeInfo base;
     TypeBuilder<B> b(base);
     B::Describe(b);

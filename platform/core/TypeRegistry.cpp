@@ -51,7 +51,6 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
   return nullptr;
 }
 
-
 TypeRegistry& Types() {
   static TypeRegistry registry;
   return registry;

@@ -24,8 +24,7 @@ std::string_view DescribePassPhraseCipherError(PassPhraseCipherError error) {
   return "unknown error";
 }
 
-PassPhraseDecryption DecryptWithPassPhrase(std::span<const std::uint8_t> bytes,
-                                           std::string_view passPhrase) {
+PassPhraseDecryption DecryptWithPassPhrase(std::span<const std::uint8_t> bytes, std::string_view passPhrase) {
   auto fail = [](PassPhraseCipherError error) { return PassPhraseDecryption{std::nullopt, error}; };
   if (bytes.size() < kSaltSize + kIvSize) return fail(PassPhraseCipherError::kTooShort);
   const auto salt = bytes.subspan(0, kSaltSize);

@@ -20,12 +20,12 @@ inline constexpr int kIterations = 1000;
 
 enum class PassPhraseCipherError {
   kNone,
-  kTooShort,        // fewer bytes than salt and IV
-  kNoCipherText,    // salt and IV only
-  kPartialBlock,    // ciphertext not a whole number of blocks
-  kKeyDerivation,   // OpenSSL failed to derive the key
-  kBadPadding,      // wrong pass phrase or damaged data
-  kNotUtf8,         // decrypted, but the result is not UTF-8 text
+  kTooShort,       // fewer bytes than salt and IV
+  kNoCipherText,   // salt and IV only
+  kPartialBlock,   // ciphertext not a whole number of blocks
+  kKeyDerivation,  // OpenSSL failed to derive the key
+  kBadPadding,     // wrong pass phrase or damaged data
+  kNotUtf8,        // decrypted, but the result is not UTF-8 text
 };
 
 // A short English reason, for log lines; never contains key material.
@@ -36,7 +36,6 @@ struct PassPhraseDecryption {
   PassPhraseCipherError error = PassPhraseCipherError::kNone;
 };
 
-PassPhraseDecryption DecryptWithPassPhrase(std::span<const std::uint8_t> bytes,
-                                           std::string_view passPhrase);
+PassPhraseDecryption DecryptWithPassPhrase(std::span<const std::uint8_t> bytes, std::string_view passPhrase);
 
 }  // namespace engine

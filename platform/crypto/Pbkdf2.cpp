@@ -7,8 +7,8 @@
 namespace engine {
 
 std::optional<std::vector<std::uint8_t>> Pbkdf2HmacSha1(std::string_view password,
-                                                        std::span<const std::uint8_t> salt,
-                                                        int iterations, std::size_t length) {
+                                                        std::span<const std::uint8_t> salt, int iterations,
+                                                        std::size_t length) {
   constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
   if (iterations <= 0 || length == 0 || length > kMax || password.size() > kMax || salt.size() > kMax) {
     return std::nullopt;

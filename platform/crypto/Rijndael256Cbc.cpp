@@ -15,8 +15,7 @@ void XorInto(std::uint8_t* target, const std::uint8_t* source) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Rijndael256CbcEncrypt(const Rijndael256::Key& key,
-                                                const Rijndael256::Block& iv,
+std::vector<std::uint8_t> Rijndael256CbcEncrypt(const Rijndael256::Key& key, const Rijndael256::Block& iv,
                                                 std::span<const std::uint8_t> plaintext) {
   const Rijndael256 cipher(key);
   const std::size_t padding = kBlock - plaintext.size() % kBlock;
@@ -34,9 +33,9 @@ std::vector<std::uint8_t> Rijndael256CbcEncrypt(const Rijndael256::Key& key,
   return out;
 }
 
-std::optional<std::vector<std::uint8_t>> Rijndael256CbcDecrypt(
-    const Rijndael256::Key& key, const Rijndael256::Block& iv,
-    std::span<const std::uint8_t> ciphertext) {
+std::optional<std::vector<std::uint8_t>> Rijndael256CbcDecrypt(const Rijndael256::Key& key,
+                                                               const Rijndael256::Block& iv,
+                                                               std::span<const std::uint8_t> ciphertext) {
   return rijndael_internal::Rijndael256CbcDecryptWith(rijndael_internal::FastestCbcDecryptPath(), key, iv,
                                                       ciphertext);
 }
@@ -49,7 +48,8 @@ std::optional<std::vector<std::uint8_t>> rijndael_internal::Rijndael256CbcDecryp
   std::vector<std::uint8_t> out(ciphertext.size());
 
   if (path != CbcDecryptPath::kPortable && PathAvailable(path)) {
-    VectorCbcDecryptBlocks(path, cipher, iv.data(), ciphertext.data(), out.data(), ciphertext.size() / kBlock);
+    VectorCbcDecryptBlocks(path, cipher, iv.data(), ciphertext.data(), out.data(),
+                           ciphertext.size() / kBlock);
   } else {
     const std::uint8_t* previous = iv.data();
     for (std::size_t offset = 0; offset < ciphertext.size(); offset += kBlock) {

@@ -162,7 +162,8 @@ constexpr ShuffleTables MakeShuffleTables() {
     const int column = i % 8, rowInRegister = i / 8;
     for (int reg = 0; reg < 2; ++reg) {
       const int row = 2 * reg + rowInRegister;
-      const auto shifted = static_cast<std::uint8_t>(8 * rowInRegister + (column + 8 - static_cast<int>(kShifts[row])) % 8);
+      const auto shifted =
+          static_cast<std::uint8_t>(8 * rowInRegister + (column + 8 - static_cast<int>(kShifts[row])) % 8);
       (reg == 0 ? t.shiftA : t.shiftB)[i] = shifted;
       const auto inHalf = static_cast<std::uint8_t>(4 * (column % 4) + row);
       (reg == 0 ? t.rowsFromLowA : t.rowsFromLowB)[i] = column < 4 ? inHalf : 0x80;
@@ -202,11 +203,14 @@ constexpr std::uint8_t ModelFromTower(std::uint8_t e, int multiple) {
 }
 constexpr bool ModelMatches() {
   for (int x = 0; x < 256; ++x) {
-    const std::uint8_t e = Shuffle(kTables.eFromLow, x & 15) ^ Shuffle(kTables.eFromHigh, static_cast<std::uint8_t>(x >> 4));
+    const std::uint8_t e =
+        Shuffle(kTables.eFromLow, x & 15) ^ Shuffle(kTables.eFromHigh, static_cast<std::uint8_t>(x >> 4));
     if (e != E(x)) return false;
     if (ModelFromTower(e, 1) != kInverseSBox[x]) return false;
     for (int multiple : {14, 11, 13, 9}) {
-      if (ModelFromTower(e, multiple) != ELinear(Multiply(kInverseSBox[x], static_cast<std::uint8_t>(multiple)))) return false;
+      if (ModelFromTower(e, multiple) !=
+          ELinear(Multiply(kInverseSBox[x], static_cast<std::uint8_t>(multiple))))
+        return false;
     }
   }
   return true;
@@ -235,8 +239,8 @@ OFFROAD_SSSE3_INLINE void InvertInTower(__m128i e, __m128i& indexH, __m128i& ind
   indexL = _mm_xor_si128(_mm_shuffle_epi8(Table(t.reciprocal), jak), i);
 }
 
-OFFROAD_SSSE3_INLINE __m128i Out(const std::uint8_t (&high)[16], const std::uint8_t (&low)[16], __m128i indexH,
-                                 __m128i indexL) {
+OFFROAD_SSSE3_INLINE __m128i Out(const std::uint8_t (&high)[16], const std::uint8_t (&low)[16],
+                                 __m128i indexH, __m128i indexL) {
   return _mm_xor_si128(_mm_shuffle_epi8(Table(high), indexH), _mm_shuffle_epi8(Table(low), indexL));
 }
 
@@ -275,7 +279,8 @@ OFFROAD_SSSE3_INLINE __m128i FirstKey(__m128i c, __m128i key) {
   const __m128i mask = Table(t.lowNibbles);
   const __m128i low = _mm_and_si128(c, mask);
   const __m128i high = _mm_and_si128(_mm_srli_epi16(c, 4), mask);
-  const __m128i ofCipher = _mm_xor_si128(_mm_shuffle_epi8(Table(t.eFromLow), low), _mm_shuffle_epi8(Table(t.eFromHigh), high));
+  const __m128i ofCipher =
+      _mm_xor_si128(_mm_shuffle_epi8(Table(t.eFromLow), low), _mm_shuffle_epi8(Table(t.eFromHigh), high));
   return _mm_xor_si128(ofCipher, key);
 }
 
@@ -307,20 +312,25 @@ OFFROAD_SSSE3_INLINE void LoadRows(const std::uint8_t* p, __m128i& a, __m128i& b
   const auto& t = kTables;
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  a = _mm_or_si128(_mm_shuffle_epi8(low, Table(t.rowsFromLowA)), _mm_shuffle_epi8(high, Table(t.rowsFromHighA)));
-  b = _mm_or_si128(_mm_shuffle_epi8(low, Table(t.rowsFromLowB)), _mm_shuffle_epi8(high, Table(t.rowsFromHighB)));
+  a = _mm_or_si128(_mm_shuffle_epi8(low, Table(t.rowsFromLowA)),
+                   _mm_shuffle_epi8(high, Table(t.rowsFromHighA)));
+  b = _mm_or_si128(_mm_shuffle_epi8(low, Table(t.rowsFromLowB)),
+                   _mm_shuffle_epi8(high, Table(t.rowsFromHighB)));
 }
 
 OFFROAD_SSSE3_INLINE void StoreRows(std::uint8_t* p, __m128i a, __m128i b) {
   const auto& t = kTables;
-  const __m128i low = _mm_or_si128(_mm_shuffle_epi8(a, Table(t.lowFromA)), _mm_shuffle_epi8(b, Table(t.lowFromB)));
-  const __m128i high = _mm_or_si128(_mm_shuffle_epi8(a, Table(t.highFromA)), _mm_shuffle_epi8(b, Table(t.highFromB)));
+  const __m128i low =
+      _mm_or_si128(_mm_shuffle_epi8(a, Table(t.lowFromA)), _mm_shuffle_epi8(b, Table(t.lowFromB)));
+  const __m128i high =
+      _mm_or_si128(_mm_shuffle_epi8(a, Table(t.highFromA)), _mm_shuffle_epi8(b, Table(t.highFromB)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), low);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), high);
 }
 
 __attribute__((target("ssse3"))) void CbcDecrypt(const std::uint8_t* keys, const std::uint8_t* iv,
-                                                 const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+                                                 const std::uint8_t* in, std::uint8_t* out,
+                                                 std::size_t blocks) {
   // The chaining is done on row-ordered blocks too.
   __m128i previousA, previousB;
   LoadRows(iv, previousA, previousB);
@@ -374,9 +384,10 @@ OFFROAD_AVX2_INLINE void InvertInTower2(__m256i e, __m256i& indexH, __m256i& ind
   indexL = _mm256_xor_si256(_mm256_shuffle_epi8(Table2(t.reciprocal), jak), i);
 }
 
-OFFROAD_AVX2_INLINE __m256i Out2(const std::uint8_t (&high)[16], const std::uint8_t (&low)[16], __m256i indexH,
-                                 __m256i indexL) {
-  return _mm256_xor_si256(_mm256_shuffle_epi8(Table2(high), indexH), _mm256_shuffle_epi8(Table2(low), indexL));
+OFFROAD_AVX2_INLINE __m256i Out2(const std::uint8_t (&high)[16], const std::uint8_t (&low)[16],
+                                 __m256i indexH, __m256i indexL) {
+  return _mm256_xor_si256(_mm256_shuffle_epi8(Table2(high), indexH),
+                          _mm256_shuffle_epi8(Table2(low), indexL));
 }
 
 OFFROAD_AVX2_INLINE __m256i ShiftRows2(__m256i x) {
@@ -388,7 +399,8 @@ OFFROAD_AVX2_INLINE __m256i Round2(__m256i x, __m256i key) {
   __m256i h, l;
   InvertInTower2(ShiftRows2(x), h, l);
   const __m256i y = _mm256_xor_si256(Out2(t.mix11H, t.mix11L, h, l), SwapLanes(Out2(t.mix9H, t.mix9L, h, l)));
-  const __m256i near = _mm256_xor_si256(Out2(t.mix14H, t.mix14L, h, l), SwapLanes(Out2(t.mix13H, t.mix13L, h, l)));
+  const __m256i near =
+      _mm256_xor_si256(Out2(t.mix14H, t.mix14L, h, l), SwapLanes(Out2(t.mix13H, t.mix13L, h, l)));
   return _mm256_xor_si256(_mm256_xor_si256(near, key), _mm256_alignr_epi8(SwapLanes(y), y, 8));
 }
 
@@ -407,9 +419,9 @@ OFFROAD_AVX2_INLINE __m256i FirstKey2(__m256i c, __m256i key) {
   const __m256i mask = Table2(t.lowNibbles);
   const __m256i low = _mm256_and_si256(c, mask);
   const __m256i high = _mm256_and_si256(_mm256_srli_epi16(c, 4), mask);
-  return _mm256_xor_si256(
-      _mm256_xor_si256(_mm256_shuffle_epi8(Table2(t.eFromLow), low), _mm256_shuffle_epi8(Table2(t.eFromHigh), high)),
-      key);
+  return _mm256_xor_si256(_mm256_xor_si256(_mm256_shuffle_epi8(Table2(t.eFromLow), low),
+                                           _mm256_shuffle_epi8(Table2(t.eFromHigh), high)),
+                          key);
 }
 
 OFFROAD_AVX2_INLINE __m256i LoadRows2(const std::uint8_t* p) {
@@ -423,7 +435,8 @@ OFFROAD_AVX2_INLINE void StoreRows2(std::uint8_t* p, __m256i x) {
 }
 
 __attribute__((target("avx2"))) void CbcDecryptAvx2(const std::uint8_t* keys, const std::uint8_t* iv,
-                                                    const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+                                                    const std::uint8_t* in, std::uint8_t* out,
+                                                    std::size_t blocks) {
   __m256i previous = LoadRows2(iv);
   std::size_t i = 0;
   for (; i + 2 <= blocks; i += 2) {

@@ -46,18 +46,17 @@ struct RowShifts<8> {
 };
 
 template <std::size_t Nb, std::size_t... J>
-[[gnu::always_inline]] inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                         std::index_sequence<J...>) {
+[[gnu::always_inline]] inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t,
+                                                const std::uint32_t* rk, std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = kEncrypt[0][s[J] >> 24] ^ kEncrypt[1][(s[(J + R::k1) % Nb] >> 16) & 0xff] ^
-           kEncrypt[2][(s[(J + R::k2) % Nb] >> 8) & 0xff] ^ kEncrypt[3][s[(J + R::k3) % Nb] & 0xff] ^
-           rk[J]),
+           kEncrypt[2][(s[(J + R::k2) % Nb] >> 8) & 0xff] ^ kEncrypt[3][s[(J + R::k3) % Nb] & 0xff] ^ rk[J]),
    ...);
 }
 
 template <std::size_t Nb, std::size_t... J>
-[[gnu::always_inline]] inline void EncryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                             std::index_sequence<J...>) {
+[[gnu::always_inline]] inline void EncryptLastRound(const std::uint32_t* s, std::uint32_t* t,
+                                                    const std::uint32_t* rk, std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = Column(kSBox[s[J] >> 24], kSBox[(s[(J + R::k1) % Nb] >> 16) & 0xff],
                   kSBox[(s[(J + R::k2) % Nb] >> 8) & 0xff], kSBox[s[(J + R::k3) % Nb] & 0xff]) ^
@@ -67,8 +66,8 @@ template <std::size_t Nb, std::size_t... J>
 
 // The inverse shift moves rows to the right: column J takes row r from column J - shift.
 template <std::size_t Nb, std::size_t... J>
-[[gnu::always_inline]] inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                         std::index_sequence<J...>) {
+[[gnu::always_inline]] inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t,
+                                                const std::uint32_t* rk, std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = kDecrypt[0][s[J] >> 24] ^ kDecrypt[1][(s[(J + Nb - R::k1) % Nb] >> 16) & 0xff] ^
            kDecrypt[2][(s[(J + Nb - R::k2) % Nb] >> 8) & 0xff] ^
@@ -77,8 +76,8 @@ template <std::size_t Nb, std::size_t... J>
 }
 
 template <std::size_t Nb, std::size_t... J>
-[[gnu::always_inline]] inline void DecryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                             std::index_sequence<J...>) {
+[[gnu::always_inline]] inline void DecryptLastRound(const std::uint32_t* s, std::uint32_t* t,
+                                                    const std::uint32_t* rk, std::index_sequence<J...>) {
   using R = RowShifts<Nb>;
   ((t[J] = Column(kInverseSBox[s[J] >> 24], kInverseSBox[(s[(J + Nb - R::k1) % Nb] >> 16) & 0xff],
                   kInverseSBox[(s[(J + Nb - R::k2) % Nb] >> 8) & 0xff],
@@ -173,7 +172,7 @@ void RijndaelBlockCipher<8>::DecryptBlock(std::span<const std::uint8_t, kBlockSi
 #define OFFROAD_DCOL(d, a, b, c, e, k) \
   d = T0[a >> 24] ^ T1[(b >> 16) & 0xff] ^ T2[(c >> 8) & 0xff] ^ T3[e & 0xff] ^ rk[k]
   // column J takes rows 1, 2, 3 from columns J - 1, J - 3, J - 4
-#define OFFROAD_DROUND(d, s)                 \
+#define OFFROAD_DROUND(d, s)                     \
   OFFROAD_DCOL(d##0, s##0, s##7, s##5, s##4, 0); \
   OFFROAD_DCOL(d##1, s##1, s##0, s##6, s##5, 1); \
   OFFROAD_DCOL(d##2, s##2, s##1, s##7, s##6, 2); \

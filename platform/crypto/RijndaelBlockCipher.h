@@ -46,7 +46,8 @@ using Aes256 = RijndaelBlockCipher<4>;
 
 // The 256-bit block's decryption is written out by hand for speed.
 template <>
-void RijndaelBlockCipher<8>::DecryptBlock(std::span<const std::uint8_t, 32> in, std::span<std::uint8_t, 32> out) const;
+void RijndaelBlockCipher<8>::DecryptBlock(std::span<const std::uint8_t, 32> in,
+                                          std::span<std::uint8_t, 32> out) const;
 
 extern template class RijndaelBlockCipher<4>;
 extern template class RijndaelBlockCipher<8>;

@@ -45,22 +45,29 @@ std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint
   spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
   spng_ihdr ihdr{};
   int rc = spng_get_ihdr(ctx.get(), &ihdr);
-  if (rc != 0) return Fail<Out>(error, std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")", {});
+  if (rc != 0)
+    return Fail<Out>(error, std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")", {});
   if (ihdr.color_type != SPNG_COLOR_TYPE_GRAYSCALE)
-    return Fail<Out>(error, "a heightmap must be a greyscale PNG without alpha (colour type " +
-                                std::to_string(ihdr.color_type) + ")", {});
+    return Fail<Out>(error,
+                     "a heightmap must be a greyscale PNG without alpha (colour type " +
+                         std::to_string(ihdr.color_type) + ")",
+                     {});
   if (ihdr.bit_depth != 8 && ihdr.bit_depth != 16)
-    return Fail<Out>(error, "a heightmap must have 8- or 16-bit samples, not " + std::to_string(ihdr.bit_depth), {});
+    return Fail<Out>(error,
+                     "a heightmap must have 8- or 16-bit samples, not " + std::to_string(ihdr.bit_depth), {});
   if (std::size_t{ihdr.width} * ihdr.height > limits.maxPixels)
-    return Fail<Out>(error, "heightmap of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
-                                " samples is over the limit", {});
+    return Fail<Out>(error,
+                     "heightmap of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+                         " samples is over the limit",
+                     {});
   // 16-bit grey comes out as GA16 in host byte order; shallower grey as G8, widened here
   // so that white is 65535 either way.
   const bool deep = ihdr.bit_depth == 16;
   const int format = deep ? SPNG_FMT_GA16 : SPNG_FMT_G8;
   std::size_t size = 0;
   rc = spng_decoded_image_size(ctx.get(), format, &size);
-  if (rc != 0) return Fail<Out>(error, std::string("not a decodable PNG (size: ") + spng_strerror(rc) + ")", {});
+  if (rc != 0)
+    return Fail<Out>(error, std::string("not a decodable PNG (size: ") + spng_strerror(rc) + ")", {});
   std::vector<std::uint8_t> decoded(size);
   rc = spng_decode_image(ctx.get(), decoded.data(), size, format, 0);
   if (rc != 0)
@@ -79,7 +86,8 @@ std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint
   if (rc != 0 || !PngHasCompleteEnd(bytes))
     return Fail<Out>(error, "not a decodable PNG (the file is cut short)", {});
   rc = spng_get_ihdr(ctx.get(), &ihdr);
-  if (rc != 0) return Fail<Out>(error, std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")", {});
+  if (rc != 0)
+    return Fail<Out>(error, std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")", {});
   width = static_cast<int>(ihdr.width);
   height = static_cast<int>(ihdr.height);
   return grey;
@@ -90,12 +98,16 @@ std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint
 std::optional<Heightmap> Heightmap::FromSamples(int width, int height, std::vector<std::uint16_t> samples,
                                                 HeightmapExtent extent, std::string* error) {
   if (width < 2 || height < 2)
-    return Fail<std::optional<Heightmap>>(error, "a heightmap needs at least 2 x 2 samples, got " +
-                                                     std::to_string(width) + " x " + std::to_string(height), {});
+    return Fail<std::optional<Heightmap>>(error,
+                                          "a heightmap needs at least 2 x 2 samples, got " +
+                                              std::to_string(width) + " x " + std::to_string(height),
+                                          {});
   if (samples.size() != std::size_t(width) * std::size_t(height))
-    return Fail<std::optional<Heightmap>>(error, "a " + std::to_string(width) + " x " + std::to_string(height) +
-                                                     " heightmap needs " + std::to_string(std::size_t(width) * height) +
-                                                     " samples, got " + std::to_string(samples.size()), {});
+    return Fail<std::optional<Heightmap>>(
+        error,
+        "a " + std::to_string(width) + " x " + std::to_string(height) + " heightmap needs " +
+            std::to_string(std::size_t(width) * height) + " samples, got " + std::to_string(samples.size()),
+        {});
   if (!PositiveFinite(extent.sizeX) || !PositiveFinite(extent.sizeZ))
     return Fail<std::optional<Heightmap>>(error, "terrain sizeX and sizeZ must be positive metres", {});
   if (!std::isfinite(extent.heightScale) || extent.heightScale < 0)
@@ -128,7 +140,8 @@ std::optional<Heightmap> Heightmap::Load(const std::filesystem::path& path, Heig
                                          std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail<std::optional<Heightmap>>(error, "cannot open heightmap " + path.string(), {});
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
   std::string reason;
   auto map = Decode(bytes, extent, &reason);
   if (!map) return Fail<std::optional<Heightmap>>(error, "heightmap " + path.string() + ": " + reason, {});
@@ -204,7 +217,8 @@ std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int heigh
   if (rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
   std::size_t length = 0;
   std::unique_ptr<void, FreeDeleter> buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
-  if (!buffer || rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
+  if (!buffer || rc != 0)
+    return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
   return std::vector<std::uint8_t>(begin, begin + length);
 }

@@ -6,9 +6,10 @@
 namespace engine {
 
 void RegisterImageAssetLoaders() {
-  RegisterAssetLoader("sprite", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-    return LoadSpriteFile(path, &error);
-  });
+  RegisterAssetLoader("sprite",
+                      [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+                        return LoadSpriteFile(path, &error);
+                      });
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 // A PNG header can claim any size, and the pixels are allocated from it before a
 // single byte of image data has been checked, so decoding refuses large claims.
 struct PngLimits {
-  std::uint32_t maxSide = 8192;                       // pixels, on each side
-  std::size_t maxPixels = std::size_t{4096} * 4096;   // width * height (64 MiB of RGBA8)
+  std::uint32_t maxSide = 8192;                      // pixels, on each side
+  std::size_t maxPixels = std::size_t{4096} * 4096;  // width * height (64 MiB of RGBA8)
 };
 
 // Decodes a complete PNG file held in memory into an RGBA8 texture of the image's size.

@@ -31,7 +31,8 @@ T Fail(std::string* error, std::string reason, T failed) {
 std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error,
                                                    const PngEncodeOptions& options) {
   using Out = std::optional<std::vector<std::uint8_t>>;
-  if (texture.width <= 0 || texture.height <= 0) return Fail<Out>(error, "cannot encode an empty texture", {});
+  if (texture.width <= 0 || texture.height <= 0)
+    return Fail<Out>(error, "cannot encode an empty texture", {});
   const std::size_t expected = std::size_t(texture.width) * std::size_t(texture.height) * 4;
   if (texture.pixels.size() != expected)
     return Fail<Out>(error,
@@ -41,7 +42,8 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
                      {});
 
   if (options.compressionLevel < 0 || options.compressionLevel > 9)
-    return Fail<Out>(error, "compression level must be 0 to 9, got " + std::to_string(options.compressionLevel), {});
+    return Fail<Out>(error,
+                     "compression level must be 0 to 9, got " + std::to_string(options.compressionLevel), {});
 
   EncodeContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) return Fail<Out>(error, "the PNG encoder could not start", {});
@@ -60,7 +62,8 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
 
   std::size_t length = 0;
   std::unique_ptr<void, FreeDeleter> buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
-  if (!buffer || rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
+  if (!buffer || rc != 0)
+    return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
   return std::vector<std::uint8_t>(begin, begin + length);
 }
@@ -71,7 +74,8 @@ bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std:
   return bytes && WriteFileWhole(path, *bytes, error);
 }
 
-bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                    std::string* error) {
   std::filesystem::path temporary = path;
   temporary += ".part";
   {

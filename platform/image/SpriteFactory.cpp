@@ -23,7 +23,8 @@ bool Finite(const Rect& r) {
 
 }  // namespace
 
-SpritePtr CreateSprite(TexturePtr texture, Rect rect, Vector2 pivot, float pixelsPerUnit, std::string* error) {
+SpritePtr CreateSprite(TexturePtr texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+                       std::string* error) {
   if (!texture) return Fail(error, "cannot make a sprite without a texture");
   if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
     return Fail(error, "pixels per unit must be positive, got " + std::to_string(pixelsPerUnit));

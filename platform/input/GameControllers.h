@@ -8,9 +8,9 @@ namespace engine {
 // The first connected game controller, as the driving input reads it.
 struct ControllerState {
   bool connected = false;
-  float leftStickX = 0;    // -1 left .. 1 right, after the dead zone
-  float leftTrigger = 0;   // 0..1
-  float rightTrigger = 0;  // 0..1
+  float leftStickX = 0;          // -1 left .. 1 right, after the dead zone
+  float leftTrigger = 0;         // 0..1
+  float rightTrigger = 0;        // 0..1
   bool handbrakeButton = false;  // the south face button (A / cross)
 };
 

@@ -85,21 +85,14 @@ bool FeedSdlInputEvent(const SDL_Event& e, int w, int h) {
       if (e.type == SDL_FINGERUP) Input::FeedTouchUp(id, x, y);
       return true;
     }
-    case SDL_KEYDOWN:
-      Input::FeedKeyDown(FromScancode(e.key.keysym.scancode));
-      return true;
-    case SDL_KEYUP:
-      Input::FeedKeyUp(FromScancode(e.key.keysym.scancode));
-      return true;
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenController(e.cdevice.which);
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      GameControllers::FeedConnected(false);
-      return true;
+    case SDL_KEYDOWN: Input::FeedKeyDown(FromScancode(e.key.keysym.scancode)); return true;
+    case SDL_KEYUP: Input::FeedKeyUp(FromScancode(e.key.keysym.scancode)); return true;
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: GameControllers::FeedConnected(false); return true;
     case SDL_CONTROLLERAXISMOTION: {
       float v = AxisValue(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) GameControllers::FeedAxis(GameControllers::Axis::LeftX, v);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        GameControllers::FeedAxis(GameControllers::Axis::LeftX, v);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
         GameControllers::FeedAxis(GameControllers::Axis::LeftTrigger, v);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
@@ -117,8 +110,7 @@ bool FeedSdlInputEvent(const SDL_Event& e, int w, int h) {
         GameControllers::FeedAcceleration({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

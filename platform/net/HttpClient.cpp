@@ -84,24 +84,28 @@ std::string DefaultCaBundle() {
 
 std::string SchemeOf(const std::string& url) {
   std::string scheme = url.substr(0, url.find(':'));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return scheme;
 }
 
 // Redirects are followed here rather than by libcurl, which can only be told which schemes a
 // redirect may go to, not that https must never step down to http.
-std::optional<std::string> FollowRedirect(HttpClientState& state, HttpTransfer& transfer, const std::string& target) {
+std::optional<std::string> FollowRedirect(HttpClientState& state, HttpTransfer& transfer,
+                                          const std::string& target) {
   const std::string from = SchemeOf(transfer.url);
   const std::string to = SchemeOf(target);
   if (to != "http" && to != "https")
     return "a redirect to a scheme other than http or https is refused (" + target + ")";
-  if (from == "https" && to == "http") return "a redirect from https down to http is refused (" + target + ")";
+  if (from == "https" && to == "http")
+    return "a redirect from https down to http is refused (" + target + ")";
   if (transfer.redirectsLeft <= 0)
     return "too many redirects (more than " + std::to_string(transfer.options.maxRedirects) + ")";
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
                                                                           std::chrono::steady_clock::now());
   if (left.count() <= 0)
-    return "timed out after " + std::to_string(transfer.options.totalTimeout.count()) + " ms, following redirects";
+    return "timed out after " + std::to_string(transfer.options.totalTimeout.count()) +
+           " ms, following redirects";
   --transfer.redirectsLeft;
   curl_multi_remove_handle(state.multi, transfer.easy);
   transfer.url = target;
@@ -110,7 +114,8 @@ std::optional<std::string> FollowRedirect(HttpClientState& state, HttpTransfer& 
   transfer.errorBuffer[0] = '\0';
   curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
   curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-  if (curl_multi_add_handle(state.multi, transfer.easy) != CURLM_OK) return "the HTTP layer could not follow a redirect";
+  if (curl_multi_add_handle(state.multi, transfer.easy) != CURLM_OK)
+    return "the HTTP layer could not follow a redirect";
   return std::nullopt;
 }
 
@@ -125,7 +130,8 @@ std::string DescribeFailure(const HttpTransfer& transfer, CURLcode code) {
     return "the address uses a scheme other than http, https or file (" + detail + ")";
   if (code == CURLE_OPERATION_TIMEDOUT && detail.starts_with("Operation too slow"))
     return "the transfer stalled: less than " + std::to_string(transfer.options.lowSpeedBytesPerSecond) +
-           " bytes a second for " + std::to_string(transfer.options.lowSpeedTime.count()) + " s (" + detail + ")";
+           " bytes a second for " + std::to_string(transfer.options.lowSpeedTime.count()) + " s (" + detail +
+           ")";
   // libcurl refuses a header line over its limit of 100 KiB as if memory had run out.
   if (code == CURLE_OUT_OF_MEMORY || detail.find("header") != std::string::npos)
     return "the server's response headers are larger than accepted, or memory ran out (" + detail + ")";
@@ -238,7 +244,8 @@ void HttpClient::Poll() {
     if (code == CURLE_OK) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (code != CURLE_OK) {
       result = NetworkError(DescribeFailure(transfer, code));
-    } else if (char* location = nullptr; status >= 300 && status < 400 &&
+    } else if (char* location = nullptr;
+               status >= 300 && status < 400 &&
                curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
       const std::optional<std::string> refused = FollowRedirect(*state_, transfer, location);
       if (!refused) continue;  // the same transfer goes on at the new address

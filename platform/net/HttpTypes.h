@@ -9,7 +9,7 @@ namespace engine {
 // Bounds of one GET. The defaults suit a phone game fetching a feed of a few megabytes.
 struct HttpOptions {
   std::chrono::milliseconds connectTimeout{10'000};
-  std::chrono::milliseconds totalTimeout{30'000};  // the whole transfer, connection included
+  std::chrono::milliseconds totalTimeout{30'000};   // the whole transfer, connection included
   std::size_t maxBodyBytes = std::size_t{8} << 20;  // a longer body ends as a network error
   // A transfer slower than this for this long has stalled and ends as a network error, well
   // before the total timeout: a server that trickles a byte now and then never finishes.

@@ -72,7 +72,8 @@ Os::UrlMode Os::GetUrlMode() { return State().mode; }
 
 bool Os::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Debug::LogWarning("Os: refused to open a URL that is not a plain http(s) address: \"" + Printable(url) + "\"");
+    Debug::LogWarning("Os: refused to open a URL that is not a plain http(s) address: \"" + Printable(url) +
+                      "\"");
     return false;
   }
   OsState& state = State();

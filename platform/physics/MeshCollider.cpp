@@ -48,7 +48,8 @@ void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {
   if (vertices.empty()) {
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
-    if (!renderer || !renderer->mesh()) return Refuse(*this, "no vertices given and no MeshRenderer mesh to take");
+    if (!renderer || !renderer->mesh())
+      return Refuse(*this, "no vertices given and no MeshRenderer mesh to take");
     MeshCollider copy;
     copy.convex = convex;
     copy.isTrigger = isTrigger;

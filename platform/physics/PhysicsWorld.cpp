@@ -113,7 +113,7 @@ struct PhysicsWorld::Impl {
   std::array<std::uint32_t, kLayers> layerMatrix;
   LayerFilter filter{layerMatrix};
 
-  std::vector<std::unique_ptr<BodyRecord>> records;                  // by id
+  std::vector<std::unique_ptr<BodyRecord>> records;                      // by id
   std::map<std::pair<std::uint64_t, std::uint64_t>, BodyRecord*> byKey;  // (object, trigger)
   std::set<std::uint64_t> dirtyKeys;
   std::vector<SlotHandle> dirty;
@@ -184,7 +184,8 @@ struct PhysicsWorld::Impl {
     for (auto it = byKey.lower_bound({ok, 0}); it != byKey.end() && it->first.first == ok; ++it) {
       BodyRecord* r = it->second;
       if (!r->isTrigger()) continue;
-      bool keep = std::any_of(triggers.begin(), triggers.end(), [&](Collider* c) { return c->handle() == r->trigger; });
+      bool keep = std::any_of(triggers.begin(), triggers.end(),
+                              [&](Collider* c) { return c->handle() == r->trigger; });
       if (!keep) stale.push_back(r);
     }
     for (BodyRecord* r : stale) Erase(r);
@@ -220,8 +221,8 @@ struct PhysicsWorld::Impl {
   }
 
   // Builds the shape of `colliders` with the Bullet origin at `origin` (object space).
-  static bool MakeShapes(BodyRecord& r, const std::vector<Collider*>& colliders, Vector3 scale, bool originIsFixed,
-                         Vector3 origin) {
+  static bool MakeShapes(BodyRecord& r, const std::vector<Collider*>& colliders, Vector3 scale,
+                         bool originIsFixed, Vector3 origin) {
     std::vector<std::pair<std::unique_ptr<btCollisionShape>, Vector3>> made;
     for (Collider* c : colliders) {
       auto shape = c->MakeShape(scale);
@@ -358,7 +359,8 @@ struct PhysicsWorld::Impl {
     body->clearForces();
     body->setDamping(DampingFromDrag(rb.drag), DampingFromDrag(rb.angularDrag));
     int bodyFlags = body->getFlags();
-    body->setFlags(rb.useGravity ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    body->setFlags(rb.useGravity ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY
+                                 : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
     r.kinematic = rb.isKinematic;
     if (inWorld) {
       world.addRigidBody(body, kGroupBody, kMaskBody);
@@ -377,7 +379,7 @@ struct PhysicsWorld::Impl {
       Vector3 p = o->transform().position();
       Quaternion q = o->transform().rotation();
       bool moved = !(p == r.writtenPosition) || !(q.x == r.writtenRotation.x && q.y == r.writtenRotation.y &&
-                                                   q.z == r.writtenRotation.z && q.w == r.writtenRotation.w);
+                                                  q.z == r.writtenRotation.z && q.w == r.writtenRotation.w);
       if (!moved && !(r.dynamic && r.kinematic)) continue;
       btTransform pose = BulletPose(*o, r);
       r.bt->setWorldTransform(pose);
@@ -400,7 +402,8 @@ struct PhysicsWorld::Impl {
       if (b->isTrigger()) std::swap(a, b);
       if (a->object == b->object || b->primary.IsNull()) continue;
       bool inside = false;
-      for (int j = 0; j < m->getNumContacts() && !inside; ++j) inside = m->getContactPoint(j).getDistance() <= 0;
+      for (int j = 0; j < m->getNumContacts() && !inside; ++j)
+        inside = m->getContactPoint(j).getDistance() <= 0;
       if (inside) now[{a->id, b->id}] = {a->trigger, b->primary};
     }
     auto was = overlaps.begin();
@@ -432,8 +435,8 @@ struct PhysicsWorld::Impl {
       btTransform pose = r.bt->getWorldTransform();
       if (ahead > 0 && r.bt->isActive()) {
         btTransform predicted;
-        btTransformUtil::integrateTransform(pose, r.body()->getLinearVelocity(), r.body()->getAngularVelocity(),
-                                            ahead, predicted);
+        btTransformUtil::integrateTransform(pose, r.body()->getLinearVelocity(),
+                                            r.body()->getAngularVelocity(), ahead, predicted);
         pose = predicted;
       }
       pose.setOrigin(pose * ToBt(r.originOffset * -1.0f));
@@ -553,7 +556,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-      auto* r = static_cast<BodyRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+      auto* r =
+          static_cast<BodyRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
       return !r || (((mask >> r->layer) & 1u) && !(r->object == ignored));
     }
   };
@@ -605,7 +609,8 @@ int PhysicsWorld::SolidMask() { return kMaskQuery; }
 
 Collider* PhysicsWorld::ColliderOf(const void* bulletCollisionObject) {
   if (!bulletCollisionObject) return nullptr;
-  auto* r = static_cast<const BodyRecord*>(static_cast<const btCollisionObject*>(bulletCollisionObject)->getUserPointer());
+  auto* r = static_cast<const BodyRecord*>(
+      static_cast<const btCollisionObject*>(bulletCollisionObject)->getUserPointer());
   return r ? static_cast<Collider*>(ResolveComponent(r->primary)) : nullptr;
 }
 

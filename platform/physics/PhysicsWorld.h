@@ -60,7 +60,8 @@ class PhysicsWorld {
   // The nearest solid (non-trigger) collider along the ray within maxDistance whose layer
   // is in layerMask, passing over the colliders of `ignore` (a vehicle's own chassis).
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                    std::uint32_t layerMask = 0xFFFFFFFFu, const GameObject* ignore = nullptr);
+                                    std::uint32_t layerMask = 0xFFFFFFFFu,
+                                    const GameObject* ignore = nullptr);
 
   // One fixed step now, with its trigger events dispatched (benchmarks, tools).
   void StepOnce();

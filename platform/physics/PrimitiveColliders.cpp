@@ -24,12 +24,15 @@ float LargestAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), s
 
 }  // namespace
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Inherit<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+  t.Inherit<Collider>().Field("size", &BoxCollider::size);
+}
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vector3 scale) const {
   Vector3 s = Vector3::Scale(size, scale);
   s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-  if (!Positive(s.x) || !Positive(s.y) || !Positive(s.z)) return Refuse(*this, "a box needs a size above 0 on every axis");
+  if (!Positive(s.x) || !Positive(s.y) || !Positive(s.z))
+    return Refuse(*this, "a box needs a size above 0 on every axis");
   auto shape = std::make_unique<btBoxShape>(ToBt(s * 0.5f));
   // Bullet's default margin (4 cm) rounds the corners; keep it below a tenth of the thinnest side.
   shape->setMargin(std::min(0.04f, 0.1f * std::min({s.x, s.y, s.z})));
@@ -56,7 +59,7 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vector3 scale) const {
   if (direction < 0 || direction > 2) return Refuse(*this, "a capsule's direction is 0 (x), 1 (y) or 2 (z)");
   float along = std::fabs(direction == 0 ? scale.x : direction == 1 ? scale.y : scale.z);
-  float across = direction == 0 ? std::max(std::fabs(scale.y), std::fabs(scale.z))
+  float across = direction == 0   ? std::max(std::fabs(scale.y), std::fabs(scale.z))
                  : direction == 1 ? std::max(std::fabs(scale.x), std::fabs(scale.z))
                                   : std::max(std::fabs(scale.x), std::fabs(scale.y));
   float r = radius * across;

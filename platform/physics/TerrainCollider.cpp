@@ -26,7 +26,8 @@ class OwnedHeightfield : public btHeightfieldTerrainShape {
 const Heightmap* MapOf(const Collider& c) {
   auto* terrain = c.gameObject().GetComponent<Terrain>();
   if (!terrain) {
-    Debug::LogError("physics: " + c.gameObject().Path() + ": a TerrainCollider needs a Terrain on the same object");
+    Debug::LogError("physics: " + c.gameObject().Path() +
+                    ": a TerrainCollider needs a Terrain on the same object");
     return nullptr;
   }
   return terrain->Load();

@@ -67,8 +67,8 @@ void DrawTexturePx(UiBatch& b, const GlTexture& texture, const Rect* src, Rect d
   if (!texture.id || tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
   const float tw = float(texture.width), th = float(texture.height);
   const Rect s = src ? *src : Rect{0, 0, tw, th};
-  b.Quad(texture.id, d.x, d.y, d.width, d.height, s.x / tw, s.y / th, (s.x + s.width) / tw, (s.y + s.height) / th,
-         tint);
+  b.Quad(texture.id, d.x, d.y, d.width, d.height, s.x / tw, s.y / th, (s.x + s.width) / tw,
+         (s.y + s.height) / th, tint);
 }
 
 void DrawRadialFillPx(UiBatch& b, const GlTexture& texture, Rect src, Rect d, float amount, Color color) {

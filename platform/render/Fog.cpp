@@ -5,7 +5,10 @@
 namespace engine {
 
 void Fog::Describe(TypeBuilder<Fog>& t) {
-  t.Field("color", &Fog::color).Field("start", &Fog::start).Field("end", &Fog::end).Field("matchSky", &Fog::matchSky);
+  t.Field("color", &Fog::color)
+      .Field("start", &Fog::start)
+      .Field("end", &Fog::end)
+      .Field("matchSky", &Fog::matchSky);
 }
 
 Fog* Fog::Main() {

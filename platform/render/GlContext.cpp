@@ -24,7 +24,8 @@ Texture GlContext::ReadPixels() {
   out.pixels.resize(rows.size());
   const std::size_t stride = std::size_t(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(out.pixels.data() + std::size_t(y) * stride, rows.data() + std::size_t(h - 1 - y) * stride, stride);
+    std::memcpy(out.pixels.data() + std::size_t(y) * stride, rows.data() + std::size_t(h - 1 - y) * stride,
+                stride);
   return out;
 }
 
@@ -79,8 +80,8 @@ class OffscreenContext : public GlContext {
     if (display_ == EGL_NO_DISPLAY) return Fail(error, "no EGL surfaceless display (Mesa's EGL is needed)");
     if (!eglInitialize(display_, nullptr, nullptr)) return Fail(error, "cannot initialise the EGL display");
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return Fail(error, "EGL cannot bind OpenGL ES");
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                    EGL_NONE};
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count == 0)
@@ -100,8 +101,8 @@ class OffscreenContext : public GlContext {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      return Fail(error, "the offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height) +
-                             " is incomplete");
+      return Fail(error, "the offscreen framebuffer of " + std::to_string(width) + "x" +
+                             std::to_string(height) + " is incomplete");
     return true;
   }
 

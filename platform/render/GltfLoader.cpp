@@ -41,8 +41,10 @@ struct AccessorReader {
     if (r.components <= 0 || componentSize <= 0) return std::nullopt;
     r.stride = view.byteStride ? view.byteStride : std::size_t(r.components * componentSize);
     const std::size_t start = view.byteOffset + acc.byteOffset;
-    const std::size_t need = acc.count ? start + r.stride * (acc.count - 1) + std::size_t(r.components * componentSize) : start;
-    if (need > buffer.data.size() || view.byteOffset + view.byteLength > buffer.data.size()) return std::nullopt;
+    const std::size_t need =
+        acc.count ? start + r.stride * (acc.count - 1) + std::size_t(r.components * componentSize) : start;
+    if (need > buffer.data.size() || view.byteOffset + view.byteLength > buffer.data.size())
+      return std::nullopt;
     r.data = buffer.data.data() + start;
     return r;
   }
@@ -101,8 +103,8 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
 
 std::uint8_t To8(double v) { return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, const glm::mat4& transform,
-                     MeshData& out) {
+bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
+                     const glm::mat4& transform, MeshData& out) {
   if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return true;  // points and lines are skipped
   const auto pos = prim.attributes.find("POSITION");
   if (pos == prim.attributes.end()) return false;
@@ -129,8 +131,9 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
                                               positions->Component(i, 2), 1);
     v.position = {p.x, p.y, p.z};
     if (normals && normals->accessor.count == count) {
-      glm::vec3 n = glm::normalize(normalMatrix * glm::vec3(normals->Component(i, 0), normals->Component(i, 1),
-                                                             normals->Component(i, 2)));
+      glm::vec3 n =
+          glm::normalize(normalMatrix * glm::vec3(normals->Component(i, 0), normals->Component(i, 1),
+                                                  normals->Component(i, 2)));
       v.normal = {n.x, n.y, n.z};
     }
     if (uvs && uvs->accessor.count == count) v.uv = {uvs->Component(i, 0), uvs->Component(i, 1)};
@@ -158,9 +161,10 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
   indices.resize(indices.size() / 3 * 3);
   if (!normals || normals->accessor.count != count) {  // flat normals from the faces
     for (std::size_t t = 0; t < indices.size(); t += 3) {
-      MeshVertex &a = out.vertices[indices[t]], &b = out.vertices[indices[t + 1]], &c = out.vertices[indices[t + 2]];
-      const glm::vec3 pa(a.position.x, a.position.y, a.position.z), pb(b.position.x, b.position.y, b.position.z),
-          pc(c.position.x, c.position.y, c.position.z);
+      MeshVertex &a = out.vertices[indices[t]], &b = out.vertices[indices[t + 1]],
+                 &c = out.vertices[indices[t + 2]];
+      const glm::vec3 pa(a.position.x, a.position.y, a.position.z),
+          pb(b.position.x, b.position.y, b.position.z), pc(c.position.x, c.position.y, c.position.z);
       glm::vec3 n = glm::cross(pb - pa, pc - pa);
       if (glm::length(n) > 0) n = glm::normalize(n);
       a.normal = b.normal = c.normal = {n.x, n.y, n.z};
@@ -170,12 +174,14 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
   return true;
 }
 
-void AppendNode(const tinygltf::Model& model, int index, const glm::mat4& parent, MeshData& out, bool& ok, int depth) {
+void AppendNode(const tinygltf::Model& model, int index, const glm::mat4& parent, MeshData& out, bool& ok,
+                int depth) {
   if (index < 0 || std::size_t(index) >= model.nodes.size() || depth > 64) return;
   const auto& node = model.nodes[std::size_t(index)];
   const glm::mat4 m = parent * NodeMatrix(node);
   if (node.mesh >= 0 && std::size_t(node.mesh) < model.meshes.size())
-    for (const auto& prim : model.meshes[std::size_t(node.mesh)].primitives) ok = AppendPrimitive(model, prim, m, out) && ok;
+    for (const auto& prim : model.meshes[std::size_t(node.mesh)].primitives)
+      ok = AppendPrimitive(model, prim, m, out) && ok;
   for (int child : node.children) AppendNode(model, child, m, out, ok, depth + 1);
 }
 
@@ -183,15 +189,16 @@ void AppendNode(const tinygltf::Model& model, int index, const glm::mat4& parent
 
 std::optional<MeshData> LoadGltfMesh(const std::filesystem::path& path, std::string* error) {
   tinygltf::TinyGLTF loader;
-  loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
-                           int, void*) { return true; },
+  loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                           const unsigned char*, int, void*) { return true; },
                         nullptr);  // textures come from the material's own PNG, not the model
   tinygltf::Model model;
   std::string err, warn;
   const bool binary = path.extension() == ".glb";
   const bool parsed = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path.string())
                              : loader.LoadASCIIFromFile(&model, &err, &warn, path.string());
-  if (!parsed) return Fail<MeshData>(error, "model " + path.string() + ": " + (err.empty() ? "cannot be read" : err));
+  if (!parsed)
+    return Fail<MeshData>(error, "model " + path.string() + ": " + (err.empty() ? "cannot be read" : err));
   MeshData mesh;
   bool ok = true;
   if (!model.scenes.empty()) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vector3 Cross(Vector3 a, Vector3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 std::uint8_t To8(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255)); }
 
@@ -150,7 +152,8 @@ MeshData MakeSphere(float radius, int segments, float uvScale) {
   std::vector<ProfilePoint> profile;
   for (int r = 0; r <= rings; ++r) {
     const float a = -kPi / 2 + kPi * float(r) / float(rings);
-    profile.push_back({radius * std::cos(a), radius * std::sin(a), std::cos(a), std::sin(a), radius * (a + kPi / 2)});
+    profile.push_back(
+        {radius * std::cos(a), radius * std::sin(a), std::cos(a), std::sin(a), radius * (a + kPi / 2)});
   }
   MeshData m;
   Revolve(m, profile, segments, uvScale);

@@ -68,9 +68,9 @@ class MeshRenderer : public Component {
 template <>
 struct EnumNames<MeshShape> {
   static constexpr std::pair<const char*, MeshShape> values[] = {
-      {"Box", MeshShape::Box},         {"Wedge", MeshShape::Wedge}, {"Cylinder", MeshShape::Cylinder},
-      {"Sphere", MeshShape::Sphere},   {"Capsule", MeshShape::Capsule}, {"Plane", MeshShape::Plane},
-      {"Torus", MeshShape::Torus},     {"Model", MeshShape::Model}};
+      {"Box", MeshShape::Box},       {"Wedge", MeshShape::Wedge},     {"Cylinder", MeshShape::Cylinder},
+      {"Sphere", MeshShape::Sphere}, {"Capsule", MeshShape::Capsule}, {"Plane", MeshShape::Plane},
+      {"Torus", MeshShape::Torus},   {"Model", MeshShape::Model}};
 };
 
 }  // namespace engine

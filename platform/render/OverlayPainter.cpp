@@ -6,7 +6,8 @@
 #include "platform/render/TextureCache.h"
 
 namespace engine {
-OverlayPainter::OverlayPainter(UiBatch& batch, TextureCache& textures, TextCache& texts, int width, int height)
+OverlayPainter::OverlayPainter(UiBatch& batch, TextureCache& textures, TextCache& texts, int width,
+                               int height)
     : batch_(batch), textures_(textures), texts_(texts), width_(width), height_(height) {}
 
 void OverlayPainter::FillRect(Rect r, Color color) { FillRectPx(batch_, r, color); }
@@ -15,8 +16,8 @@ void OverlayPainter::OutlineRect(Rect r, Color color, float thickness) {
   OutlineRectPx(batch_, r, color, thickness);
 }
 
-void OverlayPainter::DrawText(const std::string& text, Rect r, float pixelSize, TextAnchor alignment, Color color,
-                              bool bold) {
+void OverlayPainter::DrawText(const std::string& text, Rect r, float pixelSize, TextAnchor alignment,
+                              Color color, bool bold) {
   DrawTextPx(batch_, texts_, text, r, static_cast<int>(std::lround(pixelSize)), bold, alignment, color);
 }
 

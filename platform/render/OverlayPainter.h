@@ -26,7 +26,8 @@ class OverlayPainter {
   void FillRect(Rect r, Color color);
   void OutlineRect(Rect r, Color color, float thickness = 1);
   // `pixelSize` is the font size in pixels; the text wraps at the rect's width.
-  void DrawText(const std::string& text, Rect r, float pixelSize, TextAnchor alignment, Color color, bool bold = false);
+  void DrawText(const std::string& text, Rect r, float pixelSize, TextAnchor alignment, Color color,
+                bool bold = false);
   // The whole texture stretched over `r`, multiplied by `tint`.
   void DrawTexture(const TexturePtr& texture, Rect r, Color tint = Color::White());
   void DrawSprite(const SpritePtr& sprite, Rect r, Color tint = Color::White());

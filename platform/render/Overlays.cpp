@@ -27,7 +27,8 @@ Overlays::Id gNextId = 0;
 Overlays::Id Overlays::Add(Draw draw, int order) {
   auto& entries = Entries();
   Entry e{++gNextId, order, std::move(draw)};
-  auto at = std::upper_bound(entries.begin(), entries.end(), order, [](int o, const Entry& x) { return o < x.order; });
+  auto at = std::upper_bound(entries.begin(), entries.end(), order,
+                             [](int o, const Entry& x) { return o < x.order; });
   entries.insert(at, std::move(e));
   return gNextId;
 }

@@ -76,7 +76,8 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
         for (int r = r0; r < r1; r = next(r, r1))
           for (int c = c0; c < c1; c = next(c, c1)) {
             const int cn = next(c, c1), rn = next(r, r1);
-            data.indices.insert(data.indices.end(), {at(c, r), at(c, rn), at(cn, rn), at(c, r), at(cn, rn), at(cn, r)});
+            data.indices.insert(data.indices.end(),
+                                {at(c, r), at(c, rn), at(cn, rn), at(c, r), at(cn, rn), at(cn, r)});
           }
         auto skirtEdge = [&](int ca, int ra, int cb, int rb) {
           const std::uint32_t a = at(ca, ra), b = at(cb, rb);

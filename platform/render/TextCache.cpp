@@ -26,15 +26,15 @@ int WrappedAlign(TextAnchor a) {
 std::filesystem::path DefaultFontFolder() { return SceneManager::AssetsFolder() / "fonts"; }
 
 TextCache::TextCache(std::filesystem::path fontFolder)
-    : regular_path_(fontFolder / "DejaVuSans.ttf"),
-      bold_path_(fontFolder / "DejaVuSans-Bold.ttf") {
+    : regular_path_(fontFolder / "DejaVuSans.ttf"), bold_path_(fontFolder / "DejaVuSans-Bold.ttf") {
   if (TTF_Init() != 0) {
     Debug::LogError(std::string("Text drawing is off: ") + TTF_GetError());
     return;
   }
   ttfStarted_ = true;
   regular_ = Font(16, false);
-  if (!regular_) Debug::LogError("Text drawing is off: cannot open " + regular_path_.string() + ": " + TTF_GetError());
+  if (!regular_)
+    Debug::LogError("Text drawing is off: cannot open " + regular_path_.string() + ": " + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -52,7 +52,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   return f;
 }
 
-GlTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment) {
+GlTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                         TextAnchor alignment) {
   if (text.empty() || !regular_ || pixelSize <= 0) return {};
   pixelSize = std::min(pixelSize, kMaxPixelSize);
   Key key{text, pixelSize, bold, wrapWidth, WrappedAlign(alignment)};
@@ -69,8 +70,8 @@ GlTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int 
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
   if (!rgba) return {};
-  GlTexture image = UploadTexture(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4,
-                                  false);
+  GlTexture image =
+      UploadTexture(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4, false);
   SDL_FreeSurface(rgba);
   ++renders_;
   entries_.emplace(std::move(key), Entry{image, frame_});

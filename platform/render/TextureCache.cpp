@@ -33,7 +33,8 @@ GlTexture TextureCache::Get(const TexturePtr& texture, bool mipmapped) {
     glDeleteTextures(1, &it->second.texture.id);  // the address was reused by another texture
     entries_.erase(it);
   }
-  GlTexture gl = UploadTexture(texture->pixels.data(), texture->width, texture->height, texture->width, mipmapped);
+  GlTexture gl =
+      UploadTexture(texture->pixels.data(), texture->width, texture->height, texture->width, mipmapped);
   entries_.emplace(texture.get(), Entry{texture, gl});
   return gl;
 }

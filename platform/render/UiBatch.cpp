@@ -51,11 +51,14 @@ bool UiBatch::Init(std::string& error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, r)));
   glBindVertexArray(0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -85,7 +88,8 @@ void UiBatch::Triangles(GLuint texture, const UiVertex* vertices, std::size_t co
   pending_.insert(pending_.end(), vertices, vertices + count);
 }
 
-void UiBatch::Quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1, Color c) {
+void UiBatch::Quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                   Color c) {
   const std::uint8_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b), a = ToByte(c.a);
   const UiVertex v[6] = {{x, y, u0, v0, r, g, b, a},         {x + w, y, u1, v0, r, g, b, a},
                          {x + w, y + h, u1, v1, r, g, b, a}, {x, y, u0, v0, r, g, b, a},
@@ -97,7 +101,8 @@ void UiBatch::Flush() {
   if (pending_.empty()) return;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(UiVertex)), pending_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(UiVertex)), pending_.data(),
+               GL_STREAM_DRAW);
   glBindTexture(GL_TEXTURE_2D, current_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(pending_.size()));
   glBindVertexArray(0);

@@ -29,7 +29,8 @@ class UiBatch {
   void Begin(int width, int height);
   // Texture 0 is the white texel.
   void Triangles(GLuint texture, const UiVertex* vertices, std::size_t count);
-  void Quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1, Color c);
+  void Quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+            Color c);
   void Flush();
   int drawCalls() const { return drawCalls_; }
 

@@ -39,9 +39,9 @@ void PaintImage(UiBatch& b, TextureCache& textures, Image& image, Rect dst, Colo
   if (image.sprite && (texture = textures.Get(image.sprite->texture)).id) {
     const float tw = float(texture.width), th = float(texture.height);
     const Rect& sr = image.sprite->rect;
-    src = sr.width > 0 && sr.height > 0 ? Rect{std::floor(sr.x), std::floor(sr.y), std::floor(sr.width),
-                                               std::floor(sr.height)}
-                                        : Rect{0, 0, tw, th};
+    src = sr.width > 0 && sr.height > 0
+              ? Rect{std::floor(sr.x), std::floor(sr.y), std::floor(sr.width), std::floor(sr.height)}
+              : Rect{0, 0, tw, th};
     if (image.preserveAspect) dst = FitAspect(dst, src.width / src.height);
   }
   if (image.imageType == ImageType::Filled) {
@@ -80,7 +80,7 @@ void PaintUiGraphic(UiBatch& b, TextureCache& textures, TextCache& texts, const 
   float scale = static_cast<float>(outputHeight) / (canvas ? canvas->referenceHeight : 720.0f);
   Rect world = layout->WorldRect();
   Rect dst{world.x * scale, static_cast<float>(outputHeight) - (world.y + world.height) * scale,
-                world.width * scale, world.height * scale};
+           world.width * scale, world.height * scale};
   Color color = Multiply(g.color, TintFor(g));
   if (auto* image = dynamic_cast<Image*>(&g)) {
     PaintImage(b, textures, *image, dst, color);

@@ -81,8 +81,8 @@ float MaxScale(const Transform& t) {
 }
 
 struct Uniforms {
-  GLint model, normalMatrix, viewProjection, baseColour, useTexture, useVertexColour, unlit, image, toSun, sunColour,
-      skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange;
+  GLint model, normalMatrix, viewProjection, baseColour, useTexture, useVertexColour, unlit, image, toSun,
+      sunColour, skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange;
 };
 Uniforms gLit;
 
@@ -105,15 +105,14 @@ FrameView MakeView(const Camera& camera, const WorldScan& scan, int width, int h
   const Transform& t = camera.transform();
   // The camera looks along its +z with +y up and +x to the right; GL's eye space looks
   // along -z, so the view flips z (and with it the winding of front faces).
-  const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) *
-                         glm::inverse(glm::translate(glm::mat4(1), V(t.position())) *
-                                      glm::mat4_cast(glm::quat(t.rotation().w, t.rotation().x, t.rotation().y,
-                                                               t.rotation().z)));
+  const glm::mat4 view =
+      glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) *
+      glm::inverse(glm::translate(glm::mat4(1), V(t.position())) *
+                   glm::mat4_cast(glm::quat(t.rotation().w, t.rotation().x, t.rotation().y, t.rotation().z)));
   const float nearClip = std::max(0.01f, camera.nearClip);
   const float farClip = std::max(nearClip * 2, camera.farClip);
-  const glm::mat4 projection =
-      glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), float(width) / float(height),
-                       nearClip, farClip);
+  const glm::mat4 projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
+                                                float(width) / float(height), nearClip, farClip);
   v.viewProjection = projection * view;
   v.eye = V(t.position());
   const glm::mat4 m = glm::transpose(v.viewProjection);
@@ -165,9 +164,10 @@ bool WorldRenderer::Init(std::string& error) {
   shadowProgram_ = BuildGlProgram(kShadowVertex, kShadowFragment, error);
   if (!shadowProgram_) return false;
   auto at = [this](const char* name) { return glGetUniformLocation(litProgram_, name); };
-  gLit = {at("model"),      at("normalMatrix"), at("viewProjection"), at("baseColour"), at("useTexture"),
-          at("useVertexColour"), at("unlit"), at("image"),   at("toSun"),    at("sunColour"),
-          at("skyAmbient"), at("groundAmbient"), at("cameraPosition"), at("fogColour"), at("fogRange")};
+  gLit = {at("model"),          at("normalMatrix"),    at("viewProjection"), at("baseColour"),
+          at("useTexture"),     at("useVertexColour"), at("unlit"),          at("image"),
+          at("toSun"),          at("sunColour"),       at("skyAmbient"),     at("groundAmbient"),
+          at("cameraPosition"), at("fogColour"),       at("fogRange")};
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &shadowVao_);
   glGenBuffers(1, &shadowVbo_);
@@ -176,7 +176,8 @@ bool WorldRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
   return true;
 }
@@ -282,7 +283,8 @@ void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
       visible.push_back({&chunk.levels[level], distance});
     }
     // Near to far, so that depth testing spares the pixels that nearer ground hides.
-    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    std::sort(visible.begin(), visible.end(),
+              [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
     for (const Visible& v : visible) {
       mesh->mesh().Draw(v.range->first, v.range->count);
       ++stats_.chunksDrawn;
@@ -461,7 +463,8 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
     glDisable(GL_BLEND);
   }
   // Meshes whose data is gone give their buffers back.
-  for (auto it = meshes_.begin(); it != meshes_.end();) it = it->second.first.expired() ? meshes_.erase(it) : std::next(it);
+  for (auto it = meshes_.begin(); it != meshes_.end();)
+    it = it->second.first.expired() ? meshes_.erase(it) : std::next(it);
 }
 
 void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
@@ -471,8 +474,10 @@ void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
       const Heightmap* map = t->loaded();
       if (!map) continue;
       const Vector3 local = t->transform().InverseTransformPoint({p.x, p.y, p.z});
-      if (local.x < 0 || local.z < 0 || local.x > map->extent().sizeX || local.z > map->extent().sizeZ) continue;
-      const Vector3 ground = t->transform().TransformPoint({local.x, map->HeightAt(local.x, local.z), local.z});
+      if (local.x < 0 || local.z < 0 || local.x > map->extent().sizeX || local.z > map->extent().sizeZ)
+        continue;
+      const Vector3 ground =
+          t->transform().TransformPoint({local.x, map->HeightAt(local.x, local.z), local.z});
       y = ground.y;
       const Vector3 n = t->transform().rotation() * map->NormalAt(local.x, local.z);
       normal = glm::normalize(V(n));

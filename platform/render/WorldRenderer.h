@@ -58,7 +58,8 @@ class WorldRenderer {
   TextureCache& textures_;
   GLuint litProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
   GLuint skyVao_ = 0, shadowVao_ = 0, shadowVbo_ = 0;
-  std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, std::unique_ptr<GpuMesh>>> meshes_;
+  std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, std::unique_ptr<GpuMesh>>>
+      meshes_;
   std::unordered_map<std::uint64_t, std::unique_ptr<TerrainMesh>> terrains_;  // by component handle
   std::vector<std::uint64_t> staticKey_;
   std::vector<std::unique_ptr<Batch>> batches_;

@@ -42,7 +42,8 @@ struct PendingObject {
 
 class LoadContext : public FieldContext {
  public:
-  LoadContext(std::string file, std::filesystem::path assetsDir) : file_(std::move(file)), assets_(std::move(assetsDir)) {}
+  LoadContext(std::string file, std::filesystem::path assetsDir)
+      : file_(std::move(file)), assets_(std::move(assetsDir)) {}
 
   void Fail(std::string reason) override {
     if (!error_.empty()) return;
@@ -59,7 +60,8 @@ class LoadContext : public FieldContext {
       field += (field.empty() || segment.starts_with("[") ? "" : ".") + segment;
     }
     if (!field.empty()) where += (where.empty() ? "" : ", ") + ("field " + field);
-    error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + reason + (scope_ ? " (" + scope_->chain + ")" : "");
+    error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + reason +
+             (scope_ ? " (" + scope_->chain + ")" : "");
   }
   bool Failed() const override { return !error_.empty(); }
 
@@ -138,7 +140,8 @@ class LoadContext : public FieldContext {
 
   // Included files come from the files read ahead, when the load read them, else from disk.
   void UseIncludedFiles(std::shared_ptr<const IncludedFiles> files) { included_ = std::move(files); }
-  std::optional<json> ReadIncluded(const std::string& file, const std::string& key, std::string& error) const {
+  std::optional<json> ReadIncluded(const std::string& file, const std::string& key,
+                                   std::string& error) const {
     if (included_)
       if (auto it = included_->files.find(key); it != included_->files.end()) return it->second;
     return ReadSceneFile(assets_ / file, error);
@@ -237,10 +240,12 @@ class LoadContext : public FieldContext {
   std::vector<PendingObject>* pending_ = nullptr;
 };
 
-const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
-const char* const kIncludeKeys[] = {"include",    "name",       "tag",      "active",   "position",
-                                    "rotation",   "scale",      "components", "children", "overrides"};
-const char* const kOverrideKeys[] = {"path", "tag", "active", "position", "rotation", "scale", "components", "children"};
+const char* const kObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                   "rotation", "scale", "components", "children"};
+const char* const kIncludeKeys[] = {"include",  "name",  "tag",        "active",   "position",
+                                    "rotation", "scale", "components", "children", "overrides"};
+const char* const kOverrideKeys[] = {"path",     "tag",   "active",     "position",
+                                     "rotation", "scale", "components", "children"};
 
 template <size_t N>
 bool KnownKeys(const json& data, const char* const (&keys)[N], LoadContext& ctx) {
@@ -352,7 +357,8 @@ void ApplyOverrides(Engine& engine, const json& data, GameObject& root, Scene& s
       return ctx.Fail("an override needs a \"path\" inside the included object");
     const std::string inner = entry["path"].get<std::string>();
     GameObject* target = root.FindChild(inner);
-    if (!target) return ctx.Fail("an override names no object at \"" + inner + "\" inside the included object");
+    if (!target)
+      return ctx.Fail("an override names no object at \"" + inner + "\" inside the included object");
     ctx.SetObject(*target);
     if (!KnownKeys(entry, kOverrideKeys, ctx)) return;
     ReadObjectFields(engine, entry, *target, ctx);
@@ -363,7 +369,8 @@ void ApplyOverrides(Engine& engine, const json& data, GameObject& root, Scene& s
 }
 
 // An object that stands for the one root object of another file (see SceneLoader.h).
-GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, Scene& scene, LoadContext& ctx) {
+GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, Scene& scene,
+                          LoadContext& ctx) {
   std::string name = data.contains("name") && data["name"].is_string() ? data["name"].get<std::string>() : "";
   ctx.SetPendingObject(parent, name);
   const json& includeValue = data["include"];
@@ -399,7 +406,8 @@ GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, 
                        (*doc)["objects"][0].is_object() && (*doc)["objects"][0].contains("name") &&
                        (*doc)["objects"][0]["name"].is_string();
   if (!oneRoot) {
-    ctx.Fail("cannot include \"" + file + "\": an included file is {\"objects\": [one object with a \"name\"]}");
+    ctx.Fail("cannot include \"" + file +
+             "\": an included file is {\"objects\": [one object with a \"name\"]}");
     return nullptr;
   }
   json rootData = std::move((*doc)["objects"][0]);
@@ -419,7 +427,8 @@ GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, 
   return ctx.Failed() ? nullptr : root;
 }
 
-GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Scene& scene, LoadContext& ctx) {
+GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Scene& scene,
+                        LoadContext& ctx) {
   ctx.SetPendingObject(parent, {});
   if (!data.is_object()) {
     ctx.Fail("an object must be a JSON object, got " + JsonTypeName(data));
@@ -428,7 +437,8 @@ GameObject* BuildObject(Engine& engine, const json& data, GameObject* parent, Sc
   if (data.contains("include")) return BuildIncluded(engine, data, parent, scene, ctx);
   if (!data.contains("name") || !data["name"].is_string()) {
     ctx.SetPendingObject(nullptr, {});
-    ctx.Fail("an object under \"" + (parent ? parent->Path() : std::string("the scene")) + "\" has no \"name\"");
+    ctx.Fail("an object under \"" + (parent ? parent->Path() : std::string("the scene")) +
+             "\" has no \"name\"");
     return nullptr;
   }
   const std::string& name = data["name"].get_ref<const std::string&>();
@@ -478,14 +488,16 @@ void CollectIncludes(const json& value, const std::filesystem::path& assetsDir, 
 
 }  // namespace
 
-std::shared_ptr<const IncludedFiles> ReadIncludedFiles(const json& document, const std::filesystem::path& assetsDir) {
+std::shared_ptr<const IncludedFiles> ReadIncludedFiles(const json& document,
+                                                       const std::filesystem::path& assetsDir) {
   auto files = std::make_shared<IncludedFiles>();
   CollectIncludes(document, assetsDir, *files);
   return files;
 }
 
 struct SceneBuild::State {
-  State(Engine& e, std::string label, std::filesystem::path assetsDir) : engine(e), ctx(std::move(label), std::move(assetsDir)) {}
+  State(Engine& e, std::string label, std::filesystem::path assetsDir)
+      : engine(e), ctx(std::move(label), std::move(assetsDir)) {}
   Engine& engine;
   LoadContext ctx;
   std::shared_ptr<const json> document;
@@ -560,7 +572,8 @@ void SceneBuild::Abandon() {
 SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const json& document,
                             const std::string& fileLabel, const std::filesystem::path& assetsDir) {
   // The data is only read, and outlives the build: share it without a copy.
-  SceneBuild build(engine, sceneName, std::shared_ptr<const json>(&document, [](const json*) {}), fileLabel, assetsDir);
+  SceneBuild build(engine, sceneName, std::shared_ptr<const json>(&document, [](const json*) {}), fileLabel,
+                   assetsDir);
   build.Continue(std::chrono::steady_clock::time_point::max());
   return build.Result();
 }

@@ -55,7 +55,8 @@ void AbandonBuildsInProgress(const std::string& replacedBy) {
   BuildsInProgress().clear();
   for (const BuildInProgress& b : builds) {
     b.build->Abandon();
-    FinishSceneLoad(*b.operation, "the load of \"" + b.name + "\" gave way to \"" + replacedBy + "\", loaded meanwhile");
+    FinishSceneLoad(*b.operation,
+                    "the load of \"" + b.name + "\" gave way to \"" + replacedBy + "\", loaded meanwhile");
   }
 }
 
@@ -65,7 +66,8 @@ void Activate(Engine& engine, Scene& scene) {
   engine.WakeScene(scene);
 }
 
-std::optional<std::string> Replace(const std::string& name, const nlohmann::json& doc, const std::string& label) {
+std::optional<std::string> Replace(const std::string& name, const nlohmann::json& doc,
+                                   const std::string& label) {
   Engine& engine = *Engine::Current();
   SceneBuildResult built = BuildScene(engine, name, doc, label, AssetsDir());
   if (!built.scene) return built.error;
@@ -110,7 +112,8 @@ class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
     Engine* engine = Engine::Current();
     if (!engine) return;
     engine->AtEndOfFrame([self = shared_from_this(), parsed] {
-      if (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return self->AwaitFiles(parsed);
+      if (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return self->AwaitFiles(parsed);
       const ParsedScene& result = parsed.get();
       if (!result.doc) return FinishSceneLoad(*self->op_, result.error);
       self->build_ = std::make_unique<SceneBuild>(*Engine::Current(), self->name_, result.doc, self->label_,
@@ -169,7 +172,9 @@ const std::filesystem::path& SceneManager::AssetsFolder() { return AssetsDir(); 
 
 void SceneManager::SetBuildSliceTime(std::chrono::microseconds slice) { BuildSliceTime() = slice; }
 
-bool SceneManager::SceneExists(const std::string& name) { return ValidName(name) && std::filesystem::exists(FileOf(name)); }
+bool SceneManager::SceneExists(const std::string& name) {
+  return ValidName(name) && std::filesystem::exists(FileOf(name));
+}
 
 std::optional<std::string> SceneManager::LoadSceneNow(const std::string& name) { return LoadNamed(name); }
 
@@ -187,21 +192,24 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   }
   std::filesystem::path file = FileOf(name);
   std::filesystem::path assets = AssetsDir();
-  std::shared_future<ParsedScene> parsed = std::async(std::launch::async, [file, assets, op] {
-    ParsedScene result;
-    std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
-    if (doc) {
-      auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
-      result.included = ReadIncludedFiles(*shared, assets);
-      result.doc = std::move(shared);
-    }
-    op->progress_ = 0.9f;
-    return result;
-  }).share();
+  std::shared_future<ParsedScene> parsed =
+      std::async(std::launch::async, [file, assets, op] {
+        ParsedScene result;
+        std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
+        if (doc) {
+          auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
+          result.included = ReadIncludedFiles(*shared, assets);
+          result.doc = std::move(shared);
+        }
+        op->progress_ = 0.9f;
+        return result;
+      }).share();
   std::make_shared<BackgroundBuild>(op, name, Label(file))->AwaitFiles(parsed);
   return op;
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::Current() ? Engine::Current()->ActiveScene() : nullptr; }
+Scene* SceneManager::GetActiveScene() {
+  return Engine::Current() ? Engine::Current()->ActiveScene() : nullptr;
+}
 
 }  // namespace engine

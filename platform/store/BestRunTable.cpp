@@ -20,7 +20,9 @@ constexpr const char* kCreate =
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ std::unique_ptr<BestRunTable> BestRunTable::Open(const std::filesystem::path& fi
   };
   if (code != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
   sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-  if (!Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL") || !Exec(db, kCreate))
+  if (!Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL") ||
+      !Exec(db, kCreate))
     return fail(sqlite3_errmsg(db));
 
   std::map<Key, BestRun> runs;
@@ -57,19 +60,22 @@ std::unique_ptr<BestRunTable> BestRunTable::Open(const std::filesystem::path& fi
   while ((code = rows.Step()) == SQLITE_ROW) {
     sqlite3_stmt* s = rows.Get();
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 3));
-    const std::string blob = bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 3))) : "";
+    const std::string blob =
+        bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 3))) : "";
     auto path = RunPath::Decode(blob);
     const double time = sqlite3_column_double(s, 2);
     if (!path || sqlite3_column_type(s, 2) != SQLITE_FLOAT || !(time > 0) || !std::isfinite(time)) {
       ++skipped;
       continue;
     }
-    runs[{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)}] = BestRun{static_cast<float>(time), std::move(*path)};
+    runs[{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)}] =
+        BestRun{static_cast<float>(time), std::move(*path)};
   }
   if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db));
   rows = {};
   if (skipped > 0)
-    Debug::LogWarning("Best runs in " + Quoted(file) + ": ignored " + std::to_string(skipped) + " unreadable rows");
+    Debug::LogWarning("Best runs in " + Quoted(file) + ": ignored " + std::to_string(skipped) +
+                      " unreadable rows");
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return std::unique_ptr<BestRunTable>(new BestRunTable(db, std::move(runs)));
 }
@@ -104,7 +110,8 @@ void BestRunTable::Commit() {
   if (!Exec(db_, "BEGIN IMMEDIATE")) {
     failure = sqlite3_errmsg(db_);
   } else {
-    SqliteStatement upsert(db_, "INSERT OR REPLACE INTO best_runs (level, vehicle, time, path) VALUES (?1, ?2, ?3, ?4)");
+    SqliteStatement upsert(
+        db_, "INSERT OR REPLACE INTO best_runs (level, vehicle, time, path) VALUES (?1, ?2, ?3, ?4)");
     if (!upsert.Valid()) failure = sqlite3_errmsg(db_);
     for (const Key& key : dirty_) {
       if (!failure.empty()) break;
@@ -114,7 +121,8 @@ void BestRunTable::Commit() {
       int code = sqlite3_bind_int(s, 1, key.first);
       if (code == SQLITE_OK) code = sqlite3_bind_int(s, 2, key.second);
       if (code == SQLITE_OK) code = sqlite3_bind_double(s, 3, run.time);
-      if (code == SQLITE_OK) code = sqlite3_bind_blob(s, 4, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+      if (code == SQLITE_OK)
+        code = sqlite3_bind_blob(s, 4, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
       if (code != SQLITE_OK || upsert.Run() != SQLITE_DONE) failure = sqlite3_errmsg(db_);
     }
     upsert = {};

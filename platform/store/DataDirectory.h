@@ -14,9 +14,10 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 //   3. $XDG_DATA_HOME/offroad (only when that is an absolute path);
 //   4. $HOME/.local/share/offroad.
 // Empty variables count as unset. Nothing when none applies.
-std::optional<std::filesystem::path> PlayerDataDirectory(const std::optional<std::filesystem::path>& explicitFolder,
-                                                         const EnvironmentLookup& environment);
+std::optional<std::filesystem::path> PlayerDataDirectory(
+    const std::optional<std::filesystem::path>& explicitFolder, const EnvironmentLookup& environment);
 // The same, reading the process environment.
-std::optional<std::filesystem::path> PlayerDataDirectory(const std::optional<std::filesystem::path>& explicitFolder);
+std::optional<std::filesystem::path> PlayerDataDirectory(
+    const std::optional<std::filesystem::path>& explicitFolder);
 
 }  // namespace engine

@@ -26,13 +26,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file, StoreOptions options) {
-  auto memoryOnly = [&] { return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, {}, options.commit)); };
+  auto memoryOnly = [&] {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, {}, options.commit));
+  };
 
   std::error_code folderError;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), folderError);
   if (folderError) {
-    Debug::LogWarning("Store folder " + Quoted(file.parent_path()) + " cannot be made (" + folderError.message() +
-                      ")" + std::string(kMemoryOnly));
+    Debug::LogWarning("Store folder " + Quoted(file.parent_path()) + " cannot be made (" +
+                      folderError.message() + ")" + std::string(kMemoryOnly));
     return memoryOnly();
   }
 
@@ -43,7 +45,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     return memoryOnly();
   }
   if (opened.problem == StoreFile::Problem::Corrupt) {
-    const std::string unreadable = "Store file " + Quoted(file) + " could not be read (" + opened.reason + ")";
+    const std::string unreadable =
+        "Store file " + Quoted(file) + " could not be read (" + opened.reason + ")";
     const SetAsideResult aside = SetAside(file, options.now());
     if (!aside.movedTo) {
       // Keep the broken file where it is rather than write over it.
@@ -52,8 +55,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
     StoreFile::Opened fresh = StoreFile::Open(file, options.synchronous);
     if (fresh.problem != StoreFile::Problem::None) {
-      Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside.movedTo) + ", but a new file cannot be made (" +
-                        fresh.reason + ")" + std::string(kMemoryOnly));
+      Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside.movedTo) +
+                        ", but a new file cannot be made (" + fresh.reason + ")" + std::string(kMemoryOnly));
       return memoryOnly();
     }
     Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside.movedTo) + " and started with defaults");

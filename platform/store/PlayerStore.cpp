@@ -28,7 +28,8 @@ KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataF
     CurrentRuns() = current->IsPersistent() ? BestRunTable::Open(*folder / kPlayerStoreFileName)
                                             : BestRunTable::InMemory();
   } else {
-    Debug::LogWarning("No data folder (set HOME, OFFROAD_DATA_DIR or --data-dir); values are kept in memory only this run");
+    Debug::LogWarning(
+        "No data folder (set HOME, OFFROAD_DATA_DIR or --data-dir); values are kept in memory only this run");
     current = KeyValueStore::InMemory();
   }
   return *current;

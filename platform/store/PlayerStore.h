@@ -15,7 +15,8 @@ inline constexpr const char* kPlayerStoreFileName = "player.db";
 // Opens the store in the player's data folder (see PlayerDataDirectory; `dataFolder` is the
 // runner's --data-dir) and makes it the current player store. The folder is created when missing.
 // When no folder can be found, the store keeps its values in memory for the run (logged).
-KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataFolder, StoreOptions options = {});
+KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataFolder,
+                               StoreOptions options = {});
 
 // The current player store. Before OpenPlayerStore or SetPlayerStore it is a store in memory
 // (a warning is logged once), so nothing written is kept.

@@ -26,7 +26,9 @@ T Take(const char*& in) {
   return value;
 }
 
-std::int16_t ToFraction(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+std::int16_t ToFraction(float v) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
 float FromFraction(std::int16_t v) { return static_cast<float>(v) / 32767.0f; }
 
 }  // namespace
@@ -45,7 +47,8 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     wa = std::sin((1 - t) * angle) / s;
     wb = std::sin(t * angle) / s;
   }
-  return Quaternion{a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb, a.w * wa + to.w * wb}.Normalized();
+  return Quaternion{a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb, a.w * wa + to.w * wb}
+      .Normalized();
 }
 
 std::optional<RunSample> RunPath::At(float seconds) const {
@@ -75,7 +78,8 @@ std::string RunPath::Encode() const {
 }
 
 std::optional<RunPath> RunPath::Decode(const std::string& bytes) {
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return std::nullopt;
   const char* in = bytes.data() + sizeof kMagic;
   RunPath path;
   path.interval = Take<float>(in);

@@ -24,7 +24,9 @@ struct RunPath {
   // The vehicle at `seconds` after the start: between two samples, the position is interpolated
   // linearly and the rotation spherically; before the first and after the last, that sample.
   std::optional<RunSample> At(float seconds) const;
-  float Duration() const { return samples.empty() ? 0.0f : interval * static_cast<float>(samples.size() - 1); }
+  float Duration() const {
+    return samples.empty() ? 0.0f : interval * static_cast<float>(samples.size() - 1);
+  }
 
   std::string Encode() const;
   // Nothing when the bytes are not a path this code wrote.

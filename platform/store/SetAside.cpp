@@ -59,7 +59,8 @@ SetAsideResult SetAside(const std::filesystem::path& file, std::chrono::system_c
     if (error == EEXIST) continue;
     if (error != 0) return {std::nullopt, std::strerror(error)};
     for (const char* sidecar : kSidecars)
-      if (Exists(WithSuffix(file, sidecar))) RenameNoReplace(WithSuffix(file, sidecar), WithSuffix(target, sidecar));
+      if (Exists(WithSuffix(file, sidecar)))
+        RenameNoReplace(WithSuffix(file, sidecar), WithSuffix(target, sidecar));
     return {target, {}};
   }
   return {std::nullopt, "no free name to move it to"};

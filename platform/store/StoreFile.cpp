@@ -43,10 +43,8 @@ StoreFile::Problem Classify(int code) {
     case SQLITE_NOMEM:
     case SQLITE_NOLFS:
     case SQLITE_AUTH:
-    case SQLITE_INTERRUPT:
-      return StoreFile::Problem::Unavailable;
-    default:
-      return StoreFile::Problem::Corrupt;
+    case SQLITE_INTERRUPT: return StoreFile::Problem::Unavailable;
+    default: return StoreFile::Problem::Corrupt;
   }
 }
 
@@ -82,7 +80,8 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement) {
     case kInteger: {
       if (type != SQLITE_INTEGER) return std::nullopt;
       const auto value = sqlite3_column_int64(statement, 2);
-      if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+      if (value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
       return StoreValue(static_cast<std::int32_t>(value));
     }
@@ -94,8 +93,7 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement) {
     case kText:
       if (type != SQLITE_TEXT) return std::nullopt;
       return StoreValue(ColumnText(statement, 2));
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -146,13 +144,14 @@ StoreFile::~StoreFile() {
 
 StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous synchronous) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return Failure(Problem::Corrupt, "a folder is in its place");
+  if (std::filesystem::is_directory(path, error))
+    return Failure(Problem::Corrupt, "a folder is in its place");
 
   if (!LooksLikeADatabase(path)) return Failure(Problem::Corrupt, "not a database");
 
   sqlite3* db = nullptr;
-  const int openCode =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int openCode = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (openCode != SQLITE_OK) {
     auto failure = SqliteFailure(db, openCode);
     sqlite3_close_v2(db);
@@ -175,7 +174,8 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
     return Failure(Problem::Corrupt, "SQLite can only read it (written in a newer file format)");
   }
 
-  const auto ours = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  const auto ours =
+      QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
   if (ours.code != SQLITE_OK) return SqliteFailure(db, ours.code);
   if (ours.text == "0") {
     // The best-runs table lives beside ours in the same file.
@@ -190,11 +190,12 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   // appends to the log instead of rewriting pages.
   const auto mode = QueryText(db, "PRAGMA journal_mode = WAL");
   if (mode.code != SQLITE_OK) return SqliteFailure(db, mode.code);
-  const auto sync = QueryText(db, synchronous == Synchronous::Full ? "PRAGMA synchronous = FULL"
-                                                                    : "PRAGMA synchronous = NORMAL");
+  const auto sync = QueryText(
+      db, synchronous == Synchronous::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
   if (sync.code != SQLITE_OK) return SqliteFailure(db, sync.code);
-  const auto create = QueryText(
-      db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+  const auto create = QueryText(db,
+                                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind "
+                                "INTEGER NOT NULL, value) WITHOUT ROWID");
   if (create.code != SQLITE_OK) return SqliteFailure(db, create.code);
 
   if (auto reason = file->Prepare()) return Failure(Problem::Unavailable, *reason);
@@ -263,6 +264,8 @@ std::optional<std::string> StoreFile::Write(const std::vector<Entry>& entries) {
   return std::nullopt;
 }
 
-void StoreFile::Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+void StoreFile::Checkpoint() {
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ struct StoreOptions {
   CommitMode commit = CommitMode::EachFrame;
   Synchronous synchronous = Synchronous::Normal;
   // The clock that dates a broken file when it is moved aside.
-  std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+  std::function<std::chrono::system_clock::time_point()> now = [] {
+    return std::chrono::system_clock::now();
+  };
 };
 
 }  // namespace engine

@@ -33,7 +33,17 @@ class Image : public Graphic {
   static void Describe(TypeBuilder<Image>& t);
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Graphic {
  public:
@@ -48,12 +58,14 @@ class Text : public Graphic {
 
 template <>
 struct EnumNames<ImageType> {
-  static constexpr std::pair<const char*, ImageType> values[] = {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}};
+  static constexpr std::pair<const char*, ImageType> values[] = {{"Simple", ImageType::Simple},
+                                                                 {"Filled", ImageType::Filled}};
 };
 template <>
 struct EnumNames<FillMethod> {
-  static constexpr std::pair<const char*, FillMethod> values[] = {
-      {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}};
+  static constexpr std::pair<const char*, FillMethod> values[] = {{"Horizontal", FillMethod::Horizontal},
+                                                                  {"Vertical", FillMethod::Vertical},
+                                                                  {"Radial360", FillMethod::Radial360}};
 };
 template <>
 struct EnumNames<TextAnchor> {

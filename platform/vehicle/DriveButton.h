@@ -31,8 +31,10 @@ namespace engine {
 template <>
 struct EnumNames<DriveButton::Action> {
   static constexpr std::pair<const char*, DriveButton::Action> values[] = {
-      {"Gas", DriveButton::Action::Gas},     {"Brake", DriveButton::Action::Brake},
-      {"Left", DriveButton::Action::Left},   {"Right", DriveButton::Action::Right},
+      {"Gas", DriveButton::Action::Gas},
+      {"Brake", DriveButton::Action::Brake},
+      {"Left", DriveButton::Action::Left},
+      {"Right", DriveButton::Action::Right},
       {"Handbrake", DriveButton::Action::Handbrake}};
 };
 }  // namespace engine

@@ -52,8 +52,10 @@ void DrivingCamera::Follow(float dt) {
   const Vector3 carPos = car->transform().position();
   Vector3 forward = car->transform().rotation() * Vector3{0, 0, 1};
   forward.y = 0;
-  if (forward.Magnitude() > 0.1f) forward = Normalized(forward);
-  else forward = heading_;
+  if (forward.Magnitude() > 0.1f)
+    forward = Normalized(forward);
+  else
+    forward = heading_;
   // Reversing, the camera stays behind the way the vehicle faces; it only swings, never flips.
   heading_ = placed_ ? Normalized(heading_ + (forward - heading_) * Approach(turnSharpness, dt)) : forward;
 
@@ -65,7 +67,9 @@ void DrivingCamera::Follow(float dt) {
   if (auto hit = world.Raycast(look, toWanted, toWanted.Magnitude() + clearance, 0xFFFFFFFFu, car))
     wanted = look + Normalized(toWanted) * std::max(0.5f, hit->distance - clearance);
 
-  Vector3 p = placed_ ? transform().position() + (wanted - transform().position()) * Approach(followSharpness, dt) : wanted;
+  Vector3 p = placed_
+                  ? transform().position() + (wanted - transform().position()) * Approach(followSharpness, dt)
+                  : wanted;
   // Never below the ground under it.
   if (auto ground = world.Raycast(p + Vector3{0, 200, 0}, {0, -1, 0}, 400, 0xFFFFFFFFu, car))
     p.y = std::max(p.y, ground->point.y + clearance);
@@ -81,7 +85,8 @@ void DrivingCamera::Follow(float dt) {
     if (baseFieldOfView_ < 0) baseFieldOfView_ = camera->fieldOfView;
     float speed = 0;
     if (auto* rb = car->GetComponent<Rigidbody>()) speed = rb->velocity().Magnitude() * 3.6f;
-    camera->fieldOfView = baseFieldOfView_ + maxExtraFieldOfView * std::clamp(speed / std::max(1.0f, wideSpeed), 0.0f, 1.0f);
+    camera->fieldOfView =
+        baseFieldOfView_ + maxExtraFieldOfView * std::clamp(speed / std::max(1.0f, wideSpeed), 0.0f, 1.0f);
   }
 }
 

@@ -24,7 +24,7 @@ class DrivingCamera : public Component {
   float turnSharpness = 4;    // how quickly it swings behind a turning target (1/s)
   float maxExtraFieldOfView = 12;
   float wideSpeed = 120;
-  float clearance = 0.4f;     // metres kept between the camera and the ground
+  float clearance = 0.4f;  // metres kept between the camera and the ground
 
   static void Describe(TypeBuilder<DrivingCamera>& t);
 

@@ -21,7 +21,8 @@ void DrivingTelemetry::Report() {
   if (!v) return;
   Vector3 p = transform().position();
   char line[200];
-  std::snprintf(line, sizeof line, "telemetry: %s at (%.2f, %.2f, %.2f) %.1f km/h gear %d %.0f rpm %d wheels down",
+  std::snprintf(line, sizeof line,
+                "telemetry: %s at (%.2f, %.2f, %.2f) %.1f km/h gear %d %.0f rpm %d wheels down",
                 gameObject().name.c_str(), p.x, p.y, p.z, std::fabs(v->speed()) * 3.6f, v->gear(), v->rpm(),
                 v->wheelsOnGround());
   Debug::Log(line);

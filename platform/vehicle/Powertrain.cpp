@@ -30,7 +30,8 @@ float Powertrain::TorqueShare(float rpm) const {
   return torqueCurve.back().y;
 }
 
-float Gearbox::Drive(const Powertrain& p, float throttle, float wheelSpeed, float forwardSpeed, bool reverse) {
+float Gearbox::Drive(const Powertrain& p, float throttle, float wheelSpeed, float forwardSpeed,
+                     bool reverse) {
   constexpr float kRadPerSecToRpm = 60.0f / (2.0f * std::numbers::pi_v<float>);
   const int forwardGears = std::max<int>(1, static_cast<int>(p.gears.size()));
   auto ratio = [&](int gear) {

@@ -23,8 +23,8 @@ struct Powertrain {
   float finalDrive = 3.7f;
   float shiftUpRpm = 5600;
   float shiftDownRpm = 2600;
-  float topSpeed = 140;         // km/h forwards
-  float reverseTopSpeed = 30;   // km/h backwards
+  float topSpeed = 140;        // km/h forwards
+  float reverseTopSpeed = 30;  // km/h backwards
 
   static void Describe(FieldsBuilder<Powertrain>& b);
 

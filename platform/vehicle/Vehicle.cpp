@@ -65,11 +65,13 @@ void Vehicle::Describe(TypeBuilder<Vehicle>& t) {
 
 void Vehicle::Awake() {
   if (!GetComponent<Rigidbody>())
-    Debug::LogError("Vehicle on " + gameObject().Path() + ": the chassis needs a Rigidbody on the same object");
+    Debug::LogError("Vehicle on " + gameObject().Path() +
+                    ": the chassis needs a Rigidbody on the same object");
   for (const Axle* a : {&front, &rear})
     if (!(a->wheelRadius > 0) || !(a->suspensionTravel > 0) || !(a->stiffness > 0) || a->damping < 0)
-      Debug::LogError("Vehicle on " + gameObject().Path() +
-                      ": an axle needs a wheel radius, suspension travel and stiffness above 0 and damping of 0 or more");
+      Debug::LogError(
+          "Vehicle on " + gameObject().Path() +
+          ": an axle needs a wheel radius, suspension travel and stiffness above 0 and damping of 0 or more");
 }
 
 void Vehicle::OnEnable() {
@@ -90,7 +92,8 @@ float Vehicle::speed() const {
 }
 
 int Vehicle::wheelsOnGround() const {
-  return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; }));
+  return static_cast<int>(
+      std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; }));
 }
 
 float Vehicle::TakeLandingImpact() {
@@ -148,7 +151,8 @@ void Vehicle::FixedUpdate() {
   const Axle& driveAxle = rear.driven ? rear : front;
   float wheelTorque = 0;
   if (drivenCount > 0)
-    wheelTorque = gearbox_.Drive(powertrain, drivePedal, forwardSpeed / driveAxle.wheelRadius, forwardSpeed, reversing_) /
+    wheelTorque = gearbox_.Drive(powertrain, drivePedal, forwardSpeed / driveAxle.wheelRadius, forwardSpeed,
+                                 reversing_) /
                   static_cast<float>(drivenCount);
 
   // Suspension: one ray a wheel down the chassis from its mount.
@@ -158,7 +162,8 @@ void Vehicle::FixedUpdate() {
     const Axle& a = AxleOf(i);
     WheelState& w = wheels_[i];
     const btVector3 mount = toWorld(Mount(i));
-    hits[i] = world.Raycast(FromBt(mount), FromBt(-up), a.suspensionTravel + a.wheelRadius, 0xFFFFFFFFu, &gameObject());
+    hits[i] = world.Raycast(FromBt(mount), FromBt(-up), a.suspensionTravel + a.wheelRadius, 0xFFFFFFFFu,
+                            &gameObject());
     bool wasGrounded = w.grounded;
     w.previousCompression = w.compression;
     w.grounded = hits[i].has_value();
@@ -277,7 +282,8 @@ void Vehicle::SelfRight(float dt) {
     Vector3 u = q * Vector3{0, 1, 0};
     heading = std::atan2(-u.x, -u.z) * kRadToDeg;  // nose straight down or up: the roof says where
   }
-  float lift = std::max(front.wheelRadius, rear.wheelRadius) + std::max(front.suspensionTravel, rear.suspensionTravel) + 1.0f;
+  float lift = std::max(front.wheelRadius, rear.wheelRadius) +
+               std::max(front.suspensionTravel, rear.suspensionTravel) + 1.0f;
   transform().SetPosition(transform().position() + Vector3{0, lift, 0});
   transform().SetRotation(Quaternion::AngleAxis(heading, {0, 1, 0}));
   rb->SetVelocity({});
@@ -298,7 +304,8 @@ void Vehicle::PlaceWheelModels() {
     const int w = static_cast<int>(i);
     const Axle& a = AxleOf(w);
     Vector3 mount = Mount(w);
-    model->transform().SetLocalPosition({mount.x, mount.y - (a.suspensionTravel - wheels_[i].compression), mount.z});
+    model->transform().SetLocalPosition(
+        {mount.x, mount.y - (a.suspensionTravel - wheels_[i].compression), mount.z});
     Quaternion steer = Quaternion::AngleAxis(a.steered ? steerAngle_ : 0.0f, {0, 1, 0});
     Quaternion roll = Quaternion::AngleAxis(wheels_[i].rotation * kRadToDeg, {1, 0, 0});
     model->transform().SetLocalRotation(steer * roll * modelRest_[i]);

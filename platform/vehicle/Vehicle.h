@@ -42,20 +42,20 @@ class Vehicle : public Component {
   Axle front{1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 7500, 1.2f, 1.3f, 0.6f, 8000, true, false};
   Axle rear{-1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 7500, 1.2f, 1.3f, 0.6f, 8000, false, true};
   Powertrain powertrain;
-  float brakeTorque = 3000;     // N m a wheel
-  float handbrakeTorque = 2500; // N m a rear wheel
-  float maxSteerAngle = 32;     // degrees, at rest
+  float brakeTorque = 3000;       // N m a wheel
+  float handbrakeTorque = 2500;   // N m a rear wheel
+  float maxSteerAngle = 32;       // degrees, at rest
   float highSpeedSteerAngle = 9;  // degrees, from narrowSpeed on
   float narrowSpeed = 110;        // km/h
-  float steerSpeed = 160;       // degrees a second the wheels turn towards the asked angle
+  float steerSpeed = 160;         // degrees a second the wheels turn towards the asked angle
   float rollInfluence = 0.25f;
-  float downforce = 1.0f;       // N per (m/s)^2
-  float airDrag = 0.45f;        // N per (m/s)^2
-  float rollingResistance = 0.015f;  // share of the load
-  float airControl = 2.5f;      // rad/s^2 of turn in the air at full input
-  float selfRightDelay = 3;     // seconds on the side or roof before it is set upright
+  float downforce = 1.0f;              // N per (m/s)^2
+  float airDrag = 0.45f;               // N per (m/s)^2
+  float rollingResistance = 0.015f;    // share of the load
+  float airControl = 2.5f;             // rad/s^2 of turn in the air at full input
+  float selfRightDelay = 3;            // seconds on the side or roof before it is set upright
   std::vector<ObjectRef> wheelModels;  // front left, front right, rear left, rear right
-  bool readPlayerInput = true;  // take the driving input of the player each step
+  bool readPlayerInput = true;         // take the driving input of the player each step
 
   static void Describe(TypeBuilder<Vehicle>& t);
 
@@ -63,7 +63,7 @@ class Vehicle : public Component {
   void SetCommand(const DriveCommand& command) { command_ = command; }
   const DriveCommand& command() const { return command_; }
 
-  float speed() const;            // m/s along the chassis' forward axis
+  float speed() const;  // m/s along the chassis' forward axis
   float rpm() const { return gearbox_.rpm(); }
   int gear() const { return gearbox_.gear(); }
   bool reversing() const { return reversing_; }
@@ -71,8 +71,8 @@ class Vehicle : public Component {
   // Per wheel (0 FL, 1 FR, 2 RL, 3 RR).
   bool WheelOnGround(int wheel) const { return wheels_[wheel].grounded; }
   float SuspensionCompression(int wheel) const { return wheels_[wheel].compression; }  // metres
-  float WheelSlip(int wheel) const { return wheels_[wheel].slip; }  // sideways slide, m/s
-  float steerAngle() const { return steerAngle_; }  // degrees, + right
+  float WheelSlip(int wheel) const { return wheels_[wheel].slip; }                     // sideways slide, m/s
+  float steerAngle() const { return steerAngle_; }                                     // degrees, + right
   // The hardest landing since the last call: the largest rise in spring force (N/kg).
   float TakeLandingImpact();
   bool rightedLastStep() const { return righted_; }

@@ -81,7 +81,8 @@ bool HandleEvent(const SDL_Event& e, Lifecycle& life, SDL_Window* window) {
     return true;
   }
   // Ctrl+Q closes the desktop game like its window's close button.
-  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_Q && (e.key.keysym.mod & KMOD_CTRL)) return false;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_Q && (e.key.keysym.mod & KMOD_CTRL))
+    return false;
   if (e.type == SDL_APP_WILLENTERBACKGROUND) life.Pause();
   if (e.type == SDL_APP_DIDENTERFOREGROUND) life.Resume();
   int w = 0, h = 0;
@@ -113,12 +114,14 @@ GameWindow::Opened GameWindow::Open(const Options& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, Failure::NoDisplay, SDL_GetError()};
   OpenSdlInputDevices();
   auto parts = std::make_unique<Parts>();  // from here on, its end quits SDL
-  if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return {nullptr, Failure::NoDisplay, "no windowing system found"};
+  if (IsInvisibleDriver(SDL_GetCurrentVideoDriver()))
+    return {nullptr, Failure::NoDisplay, "no windowing system found"};
 
   // The context's attributes and flags are the renderer's; the window only carries them.
   const unsigned glFlags = PrepareGlWindowAttributes();
-  parts->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | glFlags);
+  parts->window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | glFlags);
   if (!parts->window) return {nullptr, Failure::NoDisplay, SDL_GetError()};
   std::string glError;
   parts->context = CreateWindowGlContext(parts->window, glError);
@@ -153,7 +156,8 @@ void GameWindow::Run(Engine& engine) {
   Lifecycle life(engine);
   using Clock = std::chrono::steady_clock;
   auto nextFrame = Clock::now();
-  const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+  const auto frameTime =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
   bool running = true;
   while (running) {
     SDL_Event e;

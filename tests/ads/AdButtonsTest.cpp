@@ -61,8 +61,11 @@ TEST_F(AdButtonsTest, ListenerReactsToItsKindAndAddsTheReportedAmount) {
     int firedAfter;
     int counterAfter;
   };
-  const Case cases[] = {{Kind::Coins, 100, 1, 350}, {Kind::Money, 100, 1, 350}, {Kind::Coins, 2.5, 2, 350},
-                        {Kind::Coins, 3e9, 3, 350}, {Kind::Coins, -50, 4, 300}};
+  const Case cases[] = {{Kind::Coins, 100, 1, 350},
+                        {Kind::Money, 100, 1, 350},
+                        {Kind::Coins, 2.5, 2, 350},
+                        {Kind::Coins, 3e9, 3, 350},
+                        {Kind::Coins, -50, 4, 300}};
   for (const Case& c : cases) {
     manager->Reward = std::make_shared<CustomReward>(c.kind, c.amount);
     manager->UserEarnedRewardCallback();

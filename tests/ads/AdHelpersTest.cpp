@@ -24,7 +24,9 @@ TEST_F(AdHelpersTest, RequestConfigurationIsCarriedByEveryLaterRequest) {
   expected.TagForChildDirectedTreatment = engine::ads::Tag::True;
   expected.MaxAdContentRating = engine::ads::ContentRating::T;
   EXPECT_EQ(sdk->LastRequest("main-bnr")->Configuration, expected);
-  EXPECT_EQ(Count("request_configuration child_directed=true under_age_of_consent=true max_ad_content_rating=T"), 1u);
+  EXPECT_EQ(
+      Count("request_configuration child_directed=true under_age_of_consent=true max_ad_content_rating=T"),
+      1u);
 }
 
 TEST_F(AdHelpersTest, DemoRectBannerPressedTwiceRemovesOnce) {

@@ -43,7 +43,8 @@ class AdsFixture : public ::testing::Test {
 
   engine::Engine eng{std::make_unique<engine::FixedStepClock>(1.0 / 60)};
   std::shared_ptr<engine::ads::ScriptedAdsSdk> sdk = std::make_shared<engine::ads::ScriptedAdsSdk>();
-  std::shared_ptr<engine::ads::ScriptedSecondNetwork> network = std::make_shared<engine::ads::ScriptedSecondNetwork>();
+  std::shared_ptr<engine::ads::ScriptedSecondNetwork> network =
+      std::make_shared<engine::ads::ScriptedSecondNetwork>();
   engine::ads::ScopedSdk scopedSdk{sdk};
   engine::ads::ScopedSecondNetwork scopedNetwork{network};
   engine::Text* console = nullptr;

@@ -177,8 +177,9 @@ TYPED_TEST(AlternateRotationTest, AnIdThatDoesNotDecodeRequestsNothingAndMakesNo
   this->eng.RunFor(2);
   EXPECT_TRUE(this->sdk->CallTexts().empty());
   EXPECT_FALSE(unit->alternatesCreated());
-  EXPECT_NE(this->ConsoleText().find("Ad unit id \"AdunitID\" does not decode: nothing is requested with it\n"),
-            std::string::npos);
+  EXPECT_NE(
+      this->ConsoleText().find("Ad unit id \"AdunitID\" does not decode: nothing is requested with it\n"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(AdsFixture, InstanceWithoutAManagerMakesAnEmptyOneThatOnlyStartsTheSecond
   EXPECT_TRUE(manager->requestsManager);
   EXPECT_EQ(manager->requestsManager->gameObject().name, "LumoManager");
   EXPECT_TRUE(sdk->Calls().empty());
-  EXPECT_EQ(network->Calls(), std::vector<std::string>{std::string("initialize ") + build_settings::kSecondNetworkGameId});
+  EXPECT_EQ(network->Calls(),
+            std::vector<std::string>{std::string("initialize ") + build_settings::kSecondNetworkGameId});
 }
 
 TEST_F(AdsFixture, InstanceFindsAnActiveManagerAndItKeepsItselfWhenItIsCreated) {
@@ -84,7 +85,8 @@ TEST_P(DateGateTest, AppOpenIsRequestedOnlyWhenTheGateIsOpen) {
   std::vector<std::string> loads;
   for (const auto& call : sdk->CallTexts())
     if (call.find(".load ") != std::string::npos) loads.push_back(call);
-  std::vector<std::string> expected{"interstitial.load int", "rewarded.load rv", "rewarded_interstitial.load ri"};
+  std::vector<std::string> expected{"interstitial.load int", "rewarded.load rv",
+                                    "rewarded_interstitial.load ri"};
   if (GetParam().appOpenRequested) expected.insert(expected.begin(), "app_open.load oa landscape_left");
   EXPECT_EQ(loads, expected);
   EXPECT_TRUE(network->Initialized());
@@ -146,7 +148,8 @@ TEST_F(AdsFixture, TheHeldRewardIsTheRecordAsItWasWhenShown) {
   LumoManager* manager = MakeManager(true);
   eng.Step();
   double paid = 0;
-  auto id = LumoManager::SubscribeOnUserRewarded([&](CustomReward::Rewards, double amount) { paid = amount; });
+  auto id =
+      LumoManager::SubscribeOnUserRewarded([&](CustomReward::Rewards, double amount) { paid = amount; });
   CustomReward asked(CustomReward::Rewards::Coins, 100);
   manager->ShowRewardBasedVideo(asked);
   asked.RewardAmount = 5;

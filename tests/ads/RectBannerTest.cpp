@@ -56,12 +56,19 @@ TEST_F(RectBannerTest, IdMatchIsExactOrACaseFreePrefix) {
     bool matches;
   };
   const Case cases[] = {
-      {"default", "default", true},       {"defaultaltbnr1", "default", true}, {"DefaultAltBnr2", "default", true},
-      {"default", "DEFAULT", true},        {"leftbnr", "default", false},       {"def", "default", false},
-      {"leftbnr", "", true},               {"", "", true},                      {"RB5000", "rb", true},
+      {"default", "default", true},
+      {"defaultaltbnr1", "default", true},
+      {"DefaultAltBnr2", "default", true},
+      {"default", "DEFAULT", true},
+      {"leftbnr", "default", false},
+      {"def", "default", false},
+      {"leftbnr", "", true},
+      {"", "", true},
+      {"RB5000", "rb", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LumoManager::BannerIdMatches(c.unitId, c.bannerId), c.matches) << c.unitId << " / " << c.bannerId;
+    EXPECT_EQ(LumoManager::BannerIdMatches(c.unitId, c.bannerId), c.matches)
+        << c.unitId << " / " << c.bannerId;
 }
 
 TEST_F(RectBannerTest, ShowHideAndDestroyReachEveryMatchingBanner) {
@@ -88,7 +95,8 @@ TEST_F(RectBannerTest, RectManagerEnabledLateShowsAtOnceAndIsRemovedWhenDisabled
   RectManager* rect = MakeRect();
   rect->gameObject().SetActive(true);
   EXPECT_TRUE(Listed("leftbnr"));
-  EXPECT_EQ(sdk->CallTexts("banner.create rect-unit"), std::vector<std::string>{"banner.create rect-unit 300x250 at top"});
+  EXPECT_EQ(sdk->CallTexts("banner.create rect-unit"),
+            std::vector<std::string>{"banner.create rect-unit 300x250 at top"});
   EXPECT_EQ(manager->gameObject().FindChild("leftbnr")->GetComponent<MBanner>()->ID, "leftbnr");
   eng.RunFor(0.45);
   EXPECT_TRUE(Visible("main-bnr"));

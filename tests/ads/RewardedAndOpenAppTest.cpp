@@ -72,7 +72,8 @@ TEST_F(AdsFixture, FirstAppOpenAdIsShownOnceAtStart) {
   eng.Step();
   EXPECT_TRUE(openApp->IsLoaded());
   EXPECT_EQ(Count("app_open.show " + unit), 1u);
-  EXPECT_NE(ConsoleText().find("OpenAppAd -> Loaded\nDisplayed app open ad\nClosed app open ad\nOpenAppAd -> Loaded\n"),
+  EXPECT_NE(ConsoleText().find(
+                "OpenAppAd -> Loaded\nDisplayed app open ad\nClosed app open ad\nOpenAppAd -> Loaded\n"),
             std::string::npos)
       << ConsoleText();
 }

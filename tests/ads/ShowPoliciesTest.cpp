@@ -188,8 +188,10 @@ TEST_P(ShowPolicyRowTest, ShowsTheFirstReadyRowAndPaysAsThatRowPays) {
   Source shown = row.order[row.row];
   Expectation e = Expected(row.policy, shown);
   std::vector<std::string> expectedShows;
-  if (shown == NET) expectedShows = {"network.show"};
-  else if (shown != HOUSE) expectedShows = {ShowCall(shown)};
+  if (shown == NET)
+    expectedShows = {"network.show"};
+  else if (shown != HOUSE)
+    expectedShows = {ShowCall(shown)};
   EXPECT_EQ(Shown(), expectedShows);
   EXPECT_EQ(page->enabled(), shown != HOUSE);  // with no feed fetched, the page is put away
   ASSERT_TRUE(manager->Reward);
@@ -206,8 +208,8 @@ TEST_P(ShowPolicyRowTest, ShowsTheFirstReadyRowAndPaysAsThatRowPays) {
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   static const char* policies[] = {"Interstitials", "RewardConditional", "RewardedAdsOnly"};
   static const char* sources[] = {"INT1", "INT2", "INT3", "RV", "RI1", "RI2", "Network", "HouseAd"};
-  return std::string(policies[static_cast<int>(info.param.policy)]) + "_Row" + std::to_string(info.param.row + 1) +
-         "_" + sources[info.param.order[info.param.row]];
+  return std::string(policies[static_cast<int>(info.param.policy)]) + "_Row" +
+         std::to_string(info.param.row + 1) + "_" + sources[info.param.order[info.param.row]];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, ShowPolicyRowTest, ::testing::ValuesIn(AllRows()), RowName);
@@ -285,7 +287,8 @@ TEST_F(ShowPoliciesFixture, ShowsThatFindNothingReadySaySoOnTheConsole) {
     const char* line;
   };
   const Case cases[] = {
-      {[](LumoManager& m) { m.ShowInterstitial(); }, "No interstitial ready yet (loading, or waiting to retry)"},
+      {[](LumoManager& m) { m.ShowInterstitial(); },
+       "No interstitial ready yet (loading, or waiting to retry)"},
       {[](LumoManager& m) { m.ShowRewardBasedVideo(CustomReward(Kind::Coins, 500)); },
        "No rewarded video ready yet (loading, or waiting to retry)"},
       {[](LumoManager& m) { m.ShowRewardedInterstitial(CustomReward(Kind::Money, 3500)); },

@@ -48,8 +48,8 @@ TEST_P(AdBenchScreenshotTest, ShowsTheBenchWithItsBannersAtTheAskedSize) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   fs::path shot = TempPath("adbench-" + size + ".png"), log = TempPath("adbench-" + size + ".log");
   fs::path data = TempPath("adbench-data-" + size);
-  Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "AdBench", "--seconds", "4", "--size", size, "--screenshot", shot.string(),
-                      "--data-dir", data.string()},
+  Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "AdBench", "--seconds", "4", "--size", size,
+                      "--screenshot", shot.string(), "--data-dir", data.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
   ASSERT_EQ(WaitExit(game, 30s), 0) << ReadFile(log);
   EXPECT_NE(ReadFile(log).find("scene AdBench ran"), std::string::npos) << ReadFile(log);
@@ -118,7 +118,8 @@ class AdBenchRunTest : public ::testing::Test {
 // loaded app-open advert.
 TEST_F(AdBenchRunTest, ResumingTheAppShowsTheAppOpenAdvert) {
   eng->RunFor(4);
-  ASSERT_NE(Record().find("app_open ca-app-pub-3940256099942544/3419835294 loaded"), std::string::npos) << Record();
+  ASSERT_NE(Record().find("app_open ca-app-pub-3940256099942544/3419835294 loaded"), std::string::npos)
+      << Record();
   EXPECT_EQ(Record().find("app_open.show"), std::string::npos);
 
   eng->SetApplicationPaused(true);

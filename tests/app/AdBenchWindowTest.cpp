@@ -72,8 +72,9 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   XvfbDisplay display;
   fs::path log = TempPath("adbench-window.log");
   fs::path data = TempPath("adbench-data");
-  Child game = Spawn({OFFROAD_BINARY, "--scene", "AdBench", "--assets", assets.string(), "--data-dir", data.string()},
-                     WindowEnvironment(display.name()), log);
+  Child game =
+      Spawn({OFFROAD_BINARY, "--scene", "AdBench", "--assets", assets.string(), "--data-dir", data.string()},
+            WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open: scene AdBench", 15s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
   ASSERT_TRUE(WaitForText(log, "ads console: Inter id=default Ready", 15s)) << ReadFile(log);
@@ -86,7 +87,8 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   ASSERT_TRUE(WaitForText(log, "ads sdk: interstitial.show", 5s)) << ReadFile(log);
   auto openedAfterShow = [&] {
     for (int i = 0; i < 100; ++i) {
-      if (After(ReadFile(log), "ads sdk: interstitial.show").find(" opened") != std::string::npos) return true;
+      if (After(ReadFile(log), "ads sdk: interstitial.show").find(" opened") != std::string::npos)
+        return true;
       std::this_thread::sleep_for(50ms);
     }
     return false;

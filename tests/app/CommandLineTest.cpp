@@ -24,7 +24,8 @@ class CommandLineTest : public ::testing::Test {
     // An assets folder of its own, reached by a relative path, with a broken scene in it.
     dir = TempPath("cmdline");
     fs::create_directories(dir / "assets" / "scenes");
-    fs::copy(fs::path(build_settings::kAssetsDir) / "ads", dir / "assets" / "ads", fs::copy_options::recursive);
+    fs::copy(fs::path(build_settings::kAssetsDir) / "ads", dir / "assets" / "ads",
+             fs::copy_options::recursive);
     std::ofstream(dir / "assets" / "scenes" / "Bad.json")
         << R"({"objects": [{"name": "Panel", "components": [{"type": "Text", "fontSize": "big"}]}]})";
     std::ofstream(dir / "file.txt") << "not a folder";
@@ -48,20 +49,27 @@ class CommandLineTest : public ::testing::Test {
 
 TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
   const BadCommandLine cases[] = {
-      {{"--scene", "--data-dir", "saves"}, 2, "offroad: --scene needs a value, got the option \"--data-dir\""},
+      {{"--scene", "--data-dir", "saves"},
+       2,
+       "offroad: --scene needs a value, got the option \"--data-dir\""},
       {{"--headless", "--seconds"}, 2, "offroad: --seconds needs a value"},
       {{"--headless", "--seconds", "ten"}, 2, "offroad: --seconds needs a number of seconds, got \"ten\""},
       {{"--size", "big"}, 2, "offroad: --size needs WIDTHxHEIGHT, got \"big\""},
       {{"--fast"}, 2, "offroad: unknown option \"--fast\""},
-      {{"--ads-demo", "--scene", "Game"}, 2,
-       "offroad: --ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene "
+      {{"--ads-demo", "--scene", "Game"},
+       2,
+       "offroad: --ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless "
+       "--scene "
        "Game"},
       {{"--headless", "--assets", "/nonexistent"}, 1, "offroad: --assets /nonexistent: no such folder"},
       {{"--headless", "--assets", "file.txt"}, 1, "offroad: --assets file.txt: not a folder"},
-      {{"--headless", "--assets", "assets", "--scene", "Nope"}, 1,
+      {{"--headless", "--assets", "assets", "--scene", "Nope"},
+       1,
        "offroad: no scene named \"Nope\" (assets/scenes/Nope.json)"},
-      {{"--headless", "--assets", "./assets", "--scene", "Bad"}, 1,
-       "offroad: ./assets/scenes/Bad.json: object Panel, component Text, field fontSize: expected a whole number, got a "
+      {{"--headless", "--assets", "./assets", "--scene", "Bad"},
+       1,
+       "offroad: ./assets/scenes/Bad.json: object Panel, component Text, field fontSize: expected a whole "
+       "number, got a "
        "text"},
   };
   for (const BadCommandLine& c : cases) {
@@ -76,7 +84,8 @@ TEST_F(CommandLineTest, TheAdsDemoSaysWhatItRunsAndShowsRetriesWithinAShortRun) 
   Child child = Spawn({OFFROAD_BINARY, "--ads-demo", "--seconds", "12"}, {}, log);
   ASSERT_EQ(WaitExit(child, 30s), 0);
   const std::string text = ReadFile(log);
-  EXPECT_EQ(text.rfind("offroad: ads demo: the ad manager in test mode on the simulated ads SDK", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("offroad: ads demo: the ad manager in test mode on the simulated ads SDK", 0), 0u)
+      << text;
   // The interstitial's first pass fails at once; its delayed retry comes inside the run.
   const size_t retry = text.find("interstitial.create", text.find("Inter id=defaultaltint2 Load Failed"));
   EXPECT_NE(retry, std::string::npos) << text;

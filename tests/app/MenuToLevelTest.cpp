@@ -117,7 +117,8 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   std::string lastPercent;
   ASSERT_TRUE(StepWhileLoading([&] {
     if (GameManager::instance) return true;
-    if (auto* label = Find("Canvas/LoadingPanel/Percent")) lastPercent = label->GetComponent<engine::Text>()->text;
+    if (auto* label = Find("Canvas/LoadingPanel/Percent"))
+      lastPercent = label->GetComponent<engine::Text>()->text;
     return false;
   }));
   EXPECT_GT(std::stoi(lastPercent), 90) << lastPercent;
@@ -149,7 +150,9 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
 }
 
 TEST_F(MenuToLevelTest, TheSettingsPanelKeepsSoundAndControlsUnderTheLevelsKeys) {
-  const auto CheckShown = [&] { return Find("Canvas/SettingsPanel/Card/Sound/Check")->GetComponent<engine::Image>()->enabled(); };
+  const auto CheckShown = [&] {
+    return Find("Canvas/SettingsPanel/Card/Sound/Check")->GetComponent<engine::Image>()->enabled();
+  };
   session_->engine().Step();
   Press("Canvas/MainMenu/Settings");
   ASSERT_TRUE(Shown("Canvas/SettingsPanel"));
@@ -189,10 +192,24 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
   };
   const Shot shots[] = {
       {"title", [] {}, "Canvas/MainMenu/Play", 0, 140},
-      {"garage", [&] { Press("Canvas/MainMenu/Play"); Press("Canvas/Garage/1/Next"); }, "Canvas/Garage/2/Buy", 200, 140},
-      {"levelmap", [&] { Press("Canvas/Garage/2/Prev"); Press("Canvas/Garage/1/Select"); },
+      {"garage",
+       [&] {
+         Press("Canvas/MainMenu/Play");
+         Press("Canvas/Garage/1/Next");
+       },
+       "Canvas/Garage/2/Buy", 200, 140},
+      {"levelmap",
+       [&] {
+         Press("Canvas/Garage/2/Prev");
+         Press("Canvas/Garage/1/Select");
+       },
        "Canvas/LevelMap/Level1/Open", 0, 110},
-      {"loading", [&] { Press("Canvas/LevelMap/Level6"); session_->engine().RunFor(0.9); }, "Canvas/LoadingPanel/Bar", 0, 140},
+      {"loading",
+       [&] {
+         Press("Canvas/LevelMap/Level6");
+         session_->engine().RunFor(0.9);
+       },
+       "Canvas/LoadingPanel/Bar", 0, 140},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
@@ -204,7 +221,8 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
       ASSERT_EQ(offscreen.error(), "");
       const engine::Texture frame = offscreen.RenderFrame();
       ASSERT_EQ(frame.width, width);
-      const std::string file = std::string("menu-") + shot.name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+      const std::string file = std::string("menu-") + shot.name + "-" + std::to_string(width) + "x" +
+                               std::to_string(height) + ".png";
       ASSERT_EQ(engine::SavePng(frame, folder / file), std::nullopt);
       auto* layout = Find(shot.control)->GetComponent<engine::RectLayout>();
       const engine::Rect r = layout->WorldRect();

@@ -37,7 +37,8 @@ struct Point {
 
 // The centres of menu controls on a window of `width` x `height` pixels, from the scene's layout
 // (shown or not: "Canvas/Garage/2/Buy").
-std::vector<Point> CentresOf(const fs::path& assets, const std::vector<std::string>& paths, int width, int height) {
+std::vector<Point> CentresOf(const fs::path& assets, const std::vector<std::string>& paths, int width,
+                             int height) {
   engine::Engine eng;
   engine::SceneManager::SetAssetsFolder(assets);
   engine::Canvas::SetScreenSize(width, height);
@@ -69,8 +70,9 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   engine::KeyValueStore::Open(data / "player.db")->SetInt("Coins", 600);
 
   RegisterAllTypes();
-  const std::vector<std::string> controls = {"Canvas/MainMenu/Play", "Canvas/Garage/1/Next", "Canvas/Garage/2/Buy",
-                                             "Canvas/Garage/2/Select", "Canvas/LevelMap/Level1"};
+  const std::vector<std::string> controls = {"Canvas/MainMenu/Play", "Canvas/Garage/1/Next",
+                                             "Canvas/Garage/2/Buy", "Canvas/Garage/2/Select",
+                                             "Canvas/LevelMap/Level1"};
   const std::vector<Point> at = CentresOf(assets, controls, 1280, 720);
   ASSERT_EQ(at.size(), controls.size());
 
@@ -82,8 +84,8 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
   std::this_thread::sleep_for(1s);
   for (size_t i = 0; i < controls.size(); ++i) {
-    ASSERT_TRUE(display.Xdotool("search --name offroad mousemove --window %1 " + std::to_string(at[i].x) + " " +
-                                std::to_string(at[i].y) + " click 1"))
+    ASSERT_TRUE(display.Xdotool("search --name offroad mousemove --window %1 " + std::to_string(at[i].x) +
+                                " " + std::to_string(at[i].y) + " click 1"))
         << controls[i];
     std::this_thread::sleep_for(700ms);  // the next screen shows, and its controls start
   }

@@ -25,7 +25,8 @@ struct Child {
 
 // Starts a program with stdout and stderr going to `log`; `env` entries "NAME=value" are
 // set, entries "NAME" are removed.
-inline Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
+inline Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const fs::path& log) {
   Child c;
   c.pid = ::fork();
   if (c.pid == 0) {
@@ -102,9 +103,12 @@ class XvfbDisplay {
  public:
   XvfbDisplay() {
     int n = 100 + ::getpid() % 800;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+           fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      ++n;
     name_ = ":" + std::to_string(n);
-    server_ = Spawn({"Xvfb", name_, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, TempPath("xvfb.log"));
+    server_ =
+        Spawn({"Xvfb", name_, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, TempPath("xvfb.log"));
     auto end = std::chrono::steady_clock::now() + 10s;
     while (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(20ms);
@@ -119,7 +123,8 @@ class XvfbDisplay {
   const std::string& name() const { return name_; }
   // Runs xdotool against this display; true when it succeeded.
   bool Xdotool(const std::string& args) const {
-    return std::system(("DISPLAY=" + name_ + " timeout 10 xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("DISPLAY=" + name_ + " timeout 10 xdotool " + args + " >/dev/null 2>&1").c_str()) ==
+           0;
   }
 
  private:

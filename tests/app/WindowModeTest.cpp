@@ -20,7 +20,8 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
 
   // Without a window manager minimising may do nothing; unmapping is what a minimise does to the window.
   display.Xdotool("search --name offroad windowminimize");
-  if (!WaitForText(log, "Application paused", 1500ms)) display.Xdotool("search --name offroad windowunmap --sync");
+  if (!WaitForText(log, "Application paused", 1500ms))
+    display.Xdotool("search --name offroad windowunmap --sync");
   EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << ReadFile(log);
 
   display.Xdotool("search --name offroad windowmap --sync");
@@ -39,17 +40,19 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
 TEST(WindowModeTest, NoDisplayGivesAClearMessageAndExitCode3) {
   fs::path log = TempPath("nodisplay.log");
   // No display libraries' own complaints before the message: it is the first line.
-  Child game = Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, log);
+  Child game =
+      Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, log);
   EXPECT_EQ(WaitExit(game, 20s), 3);
-  EXPECT_EQ(ReadFile(log).rfind("offroad: no display is available for the game window (", 0), 0u) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).rfind("offroad: no display is available for the game window (", 0), 0u)
+      << ReadFile(log);
   fs::remove(log);
 }
 
 TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
   fs::path shot = TempPath("shot.png");
   fs::path log = TempPath("shot.log");
-  Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.5", "--size", "2400x1080",
-                      "--screenshot", shot.string()},
+  Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.5", "--size",
+                      "2400x1080", "--screenshot", shot.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
   ASSERT_EQ(WaitExit(game, 20s), 0) << ReadFile(log);
   std::ifstream in(shot, std::ios::binary);

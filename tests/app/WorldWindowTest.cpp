@@ -42,15 +42,16 @@ TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
   const fs::path assets = TempPath("world-assets");
   fs::remove_all(assets);
   fs::create_directories(assets / "scenes");
-  fs::copy(OFFROAD_SOURCE_DIR "/assets", assets, fs::copy_options::recursive | fs::copy_options::skip_existing);
+  fs::copy(OFFROAD_SOURCE_DIR "/assets", assets,
+           fs::copy_options::recursive | fs::copy_options::skip_existing);
   std::ofstream(assets / "scenes" / "StillWorld.json") << kStillWorld;
   const fs::path headlessShot = TempPath("world-headless.png"), windowShot = TempPath("world-window.png");
   const fs::path log = TempPath("world-window.log"), data = TempPath("world-data");
 
-  Child headless = Spawn({OFFROAD_BINARY, "--headless", "--assets", assets.string(), "--data-dir", data.string(),
-                          "--scene", "StillWorld", "--seconds", "0.1", "--size", "640x360", "--screenshot",
-                          headlessShot.string()},
-                         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
+  Child headless = Spawn(
+      {OFFROAD_BINARY, "--headless", "--assets", assets.string(), "--data-dir", data.string(), "--scene",
+       "StillWorld", "--seconds", "0.1", "--size", "640x360", "--screenshot", headlessShot.string()},
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
   ASSERT_EQ(WaitExit(headless, 30s), 0) << ReadFile(log);
 
   XvfbDisplay display;
@@ -68,8 +69,9 @@ TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
   const std::string where = ReadFile(geometry);
   const int x = Field(where, "X"), y = Field(where, "Y");
   ASSERT_GE(x, 0) << where;
-  ASSERT_EQ(std::system(("import -display " + display.name() + " -window root -crop 640x360+" + std::to_string(x) +
-                         "+" + std::to_string(y) + " +repage png:" + windowShot.string() + " 2>" + geometry.string())
+  ASSERT_EQ(std::system(("import -display " + display.name() + " -window root -crop 640x360+" +
+                         std::to_string(x) + "+" + std::to_string(y) + " +repage png:" + windowShot.string() +
+                         " 2>" + geometry.string())
                             .c_str()),
             0)
       << ReadFile(geometry);

@@ -22,8 +22,8 @@ class AutopilotTest : public GameSceneTest {
   // its spawn; `route` replaces its LevelRoute's waypoints when given.
   static void PracticeInSlotOne(nlohmann::json& document, const std::string& name,
                                 const nlohmann::json& route = nullptr) {
-    const nlohmann::json level =
-        nlohmann::json::parse(std::ifstream(std::string(OFFROAD_SOURCE_DIR) + "/assets/levels/practice/" + name + ".json"));
+    const nlohmann::json level = nlohmann::json::parse(
+        std::ifstream(std::string(OFFROAD_SOURCE_DIR) + "/assets/levels/practice/" + name + ".json"));
     const nlohmann::json& waypoints = level["objects"][0]["components"][0]["waypoints"];
     for (auto& object : document["objects"]) {
       if (!object.contains("children")) continue;
@@ -35,7 +35,8 @@ class AutopilotTest : public GameSceneTest {
         if (child["name"] == "Spawn1") {
           const auto& a = waypoints[0];
           const auto& b = waypoints[1];
-          const double yaw = std::atan2(b[0].get<double>() - a[0].get<double>(), b[2].get<double>() - a[2].get<double>());
+          const double yaw =
+              std::atan2(b[0].get<double>() - a[0].get<double>(), b[2].get<double>() - a[2].get<double>());
           child["position"] = {a[0], a[1].get<double>() + 1, a[2]};
           child["rotation"] = {0, yaw * 57.29577951308232, 0};
         }

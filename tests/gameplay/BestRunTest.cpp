@@ -34,7 +34,9 @@ class BestRunTest : public GameSceneTest {
     return run;
   }
   BestRunRecorder* Recorder() const { return Controller()->gameObject().GetComponent<BestRunRecorder>(); }
-  std::string TimeLine() const { return Object("Canvas/LevelCompletePanel/Card/TimeTaken")->GetComponent<engine::Text>()->text; }
+  std::string TimeLine() const {
+    return Object("Canvas/LevelCompletePanel/Card/TimeTaken")->GetComponent<engine::Text>()->text;
+  }
 };
 
 TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
@@ -54,7 +56,8 @@ TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
   EXPECT_FALSE(Recorder()->newBest());
   EXPECT_FLOAT_EQ(engine::PlayerBestRuns().Find(1, 1)->time, firstTime);
   EXPECT_EQ(TimeLine().find("New best!"), std::string::npos) << TimeLine();
-  EXPECT_NE(TimeLine().find("Best: " + BestRunRecorder::FormatTime(firstTime)), std::string::npos) << TimeLine();
+  EXPECT_NE(TimeLine().find("Best: " + BestRunRecorder::FormatTime(firstTime)), std::string::npos)
+      << TimeLine();
 
   // The ghost goes where the first run's vehicle went: a component's frame sees the vehicle as the
   // frame before left it, so ghost frame k matches vehicle frame k - 1.

@@ -23,7 +23,8 @@ enum class Look { Selected, NotSelected, AsAuthored };
 
 // What a mode button shows: child 0 is its selected look, child 1 its not-selected look.
 Look LookOf(engine::GameObject* button) {
-  const bool selected = button->children()[0]->activeSelf(), notSelected = button->children()[1]->activeSelf();
+  const bool selected = button->children()[0]->activeSelf(),
+             notSelected = button->children()[1]->activeSelf();
   if (selected && !notSelected) return Look::Selected;
   if (!selected && notSelected) return Look::NotSelected;
   return Look::AsAuthored;
@@ -58,12 +59,9 @@ TEST_F(GameFlowTest, StoredControlsLightTheirButtonAtStart) {
     const char* lit;  // the button shown as selected, or null
   };
   const Case cases[] = {
-      {std::nullopt, "Arrows", "ArrowButton"},
-      {"", "Arrows", "ArrowButton"},
-      {"Arrows", "Arrows", "ArrowButton"},
-      {"Steering", "Steering", "SteeringButton"},
-      {"Tilt", "Tilt", "TiltButton"},
-      {"tilt", "tilt", nullptr},
+      {std::nullopt, "Arrows", "ArrowButton"}, {"", "Arrows", "ArrowButton"},
+      {"Arrows", "Arrows", "ArrowButton"},     {"Steering", "Steering", "SteeringButton"},
+      {"Tilt", "Tilt", "TiltButton"},          {"tilt", "tilt", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? "\"" + *c.stored + "\"" : "absent");
@@ -79,7 +77,8 @@ TEST_F(GameFlowTest, StoredControlsLightTheirButtonAtStart) {
 
     EXPECT_EQ(store.Store().GetString(PrefsKeys::Controls), c.afterStart);
     for (const char* button : {"SteeringButton", "ArrowButton", "TiltButton"})
-      EXPECT_EQ(LookOf(Hud(button)), c.lit && std::string(c.lit) == button ? Look::Selected : Look::NotSelected)
+      EXPECT_EQ(LookOf(Hud(button)),
+                c.lit && std::string(c.lit) == button ? Look::Selected : Look::NotSelected)
           << button;
     // The on-screen controls stay as the scene made them until a mode button is pressed.
     EXPECT_EQ(Hud("Steer")->activeSelf(), steerShown);
@@ -115,7 +114,8 @@ TEST_F(GameFlowTest, ModeButtonsSwitchControlsStoreTheModeAndLightOneButton) {
       EXPECT_EQ(Hud("Left")->activeSelf(), c.arrows.value_or(leftWas));
       EXPECT_EQ(Hud("Right")->activeSelf(), c.arrows.value_or(rightWas));
       for (const char* button : {"SteeringButton", "ArrowButton", "TiltButton"})
-        EXPECT_EQ(LookOf(Hud(button)), std::string(c.lit) == button ? Look::Selected : Look::NotSelected) << button;
+        EXPECT_EQ(LookOf(Hud(button)), std::string(c.lit) == button ? Look::Selected : Look::NotSelected)
+            << button;
     }
 }
 
@@ -126,7 +126,8 @@ TEST_F(GameFlowTest, StoredVolumeSetsMuteAndTheToggle) {
     std::optional<int> storedAfter;
   };
   // Switching the toggle off notifies like a press, so a muting value other than 2 is stored as 2.
-  const Case cases[] = {{std::nullopt, false, std::nullopt}, {0, false, 0}, {1, false, 1}, {2, true, 2}, {5, true, 2}};
+  const Case cases[] = {
+      {std::nullopt, false, std::nullopt}, {0, false, 0}, {1, false, 1}, {2, true, 2}, {5, true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.volume ? std::to_string(*c.volume) : "absent");
     engine::ScopedPlayerStore store;
@@ -197,7 +198,13 @@ TEST_F(GameFlowTest, LevelCompleteOpensTheNextLevelUnlessAHigherOneIsOpen) {
     int openedAfter;
   };
   const Case cases[] = {
-      {3, 2, 4}, {3, 3, 4}, {3, 4, 4}, {3, 7, 7}, {3, std::nullopt, 4}, {7, 7, 8}, {25, 25, 26},
+      {3, 2, 4},
+      {3, 3, 4},
+      {3, 4, 4},
+      {3, 7, 7},
+      {3, std::nullopt, 4},
+      {7, 7, 8},
+      {25, 25, 26},
       {std::nullopt, std::nullopt, 1},  // compared with 1, stored as 0 + 1
       {std::nullopt, 1, 1},
   };
@@ -339,7 +346,9 @@ TEST_F(GameFlowTest, NextAsksTheNewMenuForItsLevelMapHalfASecondLater) {
   Controller()->Next();
   engine_->Step();
   ASSERT_NE(Object("Menu"), nullptr);  // the menu is in place well before the call
-  auto levelMapShown = [&] { return Object("Menu/Levels")->activeSelf() && !Object("Menu/Main")->activeSelf(); };
+  auto levelMapShown = [&] {
+    return Object("Menu/Levels")->activeSelf() && !Object("Menu/Main")->activeSelf();
+  };
   while (!levelMapShown() && engine::Time::time() < pressedAt + 2) engine_->Step();
   EXPECT_TRUE(levelMapShown());
   EXPECT_NEAR(engine::Time::time() - pressedAt, NextLevelCall::kDelaySeconds, 1.5 / 60);

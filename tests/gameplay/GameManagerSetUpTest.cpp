@@ -76,13 +76,15 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
       LoadGame();
       // The countdown and the vehicle as set-up left them, before the first frame moves them.
       const engine::Vector2 countdown{CountDown()->minutes, CountDown()->seconds};
-      const engine::Vector3 carAt = expectedCar ? Car(expectedCar)->transform().position() : engine::Vector3{};
+      const engine::Vector3 carAt =
+          expectedCar ? Car(expectedCar)->transform().position() : engine::Vector3{};
       const engine::Quaternion carTurn =
           expectedCar ? Car(expectedCar)->transform().rotation() : engine::Quaternion::Identity();
       engine_->Step();
 
       for (int n = 1; n <= kVehicles; ++n) EXPECT_EQ(Car(n)->activeSelf(), n == expectedCar) << "Car" << n;
-      for (int n = 1; n <= kLevels; ++n) EXPECT_EQ(LevelRoot(n)->activeSelf(), n == expectedLevel) << "Level" << n;
+      for (int n = 1; n <= kLevels; ++n)
+        EXPECT_EQ(LevelRoot(n)->activeSelf(), n == expectedLevel) << "Level" << n;
       EXPECT_EQ(Controller()->selectedVehicle.Get(), expectedCar ? Car(expectedCar) : nullptr);
 
       if (expectedCar && expectedLevel) {
@@ -93,7 +95,8 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
         EXPECT_TRUE(engine::SameRotation(carTurn, engine::Quaternion::Identity()));
       }
 
-      const engine::Vector2 limit = expectedLevel ? AuthoredLimit(SceneDocument(), expectedLevel) : AuthoredTimerValues();
+      const engine::Vector2 limit =
+          expectedLevel ? AuthoredLimit(SceneDocument(), expectedLevel) : AuthoredTimerValues();
       EXPECT_EQ(countdown, limit);
 
       EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -121,7 +124,8 @@ TEST_F(GameSceneTest, SpawnMarkersAreDistinct) {
   LoadGame();
   for (int a = 1; a <= kLevels; ++a)
     for (int b = a + 1; b <= kLevels; ++b)
-      EXPECT_FALSE(engine::ApproximatelyEqual(Spawn(a)->transform().position(), Spawn(b)->transform().position()))
+      EXPECT_FALSE(
+          engine::ApproximatelyEqual(Spawn(a)->transform().position(), Spawn(b)->transform().position()))
           << a << " " << b;
 }
 
@@ -139,10 +143,10 @@ class SetUpProbe : public engine::Component {
  private:
   void Note(const std::string& when) {
     GameManager* controller = GameManager::instance.Get();
-    const bool levelReady = controller && controller->selectedVehicle &&
-                            controller->selectedVehicle->activeSelf() && controller->Levels[4]->activeSelf() &&
-                            controller->timerObj->GetComponent<Timer>()->minutes ==
-                                controller->timerText[4].x;
+    const bool levelReady =
+        controller && controller->selectedVehicle && controller->selectedVehicle->activeSelf() &&
+        controller->Levels[4]->activeSelf() &&
+        controller->timerObj->GetComponent<Timer>()->minutes == controller->timerText[4].x;
     journal->push_back(when + (levelReady ? " ready" : " not ready"));
   }
 };
@@ -183,7 +187,8 @@ TEST_F(GameSceneTest, NoVehicleSelectedAndNoneInTheSceneLogsOneLine) {
 TEST_F(GameSceneTest, OutOfRangeVehiclePlacesTheOneTheSceneAssigns) {
   StoreChoice(11, 2);
   engine::LogCapture log;
-  LoadEditedGame([](nlohmann::json& document) { ControllerData(document)["selectedVehicle"] = "Vehicles/Car3"; });
+  LoadEditedGame(
+      [](nlohmann::json& document) { ControllerData(document)["selectedVehicle"] = "Vehicles/Car3"; });
 
   EXPECT_EQ(Controller()->selectedVehicle.Get(), Car(3));
   EXPECT_FALSE(Car(3)->activeSelf());  // placed, but only a selected number activates a vehicle
@@ -226,7 +231,8 @@ TEST_F(GameSceneTest, ShortArraySkipsItsStepAndNamesTheArray) {
     if (c.level) {
       EXPECT_EQ(LevelRoot(c.level)->activeSelf(), c.levelActive);
       EXPECT_EQ(engine::ApproximatelyEqual(carAt, Spawn(c.level)->transform().position()), c.carPlaced);
-      const engine::Vector2 expected = c.limitSet ? AuthoredLimit(SceneDocument(), c.level) : AuthoredTimerValues();
+      const engine::Vector2 expected =
+          c.limitSet ? AuthoredLimit(SceneDocument(), c.level) : AuthoredTimerValues();
       EXPECT_EQ(countdown, expected);
     } else {
       for (int n = 1; n <= kVehicles; ++n) EXPECT_FALSE(Car(n)->activeSelf());

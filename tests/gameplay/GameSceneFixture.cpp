@@ -75,7 +75,8 @@ void GameSceneTest::WriteScene(const std::string& name, const nlohmann::json& do
 }
 
 const nlohmann::json& GameSceneTest::SceneDocument() {
-  static const nlohmann::json document = nlohmann::json::parse(std::ifstream(kAssets / "scenes" / "Game.json"));
+  static const nlohmann::json document =
+      nlohmann::json::parse(std::ifstream(kAssets / "scenes" / "Game.json"));
   return document;
 }
 

@@ -23,16 +23,17 @@ class HeadlessGameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device seed;
-    dir_ = fs::temp_directory_path() / ("offroad-headless-" + std::to_string(seed()) + std::to_string(seed()));
+    dir_ =
+        fs::temp_directory_path() / ("offroad-headless-" + std::to_string(seed()) + std::to_string(seed()));
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the game binary with `arguments` (and `environment` before it); returns its exit code.
   int Run(const std::string& environment, const std::string& arguments) {
-    std::string command = environment + " '" OFFROAD_BINARY "' --headless --assets '" OFFROAD_SOURCE_DIR
-                          "/assets' " + arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
-                          (dir_ / "err.txt").string() + "'";
+    std::string command =
+        environment + " '" OFFROAD_BINARY "' --headless --assets '" OFFROAD_SOURCE_DIR "/assets' " +
+        arguments + " >'" + (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -68,7 +69,8 @@ TEST_F(HeadlessGameRunTest, PlaysTheStoredLevelFromTheDataFolder) {
 
 TEST_F(HeadlessGameRunTest, WithoutDataDirTheEnvironmentNamesTheFolder) {
   const fs::path data = dir_ / "from-env";
-  ASSERT_EQ(Run("OFFROAD_DATA_DIR='" + data.string() + "'", "--scene Game --seconds 0.05"), 0) << Read("err.txt");
+  ASSERT_EQ(Run("OFFROAD_DATA_DIR='" + data.string() + "'", "--scene Game --seconds 0.05"), 0)
+      << Read("err.txt");
   EXPECT_TRUE(fs::exists(data / engine::kPlayerStoreFileName));
   EXPECT_EQ(ErrorsBesidesTheAdsRecord(), "");
 }
@@ -84,8 +86,9 @@ TEST_F(HeadlessGameRunTest, AutopilotCompletesLevelOneAndIsPaidOnce) {
     store->SetInt(PrefsKeys::Coins, 1000);
   }
   ASSERT_EQ(Run("", "--scene Game --data-dir '" + data.string() + "' --autopilot"), 0) << Read("out.txt");
-  EXPECT_TRUE(std::regex_match(Read("out.txt"),
-                               std::regex(R"(autopilot: level 1, vehicle 1, complete at \d+\.\d\d s of game time\n)")))
+  EXPECT_TRUE(std::regex_match(
+      Read("out.txt"),
+      std::regex(R"(autopilot: level 1, vehicle 1, complete at \d+\.\d\d s of game time\n)")))
       << Read("out.txt");
   EXPECT_EQ(ErrorsBesidesTheAdsRecord(), "");
   auto store = engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName);
@@ -98,17 +101,20 @@ TEST_F(HeadlessGameRunTest, AutopilotRunOutOfTimeEndsInGameOverAndExitsOne) {
   const fs::path assets = dir_ / "assets", source = fs::path(OFFROAD_SOURCE_DIR) / "assets";
   fs::create_directories(assets / "scenes");
   for (const auto& entry : fs::directory_iterator(source))
-    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    if (entry.path().filename() != "scenes")
+      fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
   nlohmann::json scene = nlohmann::json::parse(std::ifstream(source / "scenes" / "Game.json"));
   for (auto& object : scene["objects"])
     if (object["name"] == "GameManager") object["components"][0]["timerText"][0] = {0, 3};
   std::ofstream(assets / "scenes" / "Game.json") << scene.dump();
 
   const fs::path data = dir_ / "data";
-  ASSERT_EQ(Run("", "--assets '" + assets.string() + "' --scene Game --data-dir '" + data.string() + "' --autopilot"), 1)
+  ASSERT_EQ(Run("", "--assets '" + assets.string() + "' --scene Game --data-dir '" + data.string() +
+                        "' --autopilot"),
+            1)
       << Read("out.txt") << Read("err.txt");
-  EXPECT_TRUE(std::regex_match(Read("out.txt"),
-                               std::regex(R"(autopilot: level 1, vehicle 1, game over at 3\.\d\d s of game time\n)")))
+  EXPECT_TRUE(std::regex_match(
+      Read("out.txt"), std::regex(R"(autopilot: level 1, vehicle 1, game over at 3\.\d\d s of game time\n)")))
       << Read("out.txt");
   EXPECT_FALSE(engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName)->HasKey(PrefsKeys::Coins));
 }

@@ -15,7 +15,9 @@ class RecordingAdPoints : public AdPoints {
 
   // The calls since the last Take.
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
-  size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
+  size_t Count(const std::string& call) const {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+  }
 
   std::vector<std::string> calls;
 

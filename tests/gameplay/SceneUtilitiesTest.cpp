@@ -38,7 +38,8 @@ class SceneUtilitiesTest : public ::testing::Test {
   // Loads a scene holding the objects described by `objectsJson` and returns the last one.
   engine::GameObject* LoadObject(const std::string& objectsJson) {
     if (dir_.empty()) {
-      dir_ = std::filesystem::temp_directory_path() / ("offroad-utilities-" + std::to_string(std::random_device()()));
+      dir_ = std::filesystem::temp_directory_path() /
+             ("offroad-utilities-" + std::to_string(std::random_device()()));
       std::filesystem::create_directories(dir_);
     }
     std::ofstream(dir_ / "Utilities.json") << R"({"objects": [)" << objectsJson << "]}";
@@ -80,7 +81,7 @@ TEST_F(SceneUtilitiesTest, InputManagerReportsDragsOnlyWhileTheButtonIsHeld) {
   engine::Input::FeedPointerMove(530, 190);  // right 30, up 10
   engine_.Step();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_FLOAT_EQ(events[0].first, 10);  // the vertical movement, up positive, comes first
+  EXPECT_FLOAT_EQ(events[0].first, 10);   // the vertical movement, up positive, comes first
   EXPECT_FLOAT_EQ(events[0].second, 30);  // the horizontal movement comes second
 
   engine_.Step();  // still held, not moving: an event with no movement
@@ -90,8 +91,8 @@ TEST_F(SceneUtilitiesTest, InputManagerReportsDragsOnlyWhileTheButtonIsHeld) {
 }
 
 TEST_F(SceneUtilitiesTest, CameraControllerEasesADragOutWithoutTurningBack) {
-  engine::GameObject* camera = LoadObject(
-      R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": 0.25}]})");
+  engine::GameObject* camera =
+      LoadObject(R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": 0.25}]})");
   ASSERT_NE(camera, nullptr);
   engine::GameObject::Create("Input")->AddComponent<InputManager>();
   engine_.Step();
@@ -115,9 +116,9 @@ TEST_F(SceneUtilitiesTest, CameraControllerEasesADragOutWithoutTurningBack) {
 
 TEST_F(SceneUtilitiesTest, CameraControllerRateOfOneOrMoreClearsTheTurnInOneFrame) {
   for (float rate : {1.0f, 3.0f}) {
-    engine::GameObject* camera = LoadObject(
-        R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": )" + std::to_string(rate) +
-        "}]}");
+    engine::GameObject* camera =
+        LoadObject(R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": )" +
+                   std::to_string(rate) + "}]}");
     ASSERT_NE(camera, nullptr);
     engine::GameObject::Create("Input")->AddComponent<InputManager>();
     engine_.Step();
@@ -148,7 +149,8 @@ TEST_F(SceneUtilitiesTest, OnStartEventFiresItsCallsAfterTheDelay) {
   ASSERT_NE(starter, nullptr);
   engine::GameObject* target = engine_.ActiveScene()->roots().front();
   std::vector<double> firedAt;
-  starter->GetComponent<OnStartEvent>()->OnStart.AddListener([&] { firedAt.push_back(engine::Time::time()); });
+  starter->GetComponent<OnStartEvent>()->OnStart.AddListener(
+      [&] { firedAt.push_back(engine::Time::time()); });
   engine_.RunFor(2.4);
   EXPECT_TRUE(firedAt.empty());
   EXPECT_TRUE(target->activeSelf());

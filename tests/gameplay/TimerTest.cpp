@@ -7,8 +7,8 @@
 
 TEST(TwoDigitsTest, RoundsHalvesAwayFromZeroWithTwoDigitsAndASign) {
   const std::pair<float, const char*> cases[] = {
-      {0, "00"},     {7, "07"},    {59, "59"},   {59.4f, "59"}, {59.5f, "60"}, {2.5f, "03"},  {0.3f, "00"},
-      {0.5f, "01"},  {-0.4f, "00"}, {-1, "-01"}, {-2.5f, "-03"}, {125, "125"}, {-125, "-125"},
+      {0, "00"},    {7, "07"},     {59, "59"},  {59.4f, "59"},  {59.5f, "60"}, {2.5f, "03"},   {0.3f, "00"},
+      {0.5f, "01"}, {-0.4f, "00"}, {-1, "-01"}, {-2.5f, "-03"}, {125, "125"},  {-125, "-125"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(TwoDigits(value), text) << value;
 }

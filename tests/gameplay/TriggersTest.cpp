@@ -43,7 +43,8 @@ class TriggersTest : public GameSceneTest {
     body->tag = tag;
     body->transform().SetPosition(position);
     body->transform().SetRotation(engine::Quaternion::Identity());
-    if (!body->GetComponent<engine::BoxCollider>()) body->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+    if (!body->GetComponent<engine::BoxCollider>())
+      body->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
     auto* rb = body->GetComponent<engine::Rigidbody>();
     if (!rb) rb = body->AddComponent<engine::Rigidbody>();
     rb->useGravity = false;
@@ -56,7 +57,8 @@ class TriggersTest : public GameSceneTest {
   GameObject* Chain(int count) {
     GameObject* chain = GameObject::Create("Chain");
     for (int i = 0; i < count; ++i) {
-      auto* checkpoint = AddZone<Checkpoints>("Checkpoint" + std::to_string(i), {5.0f * (i + 1), 0, 0}, chain);
+      auto* checkpoint =
+          AddZone<Checkpoints>("Checkpoint" + std::to_string(i), {5.0f * (i + 1), 0, 0}, chain);
       checkpoint->cp = chain;
       checkpoint->gameObject().SetActive(i == 0);
     }
@@ -83,7 +85,8 @@ TEST_F(TriggersTest, ASingleCheckpointCompletesTheLevelAtOnce) {
 
 TEST_F(TriggersTest, ThreeCheckpointsOpenOneAfterAnotherAndTheLastCompletes) {
   GameObject* chain = Chain(3);
-  GameObject* body = Glide(GameObject::Create("Crate"), "Untagged", {0, 0, 0}, 10);  // not the vehicle: counts alike
+  GameObject* body =
+      Glide(GameObject::Create("Crate"), "Untagged", {0, 0, 0}, 10);  // not the vehicle: counts alike
   auto active = [&] {
     std::string shown;
     for (GameObject* c : chain->children()) shown += c->activeSelf() ? '1' : '0';
@@ -170,9 +173,9 @@ TEST_F(TriggersTest, RemovalZonesDestroyPickupsOnly) {
   engine::ObjectRef pickupRef(pickup);
   GameObject* vehicle = Vehicle({0, 0, 0});
   engine_->RunFor(1);
-  EXPECT_FALSE(pickupRef);                     // the object with the collider went
-  EXPECT_NE(Object("PickupRoot"), nullptr);    // not its root
-  EXPECT_TRUE(vehicle->activeSelf());          // the vehicle passes through
+  EXPECT_FALSE(pickupRef);                   // the object with the collider went
+  EXPECT_NE(Object("PickupRoot"), nullptr);  // not its root
+  EXPECT_TRUE(vehicle->activeSelf());        // the vehicle passes through
   EXPECT_GT(vehicle->transform().position().x, 8);
   EXPECT_EQ(GameOvers(), 0u);
 }

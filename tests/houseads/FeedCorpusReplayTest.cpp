@@ -16,11 +16,13 @@ TEST(FeedCorpusReplay, EverySeedDecodesUpToItsStop) {
   const fs::path corpus = fs::path(OFFROAD_SOURCE_DIR) / "fuzz" / "corpus" / "feed";
   ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
   // Items decoded and whether the decoding stops, for the seeds whose outcome is known.
-  const std::map<std::string, std::pair<size_t, bool>> known = {
-      {"two-items.feed", {2, false}},      {"trailing-separator.feed", {2, true}},
-      {"above-255.feed", {0, true}},       {"doubled-dash.feed", {0, true}},
-      {"closing-before-opening.feed", {0, true}}, {"not-png.feed", {1, false}},
-      {"icon-obfuscated.feed", {1, false}}};
+  const std::map<std::string, std::pair<size_t, bool>> known = {{"two-items.feed", {2, false}},
+                                                                {"trailing-separator.feed", {2, true}},
+                                                                {"above-255.feed", {0, true}},
+                                                                {"doubled-dash.feed", {0, true}},
+                                                                {"closing-before-opening.feed", {0, true}},
+                                                                {"not-png.feed", {1, false}},
+                                                                {"icon-obfuscated.feed", {1, false}}};
   size_t seeds = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);

@@ -64,7 +64,8 @@ TEST_F(FeedDecodingTest, BadItemStopsTheDecodingThereAndTheFullScreenSlotIsNotFe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    NewAd* m = Fetch("spliting" + Item("#FS", 7, "good") + "spliting" + c.badItem + "spliting" + Item("#FS", 9, "never"));
+    NewAd* m = Fetch("spliting" + Item("#FS", 7, "good") + "spliting" + c.badItem + "spliting" +
+                     Item("#FS", 9, "never"));
     ASSERT_EQ(1u, m->AdObjects.size());
     EXPECT_EQ(7, Width(m->AdObjects[0]));
     // Not fed by the decoding; the slot gets its ads when it asks (every 3 s).
@@ -84,7 +85,10 @@ TEST_F(FeedDecodingTest, FeedEndingWithTheSeparatorLeavesTheFullScreenSlotToAskF
 }
 
 TEST_F(FeedDecodingTest, StopAtTheFirstItemKeepsTheManagerFetchingForTheRun) {
-  NewAd* m = Fetch("spliting[{bits}]-1-999[{/bits}]" "spliting" + Item("#FS", 7, "good"));
+  NewAd* m = Fetch(
+      "spliting[{bits}]-1-999[{/bits}]"
+      "spliting" +
+      Item("#FS", 7, "good"));
   EXPECT_TRUE(m->AdObjects.empty());
   EXPECT_FALSE(probe->registered());
   EXPECT_TRUE(probe->gameObject().activeSelf());
@@ -93,7 +97,8 @@ TEST_F(FeedDecodingTest, StopAtTheFirstItemKeepsTheManagerFetchingForTheRun) {
 }
 
 TEST_F(FeedDecodingTest, BytesThatAreNotAPngStillMakeAnAdWithAnEmptyImage) {
-  NewAd* m = Fetch("spliting[{head}]#BN[{/head}][{bits}]-1-2-3[{/bits}][{bid}]" + Encrypted("com.x") + "[{/bid}]");
+  NewAd* m =
+      Fetch("spliting[{head}]#BN[{/head}][{bits}]-1-2-3[{/bits}][{bid}]" + Encrypted("com.x") + "[{/bid}]");
   ASSERT_EQ(1u, m->AdObjects.size());
   EXPECT_EQ(0, Width(m->AdObjects[0]));
   EXPECT_EQ("com.x", m->AdObjects[0].bundleId);
@@ -146,7 +151,8 @@ TEST(GetBetweenTest, TextBetweenTheFirstTags) {
       {"[{bid}]first[{/bid}][{bid}]second[{/bid}]", "first"},
       {"[{bid}][{/bid}]", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, manager.GetBetween(c.content, "[{bid}]", "[{/bid}]")) << c.content;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, manager.GetBetween(c.content, "[{bid}]", "[{/bid}]")) << c.content;
 }
 
 TEST(FeedAddressTest, RelativeFileAddressesStayInsideTheAssetsFolder) {

@@ -17,7 +17,8 @@ class NewASlotTest : public HouseAdsFixture {
       auto texture = std::make_shared<engine::Texture>();
       texture->width = 10 + i;
       ad.texture2d = texture;
-      ad.adImage = std::make_shared<engine::Sprite>(engine::Sprite{texture, {}, 0.5f, 0.5f, 100, "ad" + std::to_string(i)});
+      ad.adImage = std::make_shared<engine::Sprite>(
+          engine::Sprite{texture, {}, 0.5f, 0.5f, 100, "ad" + std::to_string(i)});
       ad.AdType = kind;
       ad.bundleId = "com.ad" + std::to_string(i);
       ad.appUrl = "https://play.google.com/store/apps/details?id=" + ad.bundleId;
@@ -25,7 +26,9 @@ class NewASlotTest : public HouseAdsFixture {
     }
     return ads;
   }
-  static int Shown(const NewA* slot) { return slot->image()->sprite ? slot->image()->sprite->texture->width - 10 : -1; }
+  static int Shown(const NewA* slot) {
+    return slot->image()->sprite ? slot->image()->sprite->texture->width - 10 : -1;
+  }
   NewASlave* Slave(const std::string& name) {
     engine::GameObject* o = engine::GameObject::Create(name);
     o->AddComponent<engine::Image>();
@@ -35,7 +38,9 @@ class NewASlotTest : public HouseAdsFixture {
     auto* image = slave->GetComponent<engine::Image>();
     return image->sprite ? image->sprite->texture->width - 10 : -1;
   }
-  std::string LastOpened() const { return engine::Os::RecordedUrls().empty() ? "" : engine::Os::RecordedUrls().back(); }
+  std::string LastOpened() const {
+    return engine::Os::RecordedUrls().empty() ? "" : engine::Os::RecordedUrls().back();
+  }
 };
 
 TEST_F(NewASlotTest, PriorityAdIsShownFirstThenRotationIsRandom) {
@@ -124,7 +129,8 @@ TEST_F(NewASlotTest, BannerSlavesShowTheAdsThatFollowAndOpenTheirOwn) {
     engine::Button* button = slaves[1]->GetComponent<engine::Button>();
     ASSERT_NE(nullptr, button);
     button->OnClick();
-    EXPECT_EQ("https://play.google.com/store/apps/details?id=com.ad" + std::to_string(c.expected[1]), LastOpened());
+    EXPECT_EQ("https://play.google.com/store/apps/details?id=com.ad" + std::to_string(c.expected[1]),
+              LastOpened());
   }
 }
 

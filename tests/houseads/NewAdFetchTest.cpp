@@ -11,7 +11,8 @@ class NewAdFetchTest : public HouseAdsFixture {
 };
 
 TEST_F(NewAdFetchTest, FetchedFeedFeedsTheFullScreenSlotAndSlotsOfEachKind) {
-  server.Add("/feed", httptest::Respond(200, "spliting" + Item("#BN", 11, "com.a.banner") + "spliting" + Item("#FS", 22, "com.b.full")));
+  server.Add("/feed", httptest::Respond(200, "spliting" + Item("#BN", 11, "com.a.banner") + "spliting" +
+                                                 Item("#FS", 22, "com.b.full")));
   NewAd* manager = MakeManager(server.Url("/feed"));
   NewA* banner = MakeSlot("Banner", AdTypes::Banner250x350);
   NewA* icon = MakeSlot("Icon", AdTypes::Icon200x200);
@@ -77,19 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
     Downloads, NewAdFetchFailureTest,
     ::testing::Values(
         FailureCase{"NotFound",
-                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Respond(404, "gone")); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) {
+                      s.Add("/feed", httptest::Respond(404, "gone"));
+                      return s.Url("/feed");
+                    }},
         FailureCase{"ServerError",
-                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Respond(500, "oops")); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) {
+                      s.Add("/feed", httptest::Respond(500, "oops"));
+                      return s.Url("/feed");
+                    }},
         FailureCase{"ConnectionRefused",
                     [](httptest::LocalHttpServer&) {
                       return "http://127.0.0.1:" + std::to_string(httptest::ClosedPort()) + "/feed";
                     }},
         FailureCase{"StallPastTheTimeOut",
-                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Hanging()); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) {
+                      s.Add("/feed", httptest::Hanging());
+                      return s.Url("/feed");
+                    }},
         FailureCase{"BodyOverTheCap",
-                    [](httptest::LocalHttpServer& s) { s.Add("/feed", httptest::Respond(200, std::string(10000, 's'))); return s.Url("/feed"); }},
+                    [](httptest::LocalHttpServer& s) {
+                      s.Add("/feed", httptest::Respond(200, std::string(10000, 's')));
+                      return s.Url("/feed");
+                    }},
         FailureCase{"AddressThatDoesNotDecrypt", [](httptest::LocalHttpServer&) { return std::string(); }},
-        FailureCase{"FileAddressLeavingTheAssets", [](httptest::LocalHttpServer&) { return std::string("file:../config/x"); }}),
+        FailureCase{"FileAddressLeavingTheAssets",
+                    [](httptest::LocalHttpServer&) { return std::string("file:../config/x"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewAdFetchTest, ShowFullScreenBeforeTheFeedArrivesKeepsThePageShut) {

@@ -38,7 +38,9 @@ TEST(NewCrypt, RemoveSubstitutionReplacesKsFirstThenDropsFiller) {
   const std::pair<const char*, const char*> cases[] = {
       {"?-#-?", "K"},
       {"a*_*b", "ab"},
-      {"?-#-?" "?-#-?*_*?-#-?", "KKK"},
+      {"?-#-?"
+       "?-#-?*_*?-#-?",
+       "KKK"},
       {"*_**_*", ""},
       {"?-#*_*-?", "?-#-?"},  // filler inside the K code: the K is not restored
       {"*_?-#-?_*", "*_K_*"},
@@ -55,7 +57,8 @@ TEST(NewCrypt, DecryptsPlainAndObfuscatedTexts) {
   const std::string substituted = Substitute(plain);
   ASSERT_NE(substituted.find("?-#-?"), std::string::npos);
   EXPECT_EQ(NewCrypt::Decrypt(substituted), kUrl);
-  EXPECT_EQ(NewCrypt::Decrypt(*feedtool::EncodeFeedText("com.studio.racer", phrase, true)), "com.studio.racer");
+  EXPECT_EQ(NewCrypt::Decrypt(*feedtool::EncodeFeedText("com.studio.racer", phrase, true)),
+            "com.studio.racer");
 }
 
 TEST(NewCrypt, TextThatDoesNotDecryptYieldsNothingAndIsLogged) {

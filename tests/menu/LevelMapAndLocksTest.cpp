@@ -68,7 +68,7 @@ TEST_F(LevelMapAndLocksTest, AnIconWithFewerChildrenHandlesTheOnesItHas) {
     if (root["name"] == "Canvas")
       for (auto& panel : root["children"])
         if (panel["name"] == "LevelMap") {
-          panel["children"][0]["children"].erase(1);         // Level1: only its open look
+          panel["children"][0]["children"].erase(1);                   // Level1: only its open look
           panel["children"][1]["children"] = nlohmann::json::array();  // Level2: no children
         }
   store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 2);

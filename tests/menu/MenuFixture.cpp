@@ -19,7 +19,10 @@ using nlohmann::json;
 namespace {
 
 json Rect(json anchor, json size, json position = {0, 0}) {
-  return {{"type", "RectLayout"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"sizeDelta", size},
+  return {{"type", "RectLayout"},
+          {"anchorMin", anchor},
+          {"anchorMax", anchor},
+          {"sizeDelta", size},
           {"anchoredPosition", position}};
 }
 
@@ -37,7 +40,8 @@ json ButtonObject(const std::string& name, json position, json onClick, json chi
                   bool imageEnabled = true) {
   return {{"name", name},
           {"components",
-           {Rect({0.5, 0.5}, {120, 60}, position), {{"type", "Image"}, {"enabled", imageEnabled}},
+           {Rect({0.5, 0.5}, {120, 60}, position),
+            {{"type", "Image"}, {"enabled", imageEnabled}},
             {{"type", "Button"}, {"onClick", onClick}}}},
           {"children", children}};
 }
@@ -52,26 +56,36 @@ json Card(int number, int price) {
   json children = json::array();
   const bool locked = price > 0;
   if (locked) {
-    children.push_back({{"name", "Lock"},
-                        {"components",
-                         {Rect({0.5, 0.5}, {40, 40}, {0, 200}), {{"type", "Image"}},
-                          {{"type", "UnlockWeapons"}, {"select", card + "/Select"}, {"weaponMoney", card + "/Buy"}}}}});
+    children.push_back(
+        {{"name", "Lock"},
+         {"components",
+          {Rect({0.5, 0.5}, {40, 40}, {0, 200}),
+           {{"type", "Image"}},
+           {{"type", "UnlockWeapons"}, {"select", card + "/Select"}, {"weaponMoney", card + "/Buy"}}}}});
     children.push_back(ButtonObject("Buy", {0, -100}, {Call("BuyWeapon", card + "/Buy")},
                                     {TextObject("Amount", std::to_string(price))}));
   }
-  children.push_back(ButtonObject("Select", {0, -200}, {Call("SelectWeapon", card + "/Select")}, json::array(), !locked));
-  children.push_back(ButtonObject("Next", {300, 0},
-                                  {Call("thisWeapon", card), Call("NextWeapon", "Canvas/Garage/" + std::to_string(number % 3 + 1))}));
-  children.push_back(ButtonObject("Prev", {-300, 0},
-                                  {Call("thisWeapon", card), Call("PrevWeapon", "Canvas/Garage/" + std::to_string((number + 1) % 3 + 1))}));
-  return {{"name", std::to_string(number)}, {"active", number == 1}, {"components", {FullScreen()}}, {"children", children}};
+  children.push_back(
+      ButtonObject("Select", {0, -200}, {Call("SelectWeapon", card + "/Select")}, json::array(), !locked));
+  children.push_back(ButtonObject(
+      "Next", {300, 0},
+      {Call("thisWeapon", card), Call("NextWeapon", "Canvas/Garage/" + std::to_string(number % 3 + 1))}));
+  children.push_back(
+      ButtonObject("Prev", {-300, 0},
+                   {Call("thisWeapon", card),
+                    Call("PrevWeapon", "Canvas/Garage/" + std::to_string((number + 1) % 3 + 1))}));
+  return {{"name", std::to_string(number)},
+          {"active", number == 1},
+          {"components", {FullScreen()}},
+          {"children", children}};
 }
 
 json LevelIcon(int level) {
   const int column = (level - 1) % 5, row = (level - 1) / 5;
   return {{"name", "Level" + std::to_string(level)},
           {"components",
-           {Rect({0.5, 0.5}, {100, 100}, {-300 + 150 * column, 250 - 120 * row}), {{"type", "Image"}},
+           {Rect({0.5, 0.5}, {100, 100}, {-300 + 150 * column, 250 - 120 * row}),
+            {{"type", "Image"}},
             {{"type", "Button"}, {"onClick", {Call("PlayLevel", level)}}},
             {{"type", "LevelIconController"}, {"level", level}}}},
           {"children",
@@ -103,22 +117,23 @@ MenuFixture::~MenuFixture() {
 json MenuFixture::MenuDocument() {
   json levels = json::array();
   for (int level = 1; level <= 25; ++level) levels.push_back(LevelIcon(level));
-  json loading = {{"name", "Loading"},
-                  {"active", false},
-                  {"components",
-                   {FullScreen(),
-                    {{"type", "Loadiing"},
-                     {"loading", "Canvas/Loading/Bar"},
-                     {"loadTxt", "Canvas/Loading/Percent"},
-                     {"speed", 2},
-                     {"loadScene", "Game"}}}},
-                  {"children",
-                   {{{"name", "Bar"},
-                     {"components", {Rect({0.5, 0.2}, {600, 30}), {{"type", "Image"}, {"imageType", "Filled"}}}}},
-                    TextObject("Percent", "")}}};
+  json loading = {
+      {"name", "Loading"},
+      {"active", false},
+      {"components",
+       {FullScreen(),
+        {{"type", "Loadiing"},
+         {"loading", "Canvas/Loading/Bar"},
+         {"loadTxt", "Canvas/Loading/Percent"},
+         {"speed", 2},
+         {"loadScene", "Game"}}}},
+      {"children",
+       {{{"name", "Bar"},
+         {"components", {Rect({0.5, 0.2}, {600, 30}), {{"type", "Image"}, {"imageType", "Filled"}}}}},
+        TextObject("Percent", "")}}};
   json panels = {Panel("MainMenu", true, {ButtonObject("Play", {0, 0}, {Call("Play")})}),
-                 Panel("Garage", false, {Card(1, 0), Card(2, 500), Card(3, 750)}), Panel("LevelMap", false, levels),
-                 loading, TextObject("Coins", "")};
+                 Panel("Garage", false, {Card(1, 0), Card(2, 500), Card(3, 750)}),
+                 Panel("LevelMap", false, levels), loading, TextObject("Coins", "")};
   json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", panels}};
   json ads = {{"name", "Ads"},
               {"components",
@@ -132,7 +147,9 @@ json MenuFixture::MenuDocument() {
                  {"components", {{{"type", "MOpenApp"}, {"ID", "default"}, {"AdUnitID", "oa"}}}}}}}};
   json models = {{"name", "Garage3D"},
                  {"children",
-                  {{{"name", "Model1"}}, {{"name", "Model2"}, {"active", false}}, {{"name", "Model3"}, {"active", false}}}}};
+                  {{{"name", "Model1"}},
+                   {{"name", "Model2"}, {"active", false}},
+                   {{"name", "Model3"}, {"active", false}}}}};
   json menu = {{"name", "Menu"},
                {"components",
                 {{{"type", "MenuManager"},

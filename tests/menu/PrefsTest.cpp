@@ -58,8 +58,8 @@ TEST_F(PrefsTest, GetBoolParsesTheWordsInAnyCaseWithBlanksAround) {
   const struct {
     const char* stored;
     bool expected;
-  } cases[] = {{"true", true}, {"TRUE", true}, {"True", true}, {"fAlSe", false}, {"  false ", false},
-               {"\tTrue\r\n", true}};
+  } cases[] = {{"true", true},   {"TRUE", true},      {"True", true},
+               {"fAlSe", false}, {"  false ", false}, {"\tTrue\r\n", true}};
   for (const auto& c : cases) {
     Prefs::SetString("flag", c.stored);
     for (bool defaultValue : {false, true}) {

@@ -21,7 +21,8 @@ int BindLoopback(int& port) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("bind failed");
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    throw std::runtime_error("bind failed");
   socklen_t length = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   port = ntohs(address.sin_port);
@@ -107,7 +108,8 @@ void LocalHttpServer::Serve(int connection) {
     ++requests_[path];
     if (auto it = routes_.find(path); it != routes_.end()) route = it->second;
     if (route.stallMilliseconds > 0)
-      wake_.wait_for(lock, std::chrono::milliseconds(route.stallMilliseconds), [this] { return stopping_.load(); });
+      wake_.wait_for(lock, std::chrono::milliseconds(route.stallMilliseconds),
+                     [this] { return stopping_.load(); });
   }
   if (!stopping_ && !route.raw.empty()) {
     SendAll(connection, route.raw);

@@ -13,11 +13,11 @@ namespace httptest {
 struct Route {
   int status = 200;
   std::string body;
-  std::string location;             // sent as a Location header when set
-  bool declareLength = true;        // false: no Content-Length, the body ends when the connection closes
-  int stallMilliseconds = 0;        // wait this long (or until the server stops) before answering
-  int trickleMilliseconds = 0;      // send the body a byte at a time, this long apart
-  std::string raw;                  // when set, sent as the whole response instead of the above
+  std::string location;         // sent as a Location header when set
+  bool declareLength = true;    // false: no Content-Length, the body ends when the connection closes
+  int stallMilliseconds = 0;    // wait this long (or until the server stops) before answering
+  int trickleMilliseconds = 0;  // send the body a byte at a time, this long apart
+  std::string raw;              // when set, sent as the whole response instead of the above
 };
 
 inline Route Respond(int status, std::string body) {

@@ -70,9 +70,10 @@ TEST_F(FeedtoolBinary, DecodeFailureExitsWithOne) {
   const ToolRun wrong = Feedtool({"decode-id", "--pass-file", otherPassFile_, Line(encoded.out)});
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_TRUE(wrong.out.empty());
-  EXPECT_NE(wrong.err.find("feedtool decode-id: the text looks like an encoded id but does not decode with this "
-                           "pass phrase ("),
-            std::string::npos)
+  EXPECT_NE(
+      wrong.err.find("feedtool decode-id: the text looks like an encoded id but does not decode with this "
+                     "pass phrase ("),
+      std::string::npos)
       << wrong.err;
   EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << "said once: " << wrong.err;
   EXPECT_EQ(wrong.err.find("Test pass phrase"), std::string::npos);
@@ -89,10 +90,10 @@ TEST_F(FeedtoolBinary, UsageErrorsExitWithTwoAndHelpWithZero) {
   const std::vector<std::vector<std::string>> usageErrors = {
       {},
       {"no-such-command"},
-      {"encode-id", "text"},                                   // no --pass-file
-      {"encode-id", "--pass-file", passFile_},                 // no TEXT
-      {"encode-id", "--pass-file", passFile_, "a", "b"},       // two TEXTs
-      {"decode-id", "--pass-file"},                            // option without value
+      {"encode-id", "text"},                                          // no --pass-file
+      {"encode-id", "--pass-file", passFile_},                        // no TEXT
+      {"encode-id", "--pass-file", passFile_, "a", "b"},              // two TEXTs
+      {"decode-id", "--pass-file"},                                   // option without value
       {"decode-text", "--obfuscate", "--pass-file", passFile_, "x"},  // not an option of decode
   };
   for (const auto& arguments : usageErrors) {

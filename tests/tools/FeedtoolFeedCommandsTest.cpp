@@ -47,12 +47,13 @@ class FeedtoolFeedCommands : public ::testing::Test {
 
 TEST_F(FeedtoolFeedCommands, MadeFeedReadsBackFromFileAndUrl) {
   const std::string feed = (dir / "feed.txt").string();
-  ToolRun made = Feedtool({"make-feed", "--pass-file", pass, "--out", feed, "--obfuscate", "BN:com.a.banner:" + banner,
-                           "IC:com.b&x=1/../y:" + icon});
+  ToolRun made = Feedtool({"make-feed", "--pass-file", pass, "--out", feed, "--obfuscate",
+                           "BN:com.a.banner:" + banner, "IC:com.b&x=1/../y:" + icon});
   ASSERT_EQ(0, made.exitCode) << made.err;
   const std::string expected =
       "Banner250x350 com.a.banner 250x350 https://play.google.com/store/apps/details?id=com.a.banner\n"
-      "Icon200x200 com.b&x=1/../y 200x200 https://play.google.com/store/apps/details?id=com.b%26x%3D1%2F..%2Fy\n";
+      "Icon200x200 com.b&x=1/../y 200x200 "
+      "https://play.google.com/store/apps/details?id=com.b%26x%3D1%2F..%2Fy\n";
   ToolRun read = Feedtool({"read-feed", "--pass-file", pass, feed});
   EXPECT_EQ(0, read.exitCode) << read.err;
   EXPECT_EQ(expected, read.out);
@@ -76,7 +77,8 @@ TEST_F(FeedtoolFeedCommands, ReadFeedSaysWhereAndWhyTheDecodingStops) {
   const ToolRun read = Feedtool({"read-feed", "--pass-file", pass, feed});
   EXPECT_EQ(1, read.exitCode);
   EXPECT_EQ(0u, read.out.find("FullScreen com.a 200x200 "));
-  EXPECT_NE(std::string::npos, read.err.find("stops at item 1: image byte 2 is a number above 255")) << read.err;
+  EXPECT_NE(std::string::npos, read.err.find("stops at item 1: image byte 2 is a number above 255"))
+      << read.err;
 
   // Read with another pass phrase, not one link would work: exit 1 and say so.
   const std::string otherPass = (dir / "other.txt").string();
@@ -103,7 +105,9 @@ TEST_F(FeedtoolFeedCommands, MakeFeedRefusesBadItemsAndKeepsTheOldFile) {
       {{"BN:com.a:" + (dir / "missing.png").string()}, 1, "cannot be read or is not a PNG file"},
       {{"BN:com.a:" + (dir / "not.png").string()}, 1, "cannot be read or is not a PNG file"},
       // Taken, with a word: the game stretches an image of another size into the kind's slot.
-      {{"BN:com.a:" + icon}, 0, "warning: " + icon + " is 200x200, not the 250x350 of its kind; the game stretches it"},
+      {{"BN:com.a:" + icon},
+       0,
+       "warning: " + icon + " is 200x200, not the 250x350 of its kind; the game stretches it"},
       {{"IC:com.a:" + banner}, 0, "warning: " + banner + " is 250x350, not the 200x200 of its kind"},
       {{"FS:com.a:" + banner}, 0, "wrote 1 item ("},
       {{"FS:com.a:" + banner, "IC:com.b:" + icon}, 0, "wrote 2 items ("},
@@ -114,7 +118,8 @@ TEST_F(FeedtoolFeedCommands, MakeFeedRefusesBadItemsAndKeepsTheOldFile) {
     args.insert(args.end(), c.items.begin(), c.items.end());
     const ToolRun run = Feedtool(args);
     EXPECT_EQ(c.exitCode, run.exitCode) << c.items[0];
-    EXPECT_NE(std::string::npos, (run.err + run.out).find(c.said)) << c.items[0] << ": " << run.err << run.out;
+    EXPECT_NE(std::string::npos, (run.err + run.out).find(c.said))
+        << c.items[0] << ": " << run.err << run.out;
     if (c.exitCode != 0) {
       EXPECT_EQ("old", Slurp(feed));
     }

@@ -49,7 +49,8 @@ float NumberIn(const json& j, const std::string& where, float low, float high) {
   return v;
 }
 
-float Optional(const json& j, const char* key, const std::string& where, float fallback, float low, float high) {
+float Optional(const json& j, const char* key, const std::string& where, float fallback, float low,
+               float high) {
   return j.contains(key) ? NumberIn(j[key], where + "." + key, low, high) : fallback;
 }
 
@@ -75,7 +76,8 @@ Placement ReadPlacement(const json& j, const std::string& where) {
   if (j.contains("at")) p.at = NumberIn(j["at"], where + ".at", 0, 100000);
   if (j.contains("position")) p.position = GroundPoint(j["position"], where + ".position");
   if (p.at.has_value() == p.position.has_value())
-    throw DesignError(where + " needs exactly one of \"at\" (metres along the route) and \"position\" ([x, z])");
+    throw DesignError(where +
+                      " needs exactly one of \"at\" (metres along the route) and \"position\" ([x, z])");
   p.offset = Optional(j, "offset", where, 0, -100, 100);
   if (j.contains("y")) p.y = Number(j["y"], where + ".y");
   if (j.contains("heading")) p.heading = NumberIn(j["heading"], where + ".heading", -360, 360);
@@ -141,9 +143,12 @@ RouteFeature ReadFeature(const json& j, const std::string& where) {
     stretch();
     f.height = NumberIn(Required(j, "depth", where), where + ".depth", 3, 200);
     const json& side = Required(j, "side", where);
-    if (side == "left") f.side = -1;
-    else if (side == "right") f.side = 1;
-    else throw DesignError(where + ".side must be \"left\" or \"right\"");
+    if (side == "left")
+      f.side = -1;
+    else if (side == "right")
+      f.side = 1;
+    else
+      throw DesignError(where + ".side must be \"left\" or \"right\"");
   } else {
     throw DesignError(where + ".type \"" + kind + "\" is not one of bank, bumps, ramp, drop, water, cliff");
   }
@@ -156,18 +161,20 @@ std::vector<T> ReadList(const json& root, const char* key, Read read) {
   if (!root.contains(key)) return out;
   const json& list = root[key];
   if (!list.is_array()) throw DesignError(std::string(key) + " must be a list");
-  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(read(list[i], std::string(key) + "[" + std::to_string(i) + "]"));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.push_back(read(list[i], std::string(key) + "[" + std::to_string(i) + "]"));
   return out;
 }
 
 LevelDesign Parse(const json& root) {
   RequireObject(root, "the level");
   AllowOnly(root, "the level",
-            {"name", "theme", "seed", "timeLimit", "terrain", "route", "features", "spawn", "checkpoints", "finish",
-             "failureZones", "pickups", "removalZones", "props", "scatter"});
+            {"name", "theme", "seed", "timeLimit", "terrain", "route", "features", "spawn", "checkpoints",
+             "finish", "failureZones", "pickups", "removalZones", "props", "scatter"});
   LevelDesign d;
   const json& name = Required(root, "name", "the level");
-  if (!name.is_string() || name.get<std::string>().empty()) throw DesignError("name must be a non-empty string");
+  if (!name.is_string() || name.get<std::string>().empty())
+    throw DesignError("name must be a non-empty string");
   d.name = name.get<std::string>();
 
   const json& theme = Required(root, "theme", "the level");
@@ -185,7 +192,8 @@ LevelDesign Parse(const json& root) {
   d.terrain.sizeX = NumberIn(Required(terrain, "sizeX", "terrain"), "terrain.sizeX", 50, 4000);
   d.terrain.sizeZ = NumberIn(Required(terrain, "sizeZ", "terrain"), "terrain.sizeZ", 50, 4000);
   d.terrain.resolution = static_cast<int>(Optional(terrain, "resolution", "terrain", 257, 17, 1025));
-  d.terrain.heightScale = NumberIn(Required(terrain, "heightScale", "terrain"), "terrain.heightScale", 5, 1000);
+  d.terrain.heightScale =
+      NumberIn(Required(terrain, "heightScale", "terrain"), "terrain.heightScale", 5, 1000);
   d.terrain.relief = Optional(terrain, "relief", "terrain", 1, 0, 5);
 
   d.route = ReadList<RoutePoint>(root, "route", [&](const json& p, const std::string& where) {
@@ -219,7 +227,8 @@ LevelDesign Parse(const json& root) {
     AllowOnly(p, where, {"kind", "position", "scale", "heading"});
     PropPlacement prop;
     const json& kind = Required(p, "kind", where);
-    if (!kind.is_string() || kind.get<std::string>().empty()) throw DesignError(where + ".kind must be a name");
+    if (!kind.is_string() || kind.get<std::string>().empty())
+      throw DesignError(where + ".kind must be a name");
     prop.kind = kind.get<std::string>();
     prop.position = GroundPoint(Required(p, "position", where), where + ".position");
     prop.scale = Optional(p, "scale", where, 1, 0.1f, 20);

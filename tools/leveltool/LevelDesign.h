@@ -20,13 +20,13 @@ struct RoutePoint {
 struct RouteFeature {
   enum class Kind { Bank, Bumps, Ramp, Drop, Water, Cliff };
   Kind kind = Kind::Bank;
-  float from = 0, to = 0;   // Bank, Bumps, Cliff: the stretch; Ramp, Drop, Water: from = at, to = at + length
-  float angle = 0;          // Bank: degrees, positive lifts the right-hand edge
-  float height = 0;         // Bumps: crest height; Ramp: lip height; Drop: how far the road falls; Cliff: depth
-  float spacing = 6;        // Bumps: metres crest to crest
-  float depth = 0.3f;       // Water: depth of the ford on the road
-  float span = 50;          // Water: how far the river runs to each side of the road
-  int side = 1;             // Cliff: +1 right, -1 left
+  float from = 0, to = 0;  // Bank, Bumps, Cliff: the stretch; Ramp, Drop, Water: from = at, to = at + length
+  float angle = 0;         // Bank: degrees, positive lifts the right-hand edge
+  float height = 0;    // Bumps: crest height; Ramp: lip height; Drop: how far the road falls; Cliff: depth
+  float spacing = 6;   // Bumps: metres crest to crest
+  float depth = 0.3f;  // Water: depth of the ford on the road
+  float span = 50;     // Water: how far the river runs to each side of the road
+  int side = 1;        // Cliff: +1 right, -1 left
 };
 
 // A placement given either by route distance (with an optional sideways offset, positive
@@ -60,9 +60,9 @@ struct PropPlacement {
 
 struct TerrainSpec {
   float sizeX = 300, sizeZ = 300;
-  int resolution = 257;       // samples per side
-  float heightScale = 60;     // metres at sample value 65535
-  float relief = 1;           // multiplies the theme's relief
+  int resolution = 257;    // samples per side
+  float heightScale = 60;  // metres at sample value 65535
+  float relief = 1;        // multiplies the theme's relief
 };
 
 struct LevelDesign {
@@ -71,7 +71,7 @@ struct LevelDesign {
   std::string name;
   std::string theme;
   unsigned seed = 1;
-  float timeLimit = 60;        // seconds
+  float timeLimit = 60;  // seconds
   TerrainSpec terrain;
   std::vector<RoutePoint> route;
   std::vector<RouteFeature> features;
@@ -82,7 +82,7 @@ struct LevelDesign {
   std::vector<Placement> pickups;
   std::vector<Box> removalZones;
   std::vector<PropPlacement> props;
-  float scatter = 1;           // multiplies the theme's scattered props
+  float scatter = 1;  // multiplies the theme's scattered props
 };
 
 struct DesignResult {

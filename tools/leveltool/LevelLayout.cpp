@@ -56,7 +56,8 @@ class Scatter {
 bool InsideAnyRiver(const Route& route, Ground p, float margin) {
   for (const RiverCrossing& r : route.Rivers()) {
     const Ground rel = p - r.center;
-    if (std::fabs(Dot(rel, r.along)) < r.halfLength + margin && std::fabs(Dot(rel, r.along.Left())) < r.span + margin)
+    if (std::fabs(Dot(rel, r.along)) < r.halfLength + margin &&
+        std::fabs(Dot(rel, r.along.Left())) < r.span + margin)
       return true;
   }
   return false;
@@ -94,14 +95,16 @@ void AddFeatureZones(const LevelDesign& design, const Route& route, LevelLayout&
       const Ground at = c.position + c.tangent.Left() * (-static_cast<float>(f.side) * across);
       const float floor = route.SurfaceAt(mid, 0) - f.height;
       Box box{{at.x, floor + 2.5f, at.z}, {kRavineFloor + 6, 7, 22}, HeadingOf(c.tangent)};
-      const std::string label = "ravine " + std::to_string(cliff) + " at " + std::to_string(static_cast<int>(mid)) + " m";
+      const std::string label =
+          "ravine " + std::to_string(cliff) + " at " + std::to_string(static_cast<int>(mid)) + " m";
       out.failureZones.push_back({box, label});
       out.removalZones.push_back({box, label});
     }
   }
 }
 
-void ScatterProps(const LevelDesign& design, const Route& route, const HeightGrid& terrain, LevelLayout& out) {
+void ScatterProps(const LevelDesign& design, const Route& route, const HeightGrid& terrain,
+                  LevelLayout& out) {
   const Theme& theme = *out.theme;
   float totalWeight = 0;
   for (const PropKind& k : theme.props) totalWeight += k.weight;
@@ -111,7 +114,8 @@ void ScatterProps(const LevelDesign& design, const Route& route, const HeightGri
   Scatter random(design.seed + 99);
   int placed = 0;
   for (int attempt = 0; attempt < wanted * 8 && placed < wanted; ++attempt) {
-    const Ground p{6 + random.Next() * (design.terrain.sizeX - 12), 6 + random.Next() * (design.terrain.sizeZ - 12)};
+    const Ground p{6 + random.Next() * (design.terrain.sizeX - 12),
+                   6 + random.Next() * (design.terrain.sizeZ - 12)};
     float pick = random.Next() * totalWeight;
     const PropKind* kind = &theme.props.back();
     for (const PropKind& k : theme.props) {
@@ -129,8 +133,14 @@ void ScatterProps(const LevelDesign& design, const Route& route, const HeightGri
     if (InsideAnyRiver(route, p, 4)) continue;
     float floor = 0;
     if (route.ProjectNear(p, 80, near) && RavineFactor(design, route, near, floor) > 0.05f) continue;
-    out.props.push_back({kind->name, {p.x, terrain.HeightAt(p.x, p.z) - 0.1f, p.z}, scale, heading,
-                         kind->radius * scale, kind->height * scale, kind->colour, false});
+    out.props.push_back({kind->name,
+                         {p.x, terrain.HeightAt(p.x, p.z) - 0.1f, p.z},
+                         scale,
+                         heading,
+                         kind->radius * scale,
+                         kind->height * scale,
+                         kind->colour,
+                         false});
     ++placed;
   }
 }
@@ -166,13 +176,16 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
   out.spawnOnRoute = route.Project({out.spawn.x, out.spawn.z});
 
   for (const Placement& p : design.checkpoints) out.checkpoints.push_back(GateAt(route, p, terrain));
-  Placement finish = design.finish.value_or(Placement::AlongRoute(std::max(0.0f, route.Length() - kDefaultFinishBeforeEnd)));
+  Placement finish =
+      design.finish.value_or(Placement::AlongRoute(std::max(0.0f, route.Length() - kDefaultFinishBeforeEnd)));
   out.finish = GateAt(route, finish, terrain);
 
   int index = 0;
-  for (const Box& b : design.failureZones) out.failureZones.push_back({b, "failure zone " + std::to_string(++index)});
+  for (const Box& b : design.failureZones)
+    out.failureZones.push_back({b, "failure zone " + std::to_string(++index)});
   index = 0;
-  for (const Box& b : design.removalZones) out.removalZones.push_back({b, "removal zone " + std::to_string(++index)});
+  for (const Box& b : design.removalZones)
+    out.removalZones.push_back({b, "removal zone " + std::to_string(++index)});
   AddFeatureZones(design, route, out);
   // The world's floor: whatever leaves the map falls into it.
   const float sx = design.terrain.sizeX, sz = design.terrain.sizeZ;
@@ -190,8 +203,13 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
     for (const PropKind& k : out.theme->props)
       if (k.name == p.kind) kind = &k;
     const float radius = kind ? kind->radius : 1.0f, height = kind ? kind->height : 2.0f;
-    out.props.push_back({p.kind, {p.position.x, terrain.HeightAt(p.position.x, p.position.z) - 0.1f, p.position.z},
-                         p.scale, p.heading, radius * p.scale, height * p.scale, kind ? kind->colour : Rgb{0.5f, 0.5f, 0.5f},
+    out.props.push_back({p.kind,
+                         {p.position.x, terrain.HeightAt(p.position.x, p.position.z) - 0.1f, p.position.z},
+                         p.scale,
+                         p.heading,
+                         radius * p.scale,
+                         height * p.scale,
+                         kind ? kind->colour : Rgb{0.5f, 0.5f, 0.5f},
                          true});
   }
   ScatterProps(design, route, terrain, out);

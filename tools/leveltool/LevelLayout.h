@@ -26,7 +26,7 @@ struct Gate {
 
 struct Zone {
   Box box;
-  std::string label;    // "failure zone 2", "river at 340 m", ...
+  std::string label;  // "failure zone 2", "river at 340 m", ...
 };
 
 struct PlacedProp {
@@ -34,8 +34,8 @@ struct PlacedProp {
   Point3 position;
   float scale = 1;
   float heading = 0;
-  float radius = 1;     // footprint, scaled
-  float height = 2;     // scaled
+  float radius = 1;  // footprint, scaled
+  float height = 2;  // scaled
   Rgb colour;
   bool designed = false;  // placed by the design rather than scattered
 };
@@ -46,10 +46,10 @@ struct PlacedPickup {
 };
 
 struct Water {
-  Point3 center;        // at the surface
-  float heading = 0;    // the road's direction across it
-  float length = 20;    // along the road
-  float span = 100;     // across the road
+  Point3 center;      // at the surface
+  float heading = 0;  // the road's direction across it
+  float length = 20;  // along the road
+  float span = 100;   // across the road
 };
 
 // Everything a level places, worked out in world coordinates from its design, its
@@ -66,7 +66,7 @@ struct LevelLayout {
   std::vector<PlacedPickup> pickups;
   std::vector<PlacedProp> props;
   std::vector<Water> waters;
-  std::vector<Point3> waypoints;   // spawn, every checkpoint, the finish, with route points between
+  std::vector<Point3> waypoints;  // spawn, every checkpoint, the finish, with route points between
 };
 
 LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const HeightGrid& terrain);

@@ -21,13 +21,18 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: leveltool COMMAND DESIGN... [options]\n"
-    "  build DESIGN... [--assets DIR]        check each level, then write its heightmap DIR/terrain/ID.png, its\n"
-    "                                        road DIR/models/ID_road.gltf and its scene file DIR/levels/ID.json\n"
-    "                                        (DIR defaults to assets; scripts/make_game_scene.py then places\n"
+    "  build DESIGN... [--assets DIR]        check each level, then write its heightmap DIR/terrain/ID.png, "
+    "its\n"
+    "                                        road DIR/models/ID_road.gltf and its scene file "
+    "DIR/levels/ID.json\n"
+    "                                        (DIR defaults to assets; scripts/make_game_scene.py then "
+    "places\n"
     "                                        them in the Game scene)\n"
     "  check DESIGN...                       check each level; every problem is printed as FILE: reason\n"
-    "  map DESIGN... --out-dir DIR [--size N]  draw each level from above to DIR/ID.png (N pixels, default 768)\n"
-    "  info DESIGN...                        one line a level: theme, route length, time limit, steepest grade\n"
+    "  map DESIGN... --out-dir DIR [--size N]  draw each level from above to DIR/ID.png (N pixels, default "
+    "768)\n"
+    "  info DESIGN...                        one line a level: theme, route length, time limit, steepest "
+    "grade\n"
     "ID is the design file's name without its extension.\n";
 
 struct Options {
@@ -112,7 +117,8 @@ std::unique_ptr<BuiltLevel> LoadChecked(const std::filesystem::path& file, std::
     return nullptr;
   }
   std::unique_ptr<BuiltLevel> level = BuildLevel(std::move(*read.design));
-  const std::vector<std::string> problems = CheckLevel(level->design, level->route, level->terrain, level->layout);
+  const std::vector<std::string> problems =
+      CheckLevel(level->design, level->route, level->terrain, level->layout);
   for (const std::string& p : problems) err << file.string() << ": " << p << "\n";
   return problems.empty() ? std::move(level) : nullptr;
 }
@@ -168,7 +174,8 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
 
   if (o.command == "check" || o.command == "info") {
     return ForEachLevel(o, err, [&](const BuiltLevel& level) {
-      out << level.design.file.string() << ": " << (o.command == "check" ? "ok, " : "") << Summary(level) << "\n";
+      out << level.design.file.string() << ": " << (o.command == "check" ? "ok, " : "") << Summary(level)
+          << "\n";
       return true;
     });
   }
@@ -192,8 +199,8 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
     const std::string levelFile = "levels/" + level.design.id + ".json";
     std::string error;
     const std::vector<std::uint16_t> samples = level.terrain.Quantized();
-    if (!engine::SaveHeightmapPng(o.assets / paths.heightmap, level.terrain.Width(), level.terrain.Height(), samples,
-                                  &error)) {
+    if (!engine::SaveHeightmapPng(o.assets / paths.heightmap, level.terrain.Width(), level.terrain.Height(),
+                                  samples, &error)) {
       err << (o.assets / paths.heightmap).string() << ": " << error << "\n";
       return false;
     }

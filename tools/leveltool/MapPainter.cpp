@@ -14,7 +14,8 @@ struct Canvas {
 
   // Map coordinates of a pixel's centre, and back.
   Ground ToMap(int px, int py) const {
-    return {(static_cast<float>(px) + 0.5f) * metresPerPixel, sizeZ - (static_cast<float>(py) + 0.5f) * metresPerPixel};
+    return {(static_cast<float>(px) + 0.5f) * metresPerPixel,
+            sizeZ - (static_cast<float>(py) + 0.5f) * metresPerPixel};
   }
   void ToPixel(Ground p, float& px, float& py) const {
     px = p.x / metresPerPixel;
@@ -26,7 +27,8 @@ struct Canvas {
     const float in[3] = {c.r, c.g, c.b};
     for (int k = 0; k < 3; ++k) {
       const float old = px[k] / 255.0f;
-      px[k] = static_cast<std::uint8_t>(std::lround(std::clamp(old + (in[k] - old) * alpha, 0.0f, 1.0f) * 255));
+      px[k] =
+          static_cast<std::uint8_t>(std::lround(std::clamp(old + (in[k] - old) * alpha, 0.0f, 1.0f) * 255));
     }
     px[3] = 255;
   }
@@ -42,7 +44,8 @@ struct Canvas {
   void Line(Ground a, Ground b, float thickness, Rgb c, float alpha = 1) {
     const float length = (b - a).Length() / metresPerPixel;
     const int steps = std::max(1, static_cast<int>(length * 2));
-    for (int i = 0; i <= steps; ++i) Disc(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)), thickness / 2, c, alpha);
+    for (int i = 0; i <= steps; ++i)
+      Disc(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)), thickness / 2, c, alpha);
   }
 };
 
@@ -53,9 +56,9 @@ Rgb Mix(Rgb a, Rgb b, float t) {
 Rgb Shade(Rgb a, float f) { return {a.r * f, a.g * f, a.b * f}; }
 
 // Digits 3 wide and 5 tall, one row a byte's low three bits.
-constexpr std::uint8_t kDigits[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+constexpr std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 void Number(Canvas& canvas, Ground at, int value, Rgb colour) {
   const std::string text = std::to_string(value);
@@ -71,7 +74,8 @@ void Number(Canvas& canvas, Ground at, int value, Rgb colour) {
       for (int col = 0; col < 3; ++col)
         if (kDigits[d][row] & (4 >> col))
           for (int dy = 0; dy < cell; ++dy)
-            for (int dx = 0; dx < cell; ++dx) canvas.Blend(x0 + col * cell + dx, y0 + row * cell + dy, colour);
+            for (int dx = 0; dx < cell; ++dx)
+              canvas.Blend(x0 + col * cell + dx, y0 + row * cell + dy, colour);
     x0 += 4 * cell;
   }
 }
@@ -87,10 +91,13 @@ void BoxOutline(Canvas& canvas, const Box& box, Rgb colour, float fillAlpha) {
     for (const Ground& g : corners) {
       float px, py;
       canvas.ToPixel(g, px, py);
-      minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+      minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py),
+      maxY = std::max(maxY, py);
     }
-    for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(canvas.image.height - 1, static_cast<int>(maxY)); ++y)
-      for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(canvas.image.width - 1, static_cast<int>(maxX)); ++x) {
+    for (int y = std::max(0, static_cast<int>(minY));
+         y <= std::min(canvas.image.height - 1, static_cast<int>(maxY)); ++y)
+      for (int x = std::max(0, static_cast<int>(minX));
+           x <= std::min(canvas.image.width - 1, static_cast<int>(maxX)); ++x) {
         const Ground rel = canvas.ToMap(x, y) - c;
         if (std::fabs(Dot(rel, right)) <= box.size.x / 2 && std::fabs(Dot(rel, forward)) <= box.size.z / 2)
           canvas.Blend(x, y, colour, fillAlpha);
@@ -115,7 +122,8 @@ void GateBar(Canvas& canvas, const Gate& g, Rgb colour, bool chequered) {
 
 }  // namespace
 
-engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const LevelLayout& layout, int longSide) {
+engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const LevelLayout& layout,
+                         int longSide) {
   const Theme& theme = *layout.theme;
   const float metresPerPixel = std::max(terrain.SizeX(), terrain.SizeZ()) / static_cast<float>(longSide);
   engine::Texture image;
@@ -126,7 +134,8 @@ engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const Le
 
   float low = 1e9f, high = -1e9f;
   for (int r = 0; r < terrain.Height(); ++r)
-    for (int c = 0; c < terrain.Width(); ++c) low = std::min(low, terrain.At(c, r)), high = std::max(high, terrain.At(c, r));
+    for (int c = 0; c < terrain.Width(); ++c)
+      low = std::min(low, terrain.At(c, r)), high = std::max(high, terrain.At(c, r));
   const float range = std::max(1.0f, high - low);
 
   for (int y = 0; y < image.height; ++y) {
@@ -145,34 +154,38 @@ engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const Le
       for (const Water& w : layout.waters) {
         const Ground rel = p - Ground{w.center.x, w.center.z};
         const Ground along = HeadingDirection(w.heading);
-        if (std::fabs(Dot(rel, along)) <= w.length / 2 + 4 && std::fabs(Dot(rel, along.Left())) <= w.span / 2 + 6 &&
-            h < w.center.y)
+        if (std::fabs(Dot(rel, along)) <= w.length / 2 + 4 &&
+            std::fabs(Dot(rel, along.Left())) <= w.span / 2 + 6 && h < w.center.y)
           colour = Mix(colour, theme.water, 0.85f);
       }
       RouteProjection near;
       if (route.ProjectNear(p, 30, near)) {
         const float half = route.At(near.s).halfWidth;
-        if (near.distance <= half) colour = Mix(colour, Shade(theme.road, light), near.distance > half - 0.8f ? 0.6f : 0.9f);
+        if (near.distance <= half)
+          colour = Mix(colour, Shade(theme.road, light), near.distance > half - 0.8f ? 0.6f : 0.9f);
       }
       canvas.Blend(x, y, colour);
     }
   }
 
   for (const PlacedProp& p : layout.props) {
-    canvas.Disc({p.position.x, p.position.z}, std::max(1.5f, p.radius / metresPerPixel) + 1, Shade(p.colour, 0.45f));
+    canvas.Disc({p.position.x, p.position.z}, std::max(1.5f, p.radius / metresPerPixel) + 1,
+                Shade(p.colour, 0.45f));
     canvas.Disc({p.position.x, p.position.z}, std::max(1.0f, p.radius / metresPerPixel), p.colour);
   }
   for (const Zone& z : layout.removalZones)
     if (z.label != "the world's floor") BoxOutline(canvas, z.box, {0.55f, 0.25f, 0.75f}, 0);
   for (const Zone& z : layout.failureZones)
     if (z.label != "the world's floor") BoxOutline(canvas, z.box, {0.85f, 0.1f, 0.1f}, 0.45f);
-  for (const PlacedPickup& p : layout.pickups) canvas.Disc({p.position.x, p.position.z}, 3, {1.0f, 0.85f, 0.1f});
+  for (const PlacedPickup& p : layout.pickups)
+    canvas.Disc({p.position.x, p.position.z}, 3, {1.0f, 0.85f, 0.1f});
 
   for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
     const Gate& g = layout.checkpoints[i];
     GateBar(canvas, g, {1.0f, 0.55f, 0.05f}, false);
     const Ground forward = HeadingDirection(g.heading);
-    const Ground label = Ground{g.position.x, g.position.z} + Ground{forward.z, -forward.x} * (g.halfWidth + 9);
+    const Ground label =
+        Ground{g.position.x, g.position.z} + Ground{forward.z, -forward.x} * (g.halfWidth + 9);
     canvas.Disc(label, 7, {1, 1, 1});
     Number(canvas, label, static_cast<int>(i + 1), {0.1f, 0.1f, 0.1f});
   }

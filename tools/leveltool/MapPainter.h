@@ -10,6 +10,7 @@ namespace leveltool {
 // rivers, the road, failure zones in red, removal zones outlined in violet, props,
 // pickups in yellow, numbered checkpoints, the chequered finish and the spawn arrow.
 // The longer side of the picture is `longSide` pixels.
-engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const LevelLayout& layout, int longSide = 768);
+engine::Texture PaintMap(const Route& route, const HeightGrid& terrain, const LevelLayout& layout,
+                         int longSide = 768);
 
 }  // namespace leveltool

@@ -66,10 +66,8 @@ float ReliefNoise::Fbm(float x, float z, int octaves, unsigned salt) const {
 float ReliefNoise::At(float x, float z) const {
   const float u = x * frequency_, v = z * frequency_;
   switch (style_) {
-    case ReliefStyle::Rolling:
-      return Fbm(u, v, octaves_, 1);
-    case ReliefStyle::Drifts:
-      return 0.8f * Fbm(u * 0.7f, v * 0.7f, 2, 2) + 0.2f * Fbm(u * 3, v * 3, 2, 3);
+    case ReliefStyle::Rolling: return Fbm(u, v, octaves_, 1);
+    case ReliefStyle::Drifts: return 0.8f * Fbm(u * 0.7f, v * 0.7f, 2, 2) + 0.2f * Fbm(u * 3, v * 3, 2, 3);
     case ReliefStyle::Ridged: {
       float sum = 0, amplitude = 1, norm = 0, f = 1;
       for (int o = 0; o < octaves_; ++o) {

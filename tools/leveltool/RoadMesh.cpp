@@ -23,7 +23,8 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t a = bytes[i], b = i + 1 < bytes.size() ? bytes[i + 1] : 0, c = i + 2 < bytes.size() ? bytes[i + 2] : 0;
+    const std::uint32_t a = bytes[i], b = i + 1 < bytes.size() ? bytes[i + 1] : 0,
+                        c = i + 2 < bytes.size() ? bytes[i + 2] : 0;
     const std::uint32_t v = a << 16 | b << 8 | c;
     out += table[v >> 18 & 63];
     out += table[v >> 12 & 63];
@@ -86,8 +87,10 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
   // Short indices where they reach every vertex.
   const bool shortIndices = positions.size() / 3 < 65536;
   for (std::uint32_t v : indices) {
-    if (shortIndices) Append(buffer, static_cast<std::uint16_t>(v));
-    else Append(buffer, v);
+    if (shortIndices)
+      Append(buffer, static_cast<std::uint16_t>(v));
+    else
+      Append(buffer, v);
   }
 
   using nlohmann::json;
@@ -97,23 +100,42 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
       {"scene", 0},
       {"scenes", json::array({{{"nodes", json::array({0})}}})},
       {"nodes", json::array({{{"mesh", 0}, {"name", "Road"}}})},
-      {"meshes", json::array({{{"primitives", json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"COLOR_0", 2}}},
-                                                            {"indices", 3}}})}}})},
+      {"meshes",
+       json::array(
+           {{{"primitives", json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"COLOR_0", 2}}},
+                                          {"indices", 3}}})}}})},
       {"buffers", json::array({{{"byteLength", buffer.size()},
                                 {"uri", "data:application/octet-stream;base64," + Base64(buffer)}}})},
       {"bufferViews", json::array({
                           {{"buffer", 0}, {"byteOffset", 0}, {"byteLength", normalsAt}, {"target", 34962}},
-                          {{"buffer", 0}, {"byteOffset", normalsAt}, {"byteLength", coloursAt - normalsAt}, {"target", 34962}},
-                          {{"buffer", 0}, {"byteOffset", coloursAt}, {"byteLength", indicesAt - coloursAt}, {"target", 34962}},
-                          {{"buffer", 0}, {"byteOffset", indicesAt}, {"byteLength", buffer.size() - indicesAt}, {"target", 34963}},
+                          {{"buffer", 0},
+                           {"byteOffset", normalsAt},
+                           {"byteLength", coloursAt - normalsAt},
+                           {"target", 34962}},
+                          {{"buffer", 0},
+                           {"byteOffset", coloursAt},
+                           {"byteLength", indicesAt - coloursAt},
+                           {"target", 34962}},
+                          {{"buffer", 0},
+                           {"byteOffset", indicesAt},
+                           {"byteLength", buffer.size() - indicesAt},
+                           {"target", 34963}},
                       })},
-      {"accessors", json::array({
-                        {{"bufferView", 0}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"},
-                         {"min", {minP[0], minP[1], minP[2]}}, {"max", {maxP[0], maxP[1], maxP[2]}}},
-                        {{"bufferView", 1}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
-                        {{"bufferView", 2}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
-                        {{"bufferView", 3}, {"componentType", shortIndices ? 5123 : 5125}, {"count", indices.size()}, {"type", "SCALAR"}},
-                    })},
+      {"accessors",
+       json::array({
+           {{"bufferView", 0},
+            {"componentType", 5126},
+            {"count", vertexCount},
+            {"type", "VEC3"},
+            {"min", {minP[0], minP[1], minP[2]}},
+            {"max", {maxP[0], maxP[1], maxP[2]}}},
+           {{"bufferView", 1}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
+           {{"bufferView", 2}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
+           {{"bufferView", 3},
+            {"componentType", shortIndices ? 5123 : 5125},
+            {"count", indices.size()},
+            {"type", "SCALAR"}},
+       })},
   };
   return gltf.dump();
 }

@@ -134,7 +134,8 @@ void Route::BuildCentreLine(const LevelDesign& design) {
   }
   for (std::size_t i = 1; i < samples_.size(); ++i) {
     const float run = samples_[i].s - samples_[i - 1].s;
-    if (run > 0) maxGrade_ = std::max(maxGrade_, std::fabs(samples_[i].height - samples_[i - 1].height) / run);
+    if (run > 0)
+      maxGrade_ = std::max(maxGrade_, std::fabs(samples_[i].height - samples_[i - 1].height) / run);
   }
 }
 
@@ -157,12 +158,13 @@ void Route::ApplyFeatures(const LevelDesign& design) {
           if (s >= f.from && s < f.to) offset += f.height * SmoothStep((s - f.from) / (f.to - f.from) * 1.4f);
           break;
         case RouteFeature::Kind::Drop:
-          if (s >= f.to) offset -= f.height;
-          else if (s > f.from) offset -= f.height * SmoothStep((s - f.from) / (f.to - f.from));
+          if (s >= f.to)
+            offset -= f.height;
+          else if (s > f.from)
+            offset -= f.height * SmoothStep((s - f.from) / (f.to - f.from));
           break;
         case RouteFeature::Kind::Water:
-        case RouteFeature::Kind::Cliff:
-          break;
+        case RouteFeature::Kind::Cliff: break;
       }
     }
     sample.height += offset;
@@ -269,9 +271,11 @@ void Route::BuildIndex() {
 
 bool Route::ProjectNear(Ground p, float reach, RouteProjection& out) const {
   const int x0 = std::max(0, static_cast<int>(std::floor((p.x - reach - originX_) / bucketSize_)));
-  const int x1 = std::min(bucketsX_ - 1, static_cast<int>(std::floor((p.x + reach - originX_) / bucketSize_)));
+  const int x1 =
+      std::min(bucketsX_ - 1, static_cast<int>(std::floor((p.x + reach - originX_) / bucketSize_)));
   const int z0 = std::max(0, static_cast<int>(std::floor((p.z - reach - originZ_) / bucketSize_)));
-  const int z1 = std::min(bucketsZ_ - 1, static_cast<int>(std::floor((p.z + reach - originZ_) / bucketSize_)));
+  const int z1 =
+      std::min(bucketsZ_ - 1, static_cast<int>(std::floor((p.z + reach - originZ_) / bucketSize_)));
   bool found = false;
   out.distance = reach;
   for (int z = z0; z <= z1; ++z)

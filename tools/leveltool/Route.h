@@ -9,11 +9,11 @@ namespace leveltool {
 // One metre-spaced point of the track's centre line.
 struct RouteSample {
   Ground position;
-  Ground tangent;      // unit, in driving order
-  float s = 0;         // metres from the first control point
-  float height = 0;    // road surface on the centre line, features included
+  Ground tangent;    // unit, in driving order
+  float s = 0;       // metres from the first control point
+  float height = 0;  // road surface on the centre line, features included
   float halfWidth = 5;
-  float bankSlope = 0; // rise per metre to the right
+  float bankSlope = 0;  // rise per metre to the right
 };
 
 // Where the nearest point of the centre line is, seen from a point on the map.
@@ -26,12 +26,12 @@ struct RouteProjection {
 
 // A river that the track fords, from a water feature.
 struct RiverCrossing {
-  Ground center;       // where the road crosses
-  Ground along;        // the road's direction there
+  Ground center;          // where the road crosses
+  Ground along;           // the road's direction there
   float halfLength = 10;  // half the river's width, along the road
-  float span = 50;     // the river's reach to each side of the road
-  float surface = 0;   // water height
-  float bed = 0;       // height of the river bed away from the ford
+  float span = 50;        // the river's reach to each side of the road
+  float surface = 0;      // water height
+  float bed = 0;          // height of the river bed away from the ford
 };
 
 // The track: the control points joined by a centripetal Catmull-Rom curve, sampled every

@@ -16,7 +16,9 @@ constexpr float kGateDepth = 4;
 constexpr float kFinishLength = 12;
 
 std::string Hex(Rgb c, float alpha = 1) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255));
+  };
   char text[16];
   if (alpha >= 1)
     std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
@@ -46,22 +48,29 @@ json GateVisuals(float halfWidth, const std::string& banner, bool chequered) {
   const float half = halfWidth + 1.5f;
   json children = json::array();
   for (int side : {-1, 1})
-    children.push_back({{"name", side < 0 ? "PostLeft" : "PostRight"},
-                        {"position", Vec(static_cast<float>(side) * half, kGateHeight / 2, 0)},
-                        {"components", json::array({Mesh("Cylinder", {{"radius", 0.35}, {"height", kGateHeight}, {"static", true}}, "#f2f2f2")})}});
+    children.push_back(
+        {{"name", side < 0 ? "PostLeft" : "PostRight"},
+         {"position", Vec(static_cast<float>(side) * half, kGateHeight / 2, 0)},
+         {"components",
+          json::array({Mesh("Cylinder", {{"radius", 0.35}, {"height", kGateHeight}, {"static", true}},
+                            "#f2f2f2")})}});
   if (chequered) {
     const int squares = 10;
     for (int i = 0; i < squares; ++i) {
       const float w = 2 * half / squares;
-      children.push_back({{"name", "Banner" + std::to_string(i + 1)},
-                          {"position", Vec(-half + w * (static_cast<float>(i) + 0.5f), kGateHeight - 0.6f, 0)},
-                          {"components", json::array({Mesh("Box", {{"size", Vec(w, 1.2f, 0.2f)}, {"static", true}},
-                                                           i % 2 ? "#111111" : "#fafafa")})}});
+      children.push_back(
+          {{"name", "Banner" + std::to_string(i + 1)},
+           {"position", Vec(-half + w * (static_cast<float>(i) + 0.5f), kGateHeight - 0.6f, 0)},
+           {"components", json::array({Mesh("Box", {{"size", Vec(w, 1.2f, 0.2f)}, {"static", true}},
+                                            i % 2 ? "#111111" : "#fafafa")})}});
     }
   } else {
-    children.push_back({{"name", "Banner"},
-                        {"position", Vec(0, kGateHeight - 0.6f, 0)},
-                        {"components", json::array({Mesh("Box", {{"size", Vec(2 * half, 1.2f, 0.2f)}, {"unlit", true}, {"static", true}}, banner)})}});
+    children.push_back(
+        {{"name", "Banner"},
+         {"position", Vec(0, kGateHeight - 0.6f, 0)},
+         {"components",
+          json::array({Mesh("Box", {{"size", Vec(2 * half, 1.2f, 0.2f)}, {"unlit", true}, {"static", true}},
+                            banner)})}});
   }
   return children;
 }
@@ -77,15 +86,23 @@ json Prop(const PlacedProp& p, int index) {
   if (k == "pine" || k == "snow_pine" || k == "oak" || k == "willow" || k == "dead_tree") {
     const bool bare = k == "dead_tree";
     const float trunk = bare ? h : h * 0.35f;
-    body = Mesh("Cylinder", {{"radius", Round(std::fmax(0.15f, r * 0.18f))}, {"height", Round(trunk)}, {"static", true}}, bare ? colour : "#5a4128");
-    collider = {{"type", "CapsuleCollider"}, {"radius", Round(std::fmax(0.2f, r * 0.2f))}, {"height", Round(h)},
+    body = Mesh("Cylinder",
+                {{"radius", Round(std::fmax(0.15f, r * 0.18f))}, {"height", Round(trunk)}, {"static", true}},
+                bare ? colour : "#5a4128");
+    collider = {{"type", "CapsuleCollider"},
+                {"radius", Round(std::fmax(0.2f, r * 0.2f))},
+                {"height", Round(h)},
                 {"center", Vec(0, 0, 0)}};
     if (!bare) {
       const bool round = k == "oak" || k == "willow";
-      children.push_back({{"name", "Crown"},
-                          {"position", Vec(0, Round(h * (round ? 0.28f : 0.22f)), 0)},
-                          {"components", json::array({round ? Mesh("Sphere", {{"radius", Round(r)}, {"static", true}}, colour)
-                                                            : Mesh("Capsule", {{"radius", Round(r)}, {"height", Round(h * 0.72f)}, {"static", true}}, colour)})}});
+      children.push_back(
+          {{"name", "Crown"},
+           {"position", Vec(0, Round(h * (round ? 0.28f : 0.22f)), 0)},
+           {"components",
+            json::array({round ? Mesh("Sphere", {{"radius", Round(r)}, {"static", true}}, colour)
+                               : Mesh("Capsule",
+                                      {{"radius", Round(r)}, {"height", Round(h * 0.72f)}, {"static", true}},
+                                      colour)})}});
     }
     return {{"name", "Prop" + std::to_string(index)},
             {"position", Vec(Round(p.position.x), Round(p.position.y + trunk / 2), Round(p.position.z))},
@@ -95,15 +112,23 @@ json Prop(const PlacedProp& p, int index) {
   }
   if (k == "cactus" || k == "cairn" || k == "stump" || k == "reeds") {
     const char* shape = k == "cactus" ? "Capsule" : "Cylinder";
-    body = Mesh(shape, {{"radius", Round(r * (k == "reeds" ? 0.6f : 1.0f))}, {"height", Round(h)}, {"static", true}}, colour);
-    collider = k == "reeds" ? json() : json{{"type", "CapsuleCollider"}, {"radius", Round(r)}, {"height", Round(std::fmax(h, 2 * r))}};
+    body = Mesh(shape,
+                {{"radius", Round(r * (k == "reeds" ? 0.6f : 1.0f))}, {"height", Round(h)}, {"static", true}},
+                colour);
+    collider =
+        k == "reeds"
+            ? json()
+            : json{{"type", "CapsuleCollider"}, {"radius", Round(r)}, {"height", Round(std::fmax(h, 2 * r))}};
   } else if (k == "log") {
     body = Mesh("Capsule", {{"radius", Round(h / 2)}, {"height", Round(r * 4)}, {"static", true}}, colour);
     collider = {{"type", "CapsuleCollider"}, {"radius", Round(h / 2)}, {"height", Round(r * 4)}};
   } else if (k == "snowman") {
     body = Mesh("Sphere", {{"radius", Round(h * 0.28f)}, {"static", true}}, colour);
-    children.push_back({{"name", "Head"}, {"position", Vec(0, Round(h * 0.42f), 0)},
-                        {"components", json::array({Mesh("Sphere", {{"radius", Round(h * 0.18f)}, {"static", true}}, colour)})}});
+    children.push_back(
+        {{"name", "Head"},
+         {"position", Vec(0, Round(h * 0.42f), 0)},
+         {"components",
+          json::array({Mesh("Sphere", {{"radius", Round(h * 0.18f)}, {"static", true}}, colour)})}});
     collider = {{"type", "SphereCollider"}, {"radius", Round(h * 0.28f)}};
   } else {
     // Rocks, boulders, shrubs: a squat sphere.
@@ -114,7 +139,9 @@ json Prop(const PlacedProp& p, int index) {
   json components = json::array({body});
   if (!collider.is_null()) components.push_back(collider);
   json prop = {{"name", "Prop" + std::to_string(index)},
-               {"position", Vec(Round(p.position.x), Round(p.position.y + (standing ? h / 2 : (k == "log" ? h / 2 : r * 0.35f))), Round(p.position.z))},
+               {"position", Vec(Round(p.position.x),
+                                Round(p.position.y + (standing ? h / 2 : (k == "log" ? h / 2 : r * 0.35f))),
+                                Round(p.position.z))},
                {"rotation", k == "log" ? Vec(0, Round(p.heading), 90) : Rotation(p.heading)},
                {"components", components}};
   if (!standing && k != "log" && k != "snowman") prop["scale"] = Vec(1, 0.65f, 1);
@@ -139,56 +166,72 @@ json SceneFragment(const BuiltLevel& level) {
   // Colour by height starts where the route's lowest stretch lies.
   float low = 1e9f;
   for (const RouteSample& s : level.route.Samples()) low = std::fmin(low, s.height);
-  children.push_back({{"name", "Terrain"},
-                      {"components", json::array({{{"type", "Terrain"},
-                                                   {"heightmap", paths.heightmap},
-                                                   {"sizeX", d.terrain.sizeX},
-                                                   {"sizeZ", d.terrain.sizeZ},
-                                                   {"heightScale", d.terrain.heightScale},
-                                                   {"lowColor", Hex(theme.lowGround)},
-                                                   {"highColor", Hex(theme.highGround)},
-                                                   {"slopeColor", Hex(theme.steepGround)},
-                                                   {"highStart", Round(std::fmin(0.9f, (low + 6) / d.terrain.heightScale))},
-                                                   {"slopeStart", 30}},
-                                                  {{"type", "TerrainCollider"}, {"material", {{"friction", Round(theme.friction)}}}}})}});
-  children.push_back({{"name", "Road"},
-                      {"components", json::array({Mesh("Model", {{"model", paths.road}, {"static", true}, {"castShadows", false}}, Hex(theme.road))})}});
+  children.push_back(
+      {{"name", "Terrain"},
+       {"components",
+        json::array({{{"type", "Terrain"},
+                      {"heightmap", paths.heightmap},
+                      {"sizeX", d.terrain.sizeX},
+                      {"sizeZ", d.terrain.sizeZ},
+                      {"heightScale", d.terrain.heightScale},
+                      {"lowColor", Hex(theme.lowGround)},
+                      {"highColor", Hex(theme.highGround)},
+                      {"slopeColor", Hex(theme.steepGround)},
+                      {"highStart", Round(std::fmin(0.9f, (low + 6) / d.terrain.heightScale))},
+                      {"slopeStart", 30}},
+                     {{"type", "TerrainCollider"}, {"material", {{"friction", Round(theme.friction)}}}}})}});
+  children.push_back(
+      {{"name", "Road"},
+       {"components",
+        json::array({Mesh("Model", {{"model", paths.road}, {"static", true}, {"castShadows", false}},
+                          Hex(theme.road))})}});
   children.push_back({{"name", "Sun"},
                       {"rotation", Vec(50, 35, 0)},
-                      {"components", json::array({{{"type", "Light"}, {"color", "#fff4e0"}, {"intensity", 1.0},
-                                                   {"ambientColor", Hex(theme.sky)}, {"ambientIntensity", 0.45}}})}});
+                      {"components", json::array({{{"type", "Light"},
+                                                   {"color", "#fff4e0"},
+                                                   {"intensity", 1.0},
+                                                   {"ambientColor", Hex(theme.sky)},
+                                                   {"ambientIntensity", 0.45}}})}});
   children.push_back({{"name", "Fog"},
-                      {"components", json::array({{{"type", "Fog"}, {"color", Hex(theme.fog)}, {"start", 90}, {"end", 520},
+                      {"components", json::array({{{"type", "Fog"},
+                                                   {"color", Hex(theme.fog)},
+                                                   {"start", 90},
+                                                   {"end", 520},
                                                    {"matchSky", false}}})}});
 
   // The checkpoint chain: only the first gate is active; each pass opens the next.
   json gates = json::array();
   const std::string chain = root + "/Checkpoints";
-  auto gate = [&](const std::string& name, Point3 at, float heading, float halfWidth, bool first, const std::string& banner,
-                  bool chequered) {
+  auto gate = [&](const std::string& name, Point3 at, float heading, float halfWidth, bool first,
+                  const std::string& banner, bool chequered) {
     return json{{"name", name},
                 {"active", first},
                 {"position", AtRounded(at)},
                 {"rotation", Rotation(heading)},
-                {"components", json::array({Trigger({2 * halfWidth + 4, 8, kGateDepth}, {0, 4, 0}), {{"type", "Checkpoints"}, {"cp", chain}}})},
+                {"components", json::array({Trigger({2 * halfWidth + 4, 8, kGateDepth}, {0, 4, 0}),
+                                            {{"type", "Checkpoints"}, {"cp", chain}}})},
                 {"children", GateVisuals(halfWidth, banner, chequered)}};
   };
   for (std::size_t i = 0; i < l.checkpoints.size(); ++i) {
     const Gate& g = l.checkpoints[i];
-    gates.push_back(gate("Checkpoint" + std::to_string(i + 1), g.position, g.heading, g.halfWidth, i == 0, "#ff8a1a", false));
+    gates.push_back(gate("Checkpoint" + std::to_string(i + 1), g.position, g.heading, g.halfWidth, i == 0,
+                         "#ff8a1a", false));
   }
   const RouteSample past = level.route.At(l.finish.s + kFinishLength + 1);
-  gates.push_back(gate("FinishGate", {past.position.x, level.route.SurfaceAt(past.s, 0), past.position.z}, HeadingOf(past.tangent),
-                       past.halfWidth, l.checkpoints.empty(), "#fafafa", true));
+  gates.push_back(gate("FinishGate", {past.position.x, level.route.SurfaceAt(past.s, 0), past.position.z},
+                       HeadingOf(past.tangent), past.halfWidth, l.checkpoints.empty(), "#fafafa", true));
   children.push_back({{"name", "Checkpoints"}, {"children", gates}});
 
   const RouteSample mid = level.route.At(l.finish.s + kFinishLength / 2);
-  children.push_back({{"name", "Finish"},
-                      {"position", AtRounded({mid.position.x, level.route.SurfaceAt(mid.s, 0), mid.position.z})},
-                      {"rotation", Rotation(HeadingOf(mid.tangent))},
-                      {"components", json::array({Trigger({2 * mid.halfWidth + 6, 8, kFinishLength}, {0, 4, 0}), {{"type", "FinishLevel"}}})}});
+  children.push_back(
+      {{"name", "Finish"},
+       {"position", AtRounded({mid.position.x, level.route.SurfaceAt(mid.s, 0), mid.position.z})},
+       {"rotation", Rotation(HeadingOf(mid.tangent))},
+       {"components", json::array({Trigger({2 * mid.halfWidth + 6, 8, kFinishLength}, {0, 4, 0}),
+                                   {{"type", "FinishLevel"}}})}});
 
-  auto zones = [&](const std::vector<Zone>& list, const char* group, const char* item, const char* component) {
+  auto zones = [&](const std::vector<Zone>& list, const char* group, const char* item,
+                   const char* component) {
     json objects = json::array();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Box& b = list[i].box;
@@ -205,12 +248,16 @@ json SceneFragment(const BuiltLevel& level) {
   json water = json::array();
   for (std::size_t i = 0; i < l.waters.size(); ++i) {
     const Water& w = l.waters[i];
-    water.push_back({{"name", "River" + std::to_string(i + 1)},
-                     {"position", AtRounded(w.center)},
-                     {"rotation", Rotation(w.heading)},
-                     {"components", json::array({Mesh("Plane", {{"size", Vec(Round(w.span + 12), 1, Round(w.length + 10))},
-                                                                {"transparent", true}, {"castShadows", false}, {"static", true}},
-                                                      Hex(theme.water, 0.78f))})}});
+    water.push_back(
+        {{"name", "River" + std::to_string(i + 1)},
+         {"position", AtRounded(w.center)},
+         {"rotation", Rotation(w.heading)},
+         {"components", json::array({Mesh("Plane",
+                                          {{"size", Vec(Round(w.span + 12), 1, Round(w.length + 10))},
+                                           {"transparent", true},
+                                           {"castShadows", false},
+                                           {"static", true}},
+                                          Hex(theme.water, 0.78f))})}});
   }
   children.push_back({{"name", "Water"}, {"children", water}});
 
@@ -220,13 +267,15 @@ json SceneFragment(const BuiltLevel& level) {
     const bool barrel = i % 2 == 1;
     json look = barrel ? Mesh("Cylinder", {{"radius", 0.45}, {"height", 1.0}}, "#2f6db3")
                        : Mesh("Box", {{"size", Vec(1, 1, 1)}}, "#a8773f");
-    pickups.push_back({{"name", (barrel ? "Barrel" : "Crate") + std::to_string(i + 1)},
-                       {"tag", "pickup"},
-                       {"position", AtRounded(p.position)},
-                       {"rotation", Rotation(p.heading)},
-                       {"components", json::array({{{"type", "Rigidbody"}, {"mass", barrel ? 40 : 25}},
-                                                   {{"type", "BoxCollider"}, {"size", Vec(barrel ? 0.9f : 1.0f, 1, barrel ? 0.9f : 1.0f)}},
-                                                   look})}});
+    pickups.push_back(
+        {{"name", (barrel ? "Barrel" : "Crate") + std::to_string(i + 1)},
+         {"tag", "pickup"},
+         {"position", AtRounded(p.position)},
+         {"rotation", Rotation(p.heading)},
+         {"components", json::array({{{"type", "Rigidbody"}, {"mass", barrel ? 40 : 25}},
+                                     {{"type", "BoxCollider"},
+                                      {"size", Vec(barrel ? 0.9f : 1.0f, 1, barrel ? 0.9f : 1.0f)}},
+                                     look})}});
   }
   children.push_back({{"name", "Pickups"}, {"children", pickups}});
 

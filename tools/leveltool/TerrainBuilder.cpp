@@ -81,9 +81,11 @@ HeightGrid BuildTerrain(const LevelDesign& design, const Route& route, const The
       const Ground p{grid.SampleX(col), grid.SampleZ(row)};
       float h = BaseHeight(base, p);
       RouteProjection toRoad;
-      const float fromRoad = route.ProjectNear(p, kReliefReach + maxHalfWidth, toRoad) ? toRoad.distance
-                                                                                       : kReliefReach + maxHalfWidth;
-      h += relief * noise.At(p.x, p.z) * (0.25f + 0.75f * SmoothStep((fromRoad - maxHalfWidth) / kReliefReach));
+      const float fromRoad = route.ProjectNear(p, kReliefReach + maxHalfWidth, toRoad)
+                                 ? toRoad.distance
+                                 : kReliefReach + maxHalfWidth;
+      h += relief * noise.At(p.x, p.z) *
+           (0.25f + 0.75f * SmoothStep((fromRoad - maxHalfWidth) / kReliefReach));
 
       for (const RiverCrossing& r : route.Rivers()) {
         const float f = RiverDepthFactor(r, p);

@@ -18,11 +18,11 @@ enum class ReliefStyle {
 };
 
 struct PropKind {
-  std::string name;    // "pine", "rock", ... (the mesh the scene fragment asks for)
+  std::string name;  // "pine", "rock", ... (the mesh the scene fragment asks for)
   Rgb colour;
-  float radius = 1;    // footprint on the ground, metres, before scaling
-  float height = 2;    // metres, before scaling
-  float weight = 1;    // relative share in the theme's scatter
+  float radius = 1;  // footprint on the ground, metres, before scaling
+  float height = 2;  // metres, before scaling
+  float weight = 1;  // relative share in the theme's scatter
 };
 
 // A place's look and lie of the land: the noise that shapes open ground, the colours
@@ -30,13 +30,13 @@ struct PropKind {
 struct Theme {
   std::string name;
   ReliefStyle relief = ReliefStyle::Rolling;
-  float reliefHeight = 12;     // metres of noise relief at relief 1
-  float featureSize = 90;      // metres between the largest hills
+  float reliefHeight = 12;  // metres of noise relief at relief 1
+  float featureSize = 90;   // metres between the largest hills
   int octaves = 4;
   Rgb lowGround, highGround, steepGround, road, water, fog, sky;
-  float propsPerHectare = 6;   // scattered props at scatter 1
+  float propsPerHectare = 6;  // scattered props at scatter 1
   std::vector<PropKind> props;
-  float friction = 0.9f;       // of the ground under the tyres: sand, mud and snow give less
+  float friction = 0.9f;  // of the ground under the tyres: sand, mud and snow give less
 };
 
 const std::vector<Theme>& AllThemes();

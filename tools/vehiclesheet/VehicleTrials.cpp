@@ -33,15 +33,17 @@ class Trial {
   Trial(const std::filesystem::path& assets, const std::string& file, std::string& error)
       : engine_(std::make_unique<engine::FixedStepClock>(kStep)) {
     // A scene of its own: flat ground and the vehicle file placed on it.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("vehiclesheet-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vehiclesheet-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const nlohmann::json scene = {
-        {"objects", nlohmann::json::array({
-                        {{"name", "Ground"}, {"position", {0, -0.5, 0}},
-                         {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {6000, 1, 6000}}}})}},
-                        {{"include", file}, {"name", "Car"}, {"position", {0, 1.5, 0}}, {"active", true}},
-                    })}};
+        {"objects",
+         nlohmann::json::array({
+             {{"name", "Ground"},
+              {"position", {0, -0.5, 0}},
+              {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {6000, 1, 6000}}}})}},
+             {{"include", file}, {"name", "Car"}, {"position", {0, 1.5, 0}}, {"active", true}},
+         })}};
     std::ofstream(folder / "VehicleTrial.json") << scene.dump();
     engine::SceneManager::SetAssetsFolder(assets);
     engine::SceneManager::SetScenesFolder(folder);
@@ -93,7 +95,10 @@ TrialResult MeasureVehicle(const std::filesystem::path& assets, const std::strin
     Trial run(assets, file, result.error);
     if (!run.ok()) return result;
     std::ifstream in(assets / file);
-    h.name = nlohmann::json::parse(in, nullptr, false).value("objects", nlohmann::json::array()).at(0).value("name", file);
+    h.name = nlohmann::json::parse(in, nullptr, false)
+                 .value("objects", nlohmann::json::array())
+                 .at(0)
+                 .value("name", file);
     h.mass = run.Mass();
     run.Drive(1, 0);
     for (int frame = 1; frame <= 60 * 60; ++frame) {
@@ -117,7 +122,8 @@ TrialResult MeasureVehicle(const std::filesystem::path& assets, const std::strin
     engine::Vector3 centre;
     for (const auto& p : path) centre = centre + p * (1.0f / static_cast<float>(path.size()));
     float radius = 0;
-    for (const auto& p : path) radius += std::hypot(p.x - centre.x, p.z - centre.z) / static_cast<float>(path.size());
+    for (const auto& p : path)
+      radius += std::hypot(p.x - centre.x, p.z - centre.z) / static_cast<float>(path.size());
     h.circleRadius = radius;
   }
   result.handling = h;

@@ -7,11 +7,11 @@ namespace vehiclesheet {
 
 // How a vehicle file drives, measured on flat, firm ground on the game's fixed 1/60 s step.
 struct Handling {
-  std::string name;            // the vehicle file's root object
-  float mass = 0;              // kg
-  float topSpeed = 0;          // km/h reached at full throttle within 60 s
-  float toSixty = 0;           // seconds from rest to 60 km/h at full throttle (0: never)
-  float circleRadius = 0;      // metres, full lock at a steady 20 km/h
+  std::string name;        // the vehicle file's root object
+  float mass = 0;          // kg
+  float topSpeed = 0;      // km/h reached at full throttle within 60 s
+  float toSixty = 0;       // seconds from rest to 60 km/h at full throttle (0: never)
+  float circleRadius = 0;  // metres, full lock at a steady 20 km/h
 };
 
 struct TrialResult {

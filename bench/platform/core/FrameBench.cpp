@@ -42,8 +42,7 @@ BENCHMARK(BM_EngineFrame)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<Plain>> objects;
-  for (int i = 0; i < state.range(0); ++i)
-    objects.push_back(MakePlain());
+  for (int i = 0; i < state.range(0); ++i) objects.push_back(MakePlain());
   for (auto _ : state)
     for (auto& o : objects) o->Update();
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -17,7 +17,8 @@ namespace {
 constexpr std::size_t kMiB = 1 << 20;
 
 void BM_DxOfEncodedId(benchmark::State& state) {
-  const std::string encoded = *feedtool::EncodeId("ca-app-pub-3940256099942544/1033173712", engine::BuildPassPhrase());
+  const std::string encoded =
+      *feedtool::EncodeId("ca-app-pub-3940256099942544/1033173712", engine::BuildPassPhrase());
   const SMID smid;
   for (auto _ : state) benchmark::DoNotOptimize(smid.DX(encoded));
 }
@@ -27,7 +28,8 @@ void BM_OpenSslPbkdf2Alone(benchmark::State& state) {
   const std::string phrase = engine::BuildPassPhrase();
   std::vector<unsigned char> salt(32, 7), key(32);
   for (auto _ : state) {
-    PKCS5_PBKDF2_HMAC(phrase.data(), static_cast<int>(phrase.size()), salt.data(), 32, 1000, EVP_sha1(), 32, key.data());
+    PKCS5_PBKDF2_HMAC(phrase.data(), static_cast<int>(phrase.size()), salt.data(), 32, 1000, EVP_sha1(), 32,
+                      key.data());
     benchmark::DoNotOptimize(key.data());
   }
 }

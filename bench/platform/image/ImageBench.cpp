@@ -54,7 +54,12 @@ void BM_EncodeScreenshot(benchmark::State& state) {
   for (auto _ : state) size = engine::EncodePng(frame, nullptr, options)->size();
   state.counters["png_bytes"] = double(size);
 }
-BENCHMARK(BM_EncodeScreenshot)->Args({0, 6})->Args({0, 1})->Args({1, 6})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeScreenshot)
+    ->Args({0, 6})
+    ->Args({0, 1})
+    ->Args({1, 6})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RefuseHugeHeader(benchmark::State& state) {
   // A header claiming 8192 x 8192 must be refused without touching 256 MiB.

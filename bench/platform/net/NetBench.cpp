@@ -52,7 +52,8 @@ BENCHMARK(BM_WarmTrustStore)->Unit(benchmark::kMillisecond);
 // The longest single Poll() of a first HTTPS GET by a fresh client: the frame that pays
 // for the handshake. Argument: 1 when the client was warmed (outside the timing) first.
 void BM_LongestPollOfFirstHttpsGet(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / ("offroad-tls-bench-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("offroad-tls-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     httptest::LocalTlsServer server(dir);
@@ -64,7 +65,8 @@ void BM_LongestPollOfFirstHttpsGet(benchmark::State& state) {
       while (!request->IsDone()) {
         const auto start = std::chrono::steady_clock::now();
         client.Poll();
-        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        longest = std::max(longest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
       state.SetIterationTime(longest);
     }

@@ -57,7 +57,8 @@ void EngineStep(benchmark::State& state) {
   engine::GameObject* ground = engine::GameObject::Create("Ground");
   ground->SetActive(false);
   auto* terrain = ground->AddComponent<engine::Terrain>();
-  terrain->SetHeightmap(*engine::Heightmap::FromSamples(kSamples, kSamples, Samples(), {kExtent, kExtent, kHeightScale}));
+  terrain->SetHeightmap(
+      *engine::Heightmap::FromSamples(kSamples, kSamples, Samples(), {kExtent, kExtent, kHeightScale}));
   ground->AddComponent<engine::TerrainCollider>();
   ground->SetActive(true);
   for (int i = 0; i < kProps; ++i) {
@@ -81,7 +82,11 @@ void EngineStep(benchmark::State& state) {
     if (root->name == "Prop") asleep += root->GetComponent<engine::Rigidbody>()->IsSleeping();
   state.counters["props_asleep"] = asleep;
 }
-BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(EngineStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 void PlainBulletStep(benchmark::State& state) {
   btDefaultCollisionConfiguration configuration;
@@ -102,7 +107,8 @@ void PlainBulletStep(benchmark::State& state) {
   terrain.setLocalScaling(btVector3(kExtent / (kSamples - 1), 1, kExtent / (kSamples - 1)));
   btCollisionObject ground;
   ground.setCollisionShape(&terrain);
-  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kExtent / 2, (lo + hi) / 2, kExtent / 2)));
+  ground.setWorldTransform(
+      btTransform(btQuaternion::getIdentity(), btVector3(kExtent / 2, (lo + hi) / 2, kExtent / 2)));
   world.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter,
                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   ground.setActivationState(ISLAND_SLEEPING);  // as the engine does: sleeping props on it cost nothing
@@ -123,7 +129,8 @@ void PlainBulletStep(benchmark::State& state) {
   btVector3 chassisInertia;
   chassisShape.calculateLocalInertia(1200, chassisInertia);
   btRigidBody::btRigidBodyConstructionInfo info(1200, nullptr, &chassisShape, chassisInertia);
-  info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(60, HeightAt(60, 60) + 1.5f, 60));
+  info.m_startWorldTransform =
+      btTransform(btQuaternion::getIdentity(), btVector3(60, HeightAt(60, 60) + 1.5f, 60));
   btRigidBody chassis(info);
   chassis.setActivationState(DISABLE_DEACTIVATION);
   world.addRigidBody(&chassis);
@@ -151,7 +158,11 @@ void PlainBulletStep(benchmark::State& state) {
   for (auto& p : props) world.removeRigidBody(p.get());
   world.removeCollisionObject(&ground);
 }
-BENCHMARK(PlainBulletStep)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(PlainBulletStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 

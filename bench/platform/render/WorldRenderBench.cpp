@@ -39,7 +39,12 @@ void BM_WorldFrame(benchmark::State& state) {
   state.counters["triangles"] = double(stats.triangles);
   state.counters["chunks"] = stats.chunksDrawn;
 }
-BENCHMARK(BM_WorldFrame)->Args({1280, 720})->Args({2400, 1080})->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorldFrame)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -62,7 +62,9 @@ const fs::path& Folder() {
   return folder.dir;
 }
 
-void Write(const std::string& name, const std::string& json) { std::ofstream(Folder() / "scenes" / (name + ".json")) << json; }
+void Write(const std::string& name, const std::string& json) {
+  std::ofstream(Folder() / "scenes" / (name + ".json")) << json;
+}
 
 std::string WideScene(int objects) {
   std::string text = R"({"objects": [{"name": "Manager", "components": [{"type": "Manager"}]},
@@ -71,7 +73,8 @@ std::string WideScene(int objects) {
     const std::string name = "S" + std::to_string(i);
     text += (i ? "," : "") + std::string(R"({"name": ")") + name +
             R"(", "components": [{"type": "RectLayout", "sizeDelta": [10, 10]}, {"type": "Image"},
-              {"type": "Button", "targetGraphic": "Canvas/)" + name + R"("}, {"type": "Slot"}]})";
+              {"type": "Button", "targetGraphic": "Canvas/)" +
+            name + R"("}, {"type": "Slot"}]})";
   }
   return text + "]}]}";
 }
@@ -109,11 +112,15 @@ void Load(benchmark::State& state, const std::string& name, const std::string& j
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_LoadWideScene(benchmark::State& state) { Load(state, "Wide", WideScene(static_cast<int>(state.range(0)))); }
+void BM_LoadWideScene(benchmark::State& state) {
+  Load(state, "Wide", WideScene(static_cast<int>(state.range(0))));
+}
 void BM_LoadManyComponentsOnOneObject(benchmark::State& state) {
   Load(state, "Many", ManyComponentsScene(static_cast<int>(state.range(0))));
 }
-void BM_LoadDeepestScene(benchmark::State& state) { Load(state, "Deep", DeepScene(static_cast<int>(state.range(0)))); }
+void BM_LoadDeepestScene(benchmark::State& state) {
+  Load(state, "Deep", DeepScene(static_cast<int>(state.range(0))));
+}
 
 BENCHMARK(BM_LoadWideScene)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadManyComponentsOnOneObject)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);

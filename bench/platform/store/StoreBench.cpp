@@ -24,7 +24,8 @@ void RemoveBenchFolder(const std::filesystem::path& file) {
 }
 
 void FillGameKeys(engine::KeyValueStore& store) {
-  for (const char* key : {"vehicles", "Level", "RoboLevelCompleted", "Volume", "RewardCoins"}) store.SetInt(key, 1);
+  for (const char* key : {"vehicles", "Level", "RoboLevelCompleted", "Volume", "RewardCoins"})
+    store.SetInt(key, 1);
   for (int vehicle = 2; vehicle <= 10; ++vehicle) store.SetString(std::to_string(vehicle), "Unlocked");
   store.SetString("Controls", "Arrows");
   store.SetInt("Coins", 1234);
@@ -39,7 +40,8 @@ BENCHMARK(BM_StoreGetInt);
 
 void BM_UnorderedMapFind(benchmark::State& state) {
   std::unordered_map<std::string, int> map;
-  for (const char* key : {"vehicles", "Level", "RoboLevelCompleted", "Volume", "RewardCoins", "Controls"}) map[key] = 1;
+  for (const char* key : {"vehicles", "Level", "RoboLevelCompleted", "Volume", "RewardCoins", "Controls"})
+    map[key] = 1;
   for (int vehicle = 2; vehicle <= 10; ++vehicle) map[std::to_string(vehicle)] = 1;
   map["Coins"] = 1234;
   const std::string key = "Coins";
@@ -65,7 +67,8 @@ void BM_DurableSetInt(benchmark::State& state) {
     }
   }
   RemoveBenchFolder(file);
-  state.SetLabel(std::string(eachFrame ? "each-frame" : "each-write") + (state.range(1) == 1 ? ", full sync" : ", normal sync"));
+  state.SetLabel(std::string(eachFrame ? "each-frame" : "each-write") +
+                 (state.range(1) == 1 ? ", full sync" : ", normal sync"));
 }
 BENCHMARK(BM_DurableSetInt)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
@@ -79,7 +82,8 @@ void BM_FrameOfFiveWrites(benchmark::State& state) {
     std::int32_t value = 0;
     for (auto _ : state) {
       ++value;
-      for (const char* key : {"Coins", "Level", "RoboLevelCompleted", "vehicles", "Volume"}) store->SetInt(key, value);
+      for (const char* key : {"Coins", "Level", "RoboLevelCompleted", "vehicles", "Volume"})
+        store->SetInt(key, value);
       store->EndFrame();
     }
   }

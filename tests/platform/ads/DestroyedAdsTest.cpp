@@ -59,8 +59,10 @@ TEST_P(DestroyedAds, QueuedEventsOfAnEndedAdReachNobody) {
   ASSERT_TRUE(sdk.Close(id));
   ASSERT_TRUE(sdk.Pay(id, {}));
 
-  if (ending == Ending::Destroy) ad->Destroy();
-  else ad.reset();
+  if (ending == Ending::Destroy)
+    ad->Destroy();
+  else
+    ad.reset();
   MainThread().Drain();
 
   EXPECT_EQ(events, 0);
@@ -84,15 +86,17 @@ TEST_F(EndedAds, HandedOverAdsStopReportingOnceDestroyedOrLetGo) {
   std::vector<std::unique_ptr<AppOpenAd>> appOpen;
   std::vector<std::unique_ptr<RewardedInterstitialAd>> rewardedInterstitial;
   for (int i = 0; i < 2; ++i) {
-    sdk.LoadAppOpen(kUnit, ScreenOrientation::LandscapeLeft, AdRequest{},
-                    [&](std::unique_ptr<AppOpenAd> ad, std::optional<AdError>) { appOpen.push_back(std::move(ad)); });
+    sdk.LoadAppOpen(
+        kUnit, ScreenOrientation::LandscapeLeft, AdRequest{},
+        [&](std::unique_ptr<AppOpenAd> ad, std::optional<AdError>) { appOpen.push_back(std::move(ad)); });
     sdk.FillLoad(kUnit);
     MainThread().Drain();
   }
   for (int i = 0; i < 2; ++i) {
-    sdk.LoadRewardedInterstitial(kUnit, AdRequest{}, [&](std::unique_ptr<RewardedInterstitialAd> ad, std::optional<AdError>) {
-      rewardedInterstitial.push_back(std::move(ad));
-    });
+    sdk.LoadRewardedInterstitial(kUnit, AdRequest{},
+                                 [&](std::unique_ptr<RewardedInterstitialAd> ad, std::optional<AdError>) {
+                                   rewardedInterstitial.push_back(std::move(ad));
+                                 });
     sdk.FillLoad(kUnit);
     MainThread().Drain();
   }
@@ -159,8 +163,9 @@ TEST_F(EndedAds, AGuardedCompletionOfAGoneUnitDropsTheAd) {
   bool called = false;
   {
     AliveToken unitAlive;
-    sdk.LoadAppOpen(kUnit, ScreenOrientation::LandscapeLeft, AdRequest{},
-                    unitAlive.Guard([&](std::unique_ptr<AppOpenAd>, std::optional<AdError>) { called = true; }));
+    sdk.LoadAppOpen(
+        kUnit, ScreenOrientation::LandscapeLeft, AdRequest{},
+        unitAlive.Guard([&](std::unique_ptr<AppOpenAd>, std::optional<AdError>) { called = true; }));
     sdk.FillLoad(kUnit);
   }
   MainThread().Drain();

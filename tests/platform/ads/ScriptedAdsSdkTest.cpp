@@ -113,7 +113,8 @@ TEST_F(ScriptedAdsSdkTest, ShownAdsReportWhatTheTestScripts) {
   rewarded->OnUserEarnedReward().Add(
       [&](const Reward& r) { events.push_back("reward " + r.Type + " " + std::to_string(int(r.Amount))); });
   rewarded->OnClosed().Add([&] { events.push_back("closed"); });
-  rewarded->OnPaid().Add([&](const AdValue& v) { events.push_back("paid " + std::to_string(v.ValueMicros)); });
+  rewarded->OnPaid().Add(
+      [&](const AdValue& v) { events.push_back("paid " + std::to_string(v.ValueMicros)); });
   rewarded->OnFailedToShow().Add([&](const AdError& e) { events.push_back("failed to show: " + e.Message); });
   rewarded->Load(AdRequest{});
   sdk.FillLoad(kRewarded);
@@ -125,8 +126,8 @@ TEST_F(ScriptedAdsSdkTest, ShownAdsReportWhatTheTestScripts) {
   sdk.Close(kRewarded);
   sdk.FailToPresent(rewarded->Id(), "Already shown.");
   MainThread().Drain();
-  EXPECT_THAT(events,
-              ElementsAre("opening", "paid 5000", "reward coins 10", "closed", "failed to show: Already shown."));
+  EXPECT_THAT(events, ElementsAre("opening", "paid 5000", "reward coins 10", "closed",
+                                  "failed to show: Already shown."));
 }
 
 TEST_F(ScriptedAdsSdkTest, RewardedInterstitialIsHandedOverLoadedAndPaysThroughItsShowCallback) {
@@ -176,9 +177,7 @@ TEST_F(ScriptedAdsSdkTest, AppOpenLoadFailsOrHandsOverAnAdThatReportsPresentatio
 TEST_F(ScriptedAdsSdkTest, QueriesTellWhichAdsExistAndWhichWereDestroyed) {
   auto banner = sdk.CreateBanner(kBanner, AdSize::Banner(), AdPosition::Top);
   auto interstitial = sdk.CreateInterstitial(kInterstitial);
-  {
-    auto dropped = sdk.CreateRewarded(kRewarded);
-  }
+  { auto dropped = sdk.CreateRewarded(kRewarded); }
   banner->Hide();
   EXPECT_FALSE(sdk.FindAd(banner->Id())->Visible);
   banner->Show();
@@ -205,8 +204,10 @@ TEST_F(ScriptedAdsSdkTest, CallsOnADestroyedAdDoNothingAndAreRecordedAsIgnored) 
   interstitial->Show();
   EXPECT_EQ(sdk.PendingLoads(), 0u);
   EXPECT_FALSE(interstitial->IsLoaded());
-  EXPECT_THAT(sdk.CallTexts("interstitial.load"), ElementsAre("interstitial.load " + kInterstitial + " ignored: destroyed"));
-  EXPECT_THAT(sdk.CallTexts("interstitial.show"), ElementsAre("interstitial.show " + kInterstitial + " ignored: destroyed"));
+  EXPECT_THAT(sdk.CallTexts("interstitial.load"),
+              ElementsAre("interstitial.load " + kInterstitial + " ignored: destroyed"));
+  EXPECT_THAT(sdk.CallTexts("interstitial.show"),
+              ElementsAre("interstitial.show " + kInterstitial + " ignored: destroyed"));
 }
 
 TEST_F(ScriptedAdsSdkTest, TheExecutorRunsItsStepOnTheNextDrain) {

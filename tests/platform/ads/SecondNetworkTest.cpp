@@ -12,7 +12,8 @@ namespace {
 
 TEST(SimulatedSecondNetwork, IsReadyAfterItsDelayAndNotWhileOrShortlyAfterItShows) {
   auto parsed = ParseSimulatedAdsConfig(
-      R"({"second_network": {"ready_after_seconds": 3, "fill_rate": 1, "retry_seconds": 10, "show_seconds": 5}})", "t");
+      R"({"second_network": {"ready_after_seconds": 3, "fill_rate": 1, "retry_seconds": 10, "show_seconds": 5}})",
+      "t");
   ASSERT_TRUE(parsed.Config);
   SimulatedAdsSdk sdk(*parsed.Config);
   auto network = sdk.SecondNetwork();
@@ -44,7 +45,8 @@ TEST(ScriptedSecondNetwork, RecordsInitialisationAndShowsAsTheTestSetsItReady) {
   network.Show();
   EXPECT_FALSE(network.IsReady());
   EXPECT_EQ(network.Shows(), 1);
-  EXPECT_THAT(network.Calls(), ::testing::ElementsAre("initialize 1234567", "show ignored: not ready", "show"));
+  EXPECT_THAT(network.Calls(),
+              ::testing::ElementsAre("initialize 1234567", "show ignored: not ready", "show"));
 }
 
 TEST(ActiveSecondNetwork, FallsBackToANetworkThatIsNeverReady) {

@@ -22,7 +22,8 @@ TEST(SimulatedAdsConfig, AnAdUnitIdOverridesOnlyWhatItSetsAndAMissingOneTakesThe
   auto parsed = ParseSimulatedAdsConfig(R"({
     "formats": { "interstitial": { "fill_rate": 0.5, "load_latency_seconds": [1, 3], "failure_messages": ["A"] } },
     "ad_units": { "unit/1": { "load_sequence": ["fail", "fill"], "failure_messages": ["B"] } }
-  })", "inline");
+  })",
+                                        "inline");
   ASSERT_TRUE(parsed.Config) << parsed.Error;
   auto listed = parsed.Config->SettingsFor(AdFormat::Interstitial, "unit/1");
   EXPECT_EQ(listed.FillRate, 0.5);
@@ -53,24 +54,25 @@ TEST_P(MalformedConfig, IsRefusedNamingTheSourceAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedConfig,
-    ::testing::Values(
-        Malformed{R"({"seed": 1,})", "parse error at line 1"},
-        Malformed{"[1, 2]", "the top level: expected an object"},
-        Malformed{R"({"sead": 1})", "the top level: unknown key \"sead\""},
-        Malformed{R"({"seed": -4})", "seed: expected a whole number"},
-        Malformed{R"({"formats": {"video": {}}})", "formats: unknown key \"video\""},
-        Malformed{R"({"formats": {"banner": {"fill_rate": 1.5}}})", "formats.banner.fill_rate: expected a number from 0 to 1"},
-        Malformed{R"({"formats": {"banner": {"fil_rate": 1}}})", "formats.banner: unknown key \"fil_rate\""},
-        Malformed{R"({"formats": {"banner": {"load_latency_seconds": [3, 1]}}})",
-                  "formats.banner.load_latency_seconds: expected seconds, or [min, max]"},
-        Malformed{R"({"formats": {"banner": {"failure_messages": []}}})",
-                  "formats.banner.failure_messages: expected a non-empty list of strings"},
-        Malformed{R"({"ad_units": {"u/1": {"load_sequence": ["fill", "maybe"]}}})",
-                  "ad_units.u/1.load_sequence: expected a list of \"fill\" and \"fail\""},
-        Malformed{R"({"ad_units": {"u/1": {"present_sequence": ["fill"]}}})",
-                  "ad_units.u/1.present_sequence: expected a list of \"present\" and \"fail\""},
-        Malformed{R"({"second_network": {"show_seconds": "5"}})",
-                  "second_network.show_seconds: expected a number of at least 0"}));
+    ::testing::Values(Malformed{R"({"seed": 1,})", "parse error at line 1"},
+                      Malformed{"[1, 2]", "the top level: expected an object"},
+                      Malformed{R"({"sead": 1})", "the top level: unknown key \"sead\""},
+                      Malformed{R"({"seed": -4})", "seed: expected a whole number"},
+                      Malformed{R"({"formats": {"video": {}}})", "formats: unknown key \"video\""},
+                      Malformed{R"({"formats": {"banner": {"fill_rate": 1.5}}})",
+                                "formats.banner.fill_rate: expected a number from 0 to 1"},
+                      Malformed{R"({"formats": {"banner": {"fil_rate": 1}}})",
+                                "formats.banner: unknown key \"fil_rate\""},
+                      Malformed{R"({"formats": {"banner": {"load_latency_seconds": [3, 1]}}})",
+                                "formats.banner.load_latency_seconds: expected seconds, or [min, max]"},
+                      Malformed{R"({"formats": {"banner": {"failure_messages": []}}})",
+                                "formats.banner.failure_messages: expected a non-empty list of strings"},
+                      Malformed{R"({"ad_units": {"u/1": {"load_sequence": ["fill", "maybe"]}}})",
+                                "ad_units.u/1.load_sequence: expected a list of \"fill\" and \"fail\""},
+                      Malformed{R"({"ad_units": {"u/1": {"present_sequence": ["fill"]}}})",
+                                "ad_units.u/1.present_sequence: expected a list of \"present\" and \"fail\""},
+                      Malformed{R"({"second_network": {"show_seconds": "5"}})",
+                                "second_network.show_seconds: expected a number of at least 0"}));
 
 TEST(SimulatedAdsConfig, AMissingFileIsRefusedAndAFileIsNeverWritten) {
   std::string path = ::testing::TempDir() + "offroad_no_such_simulated.json";

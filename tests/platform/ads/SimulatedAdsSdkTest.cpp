@@ -54,7 +54,8 @@ TEST_F(SimulatedAdsSdkTest, EventsAreRaisedOnTheWorkerAndArriveOnTheMainThreadWh
   EXPECT_EQ(deliveredOn, mainThread);
 
   auto record = sdk.Record();
-  auto raised = std::find_if(record.begin(), record.end(), [](const auto& e) { return e.Text.ends_with(" loaded"); });
+  auto raised =
+      std::find_if(record.begin(), record.end(), [](const auto& e) { return e.Text.ends_with(" loaded"); });
   ASSERT_NE(raised, record.end());
   EXPECT_EQ(raised->Thread, sdk.WorkerThreadId());
   EXPECT_DOUBLE_EQ(raised->Time, 0.5);
@@ -62,10 +63,12 @@ TEST_F(SimulatedAdsSdkTest, EventsAreRaisedOnTheWorkerAndArriveOnTheMainThreadWh
 }
 
 TEST_F(SimulatedAdsSdkTest, TheLoadSequenceOfAnAdUnitIdComesFirstAndUnlistedIdsUseTheirFormat) {
-  SimulatedAdsSdk sdk(Config(R"({
+  SimulatedAdsSdk sdk(
+      Config(R"({
     "formats": {"interstitial": {"fill_rate": 1, "load_latency_seconds": 0.1, "failure_messages": ["Format says no."]},
                 "rewarded": {"fill_rate": 0, "load_latency_seconds": 0.1, "failure_messages": ["No video."]}},
-    "ad_units": {")" + kUnit + R"(": {"load_sequence": ["fail", "fail", "fail"], "failure_messages": ["No fill."]}}
+    "ad_units": {")" +
+             kUnit + R"(": {"load_sequence": ["fail", "fail", "fail"], "failure_messages": ["No fill."]}}
   })"));
   std::vector<std::string> outcomes;
   double t = 0;
@@ -127,16 +130,18 @@ TEST_P(RewardCountdown, ARewardedAdPaysOnlyIfClosedAfterTheCountdown) {
                 "rewarded_interstitial": {"load_latency_seconds": 0.1, "reward_type": "coins", "reward_amount": 10}}})"));
   std::unique_ptr<RewardedAd> rewarded;
   std::unique_ptr<RewardedInterstitialAd> rewardedInterstitial;
-  auto reward = [&](const Reward& r) { events.push_back("reward " + r.Type + " " + std::to_string(int(r.Amount))); };
+  auto reward = [&](const Reward& r) {
+    events.push_back("reward " + r.Type + " " + std::to_string(int(r.Amount)));
+  };
   if (c.format == AdFormat::Rewarded) {
     rewarded = sdk.CreateRewarded("unit/rv");
     rewarded->OnUserEarnedReward().Add(reward);
     rewarded->OnClosed().Add([&] { events.push_back("closed"); });
     rewarded->Load(AdRequest{});
   } else {
-    sdk.LoadRewardedInterstitial("unit/ri", AdRequest{}, [&](std::unique_ptr<RewardedInterstitialAd> ad, auto) {
-      rewardedInterstitial = std::move(ad);
-    });
+    sdk.LoadRewardedInterstitial(
+        "unit/ri", AdRequest{},
+        [&](std::unique_ptr<RewardedInterstitialAd> ad, auto) { rewardedInterstitial = std::move(ad); });
   }
   Frame(sdk, 0.1);
   if (rewarded) {
@@ -156,8 +161,10 @@ TEST_P(RewardCountdown, ARewardedAdPaysOnlyIfClosedAfterTheCountdown) {
   EXPECT_TRUE(sdk.CloseFullScreenAd());
   EXPECT_FALSE(sdk.CurrentFullScreenAd());
   Frame(sdk, 0.2 + c.closeAfter);
-  if (c.pays) EXPECT_THAT(events, ElementsAre("reward coins 10", "closed"));
-  else EXPECT_THAT(events, ElementsAre("closed"));
+  if (c.pays)
+    EXPECT_THAT(events, ElementsAre("reward coins 10", "closed"));
+  else
+    EXPECT_THAT(events, ElementsAre("closed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardCountdown,
@@ -196,8 +203,9 @@ TEST_F(SimulatedAdsSdkTest, PresentFailuresFollowTheSequenceAndAnUnloadedAdFails
     "ad_units": {"unit/i": {"fill_rate": 0}}})"));
   std::vector<std::unique_ptr<AppOpenAd>> ads;
   for (int i = 0; i < 2; ++i)
-    sdk.LoadAppOpen("unit/o", ScreenOrientation::LandscapeLeft, AdRequest{},
-                    [&](std::unique_ptr<AppOpenAd> ad, std::optional<AdError>) { ads.push_back(std::move(ad)); });
+    sdk.LoadAppOpen(
+        "unit/o", ScreenOrientation::LandscapeLeft, AdRequest{},
+        [&](std::unique_ptr<AppOpenAd> ad, std::optional<AdError>) { ads.push_back(std::move(ad)); });
   Frame(sdk, 0);
   ASSERT_EQ(ads.size(), 2u);
   for (auto& ad : ads) {
@@ -209,7 +217,8 @@ TEST_F(SimulatedAdsSdkTest, PresentFailuresFollowTheSequenceAndAnUnloadedAdFails
   unloaded->OnFailedToShow().Add([&](const AdError& e) { events.push_back("not shown: " + e.Message); });
   unloaded->Show();
   Frame(sdk, 0.1);
-  EXPECT_THAT(events, ElementsAre("failed: Ad expired.", "presented", "not shown: The ad is not ready to be shown."));
+  EXPECT_THAT(events,
+              ElementsAre("failed: Ad expired.", "presented", "not shown: The ad is not ready to be shown."));
 }
 
 struct PlacementCase {
@@ -224,7 +233,8 @@ TEST_P(BannerPlacement, BannersSitWhereTheRendererDrawsThem) {
   const PlacementCase c = GetParam();
   SimulatedAdsSdk sdk(Config(R"({"screen": {"width": 732, "height": 412},
                                  "formats": {"banner": {"load_latency_seconds": 0}}})"));
-  auto banner = c.position ? sdk.CreateBanner("unit/b", c.size, *c.position) : sdk.CreateBanner("unit/b", c.size, 40, 60);
+  auto banner = c.position ? sdk.CreateBanner("unit/b", c.size, *c.position)
+                           : sdk.CreateBanner("unit/b", c.size, 40, 60);
   ASSERT_EQ(sdk.Banners().size(), 1u);
   EXPECT_FALSE(sdk.Banners()[0].OnScreen());  // not loaded yet
   banner->Load(AdRequest{});

@@ -31,7 +31,8 @@ TEST(ResampleLoopedTest, ReadsTheLoopAtTheAskedRateAndWrapsRound) {
   };
   for (const Case& c : cases) {
     std::vector<std::int16_t> out(c.out.size());
-    double after = ResampleLooped(mono.data(), 4, 1, c.phase, c.rate, out.data(), static_cast<int>(out.size()));
+    double after =
+        ResampleLooped(mono.data(), 4, 1, c.phase, c.rate, out.data(), static_cast<int>(out.size()));
     EXPECT_EQ(out, c.out) << c.rate;
     EXPECT_DOUBLE_EQ(after, c.phaseAfter) << c.rate;
   }

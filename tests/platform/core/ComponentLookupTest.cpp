@@ -47,7 +47,8 @@ TEST_F(ComponentLookupTest, FindObjectOfTypeAgreesWithAWalkOfTheHierarchy) {
     const int recorders = round % 2 == 0 ? 3 : 40;
     for (int i = 0; i < 60; ++i) {
       engine.SetActiveScene(*scenes[random() % 2]);
-      GameObject* parent = objects.empty() || random() % 3 == 0 ? nullptr : objects[random() % objects.size()];
+      GameObject* parent =
+          objects.empty() || random() % 3 == 0 ? nullptr : objects[random() % objects.size()];
       objects.push_back(GameObject::Create("o" + std::to_string(i), parent));
     }
     for (int i = 0; i < recorders; ++i) {

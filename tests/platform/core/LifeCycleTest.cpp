@@ -28,7 +28,8 @@ class LifeCycleTest : public ::testing::Test {
 
 TEST_F(LifeCycleTest, OrderFromCreationToDestroy) {
   GameObject* o = GameObject::Create("A");
-  auto* r = o->AddComponent<Recorder>();  // Awake and OnEnable run inside AddComponent, with the default label
+  auto* r =
+      o->AddComponent<Recorder>();  // Awake and OnEnable run inside AddComponent, with the default label
   r->label = "a";
   engine.Step();
   engine.Step();
@@ -38,8 +39,9 @@ TEST_F(LifeCycleTest, OrderFromCreationToDestroy) {
   engine.SetApplicationPaused(false);
   Destroy(o);
   engine.Step();
-  EXPECT_THAT(journal, ElementsAre("rec.Awake", "rec.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable",
-                                   "a.OnEnable", "a.Pause", "a.Resume", "a.Update", "a.OnDisable", "a.OnDestroy"));
+  EXPECT_THAT(journal,
+              ElementsAre("rec.Awake", "rec.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable",
+                          "a.OnEnable", "a.Pause", "a.Resume", "a.Update", "a.OnDisable", "a.OnDestroy"));
 }
 
 TEST_F(LifeCycleTest, InactiveObjectWakesOnActivationAndNeverStartsBefore) {
@@ -106,8 +108,8 @@ TEST_F(LifeCycleTest, DestroyDuringUpdateIsDeferredThenEveryHandleReadsAsGone) {
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(recRef);
   // Children's handlers run first.
-  EXPECT_THAT(journal, ElementsAre("v.Start", "vc.Start", "v.Update", "vc.Update", "vc.OnDisable", "vc.OnDestroy",
-                                   "v.OnDisable", "v.OnDestroy"));
+  EXPECT_THAT(journal, ElementsAre("v.Start", "vc.Start", "v.Update", "vc.Update", "vc.OnDisable",
+                                   "vc.OnDestroy", "v.OnDisable", "v.OnDestroy"));
   EXPECT_EQ(GameObject::Find("victim"), nullptr);
 }
 
@@ -158,7 +160,8 @@ TEST_F(LifeCycleTest, ReparentingKeepsWorldPositionAndRotation) {
 TEST_F(LifeCycleTest, EulerAnglesRoundTrip) {
   for (Vector3 e : {Vector3{0, 0, 0}, Vector3{10, 20, 30}, Vector3{350, 45, 270}, Vector3{80, 200, 10}}) {
     Vector3 back = Quaternion::Euler(e).EulerAngles();
-    EXPECT_TRUE(SameRotation(Quaternion::Euler(back), Quaternion::Euler(e))) << e.x << "," << e.y << "," << e.z;
+    EXPECT_TRUE(SameRotation(Quaternion::Euler(back), Quaternion::Euler(e)))
+        << e.x << "," << e.y << "," << e.z;
     EXPECT_TRUE(ApproximatelyEqual(back, e, 1e-2f)) << back.x << "," << back.y << "," << back.z;
   }
 }

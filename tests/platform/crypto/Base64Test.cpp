@@ -8,8 +8,13 @@ using namespace crypto_test;
 
 TEST(Base64, EncodesAndDecodesTheRfc4648Vectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(engine::Base64Encode(Bytes(plain)), encoded);
@@ -32,21 +37,21 @@ TEST(Base64, RoundTripsEveryByteValueAndLength) {
 
 TEST(Base64, RejectsEverythingThatIsNotCanonical) {
   const std::string rejected[] = {
-      "Zg=",        // length not a multiple of 4
-      "Zg",         //
-      "Zh==",       // unused bits set
-      "Zm9=",       //
-      "Zg==Zg==",   // padding in the middle
-      "Z===",       // three padding characters
-      "====",       //
-      "=AAA",       //
-      "Zm9v\n",     // white space
-      "Zm9v\r\n",   //
-      "Zm 9",       //
-      "Zm\t9",      //
-      "Zm-v",       // URL-safe alphabet
-      "Zm_v",       //
-      "Zm9\xc3",    // non-ASCII
+      "Zg=",       // length not a multiple of 4
+      "Zg",        //
+      "Zh==",      // unused bits set
+      "Zm9=",      //
+      "Zg==Zg==",  // padding in the middle
+      "Z===",      // three padding characters
+      "====",      //
+      "=AAA",      //
+      "Zm9v\n",    // white space
+      "Zm9v\r\n",  //
+      "Zm 9",      //
+      "Zm\t9",     //
+      "Zm-v",      // URL-safe alphabet
+      "Zm_v",      //
+      "Zm9\xc3",   // non-ASCII
       std::string("Zm\0v", 4),
   };
   for (const auto& text : rejected) EXPECT_FALSE(engine::Base64Decode(text).has_value()) << text;

@@ -14,7 +14,8 @@ namespace {
 const std::string kPhrase = "test-phrase-31-characters-long!";
 
 // salt | IV | ciphertext, built from the primitives directly.
-std::vector<std::uint8_t> Seal(std::vector<std::uint8_t> plain, const std::string& phrase, std::uint8_t seed) {
+std::vector<std::uint8_t> Seal(std::vector<std::uint8_t> plain, const std::string& phrase,
+                               std::uint8_t seed) {
   std::vector<std::uint8_t> salt(32), ivBytes(32);
   for (int i = 0; i < 32; ++i) {
     salt[i] = static_cast<std::uint8_t>(seed + i);
@@ -50,9 +51,12 @@ TEST(PassPhraseCipher, ReportsWhyBytesDoNotDecrypt) {
   };
   std::vector<Case> cases = {
       {"nothing", {}, kPhrase, PassPhraseCipherError::kTooShort},
-      {"63 bytes", std::vector<std::uint8_t>(sealed.begin(), sealed.begin() + 63), kPhrase, PassPhraseCipherError::kTooShort},
-      {"salt and IV only", std::vector<std::uint8_t>(sealed.begin(), sealed.begin() + 64), kPhrase, PassPhraseCipherError::kNoCipherText},
-      {"partial block", std::vector<std::uint8_t>(sealed.begin(), sealed.end() - 1), kPhrase, PassPhraseCipherError::kPartialBlock},
+      {"63 bytes", std::vector<std::uint8_t>(sealed.begin(), sealed.begin() + 63), kPhrase,
+       PassPhraseCipherError::kTooShort},
+      {"salt and IV only", std::vector<std::uint8_t>(sealed.begin(), sealed.begin() + 64), kPhrase,
+       PassPhraseCipherError::kNoCipherText},
+      {"partial block", std::vector<std::uint8_t>(sealed.begin(), sealed.end() - 1), kPhrase,
+       PassPhraseCipherError::kPartialBlock},
       {"not UTF-8", Seal({0xc3, 0x28}, kPhrase, 2), kPhrase, PassPhraseCipherError::kNotUtf8},
   };
   for (const auto& c : cases) {

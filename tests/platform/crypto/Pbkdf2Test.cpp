@@ -28,7 +28,8 @@ TEST(Pbkdf2, MatchesTheRfc6070Vectors) {
     EXPECT_EQ(ToHex(*key), c.key) << c.password << " " << c.iterations;
   }
   // A password with a NUL byte is taken whole, not cut at the NUL.
-  const auto withNul = engine::Pbkdf2HmacSha1(std::string_view("pass\0word", 9), Bytes(std::string("sa\0lt", 5)), 4096, 16);
+  const auto withNul =
+      engine::Pbkdf2HmacSha1(std::string_view("pass\0word", 9), Bytes(std::string("sa\0lt", 5)), 4096, 16);
   ASSERT_TRUE(withNul.has_value());
   EXPECT_EQ(ToHex(*withNul), "56fa6aa75548099dcc37d7f03425e0c3");
 }

@@ -23,7 +23,8 @@ class VectorPath : public ::testing::TestWithParam<CbcDecryptPath> {
 };
 
 // Portable CBC over whole blocks, padding untouched.
-std::vector<std::uint8_t> PortableBlocks(const engine::Rijndael256& cipher, const engine::Rijndael256::Block& iv,
+std::vector<std::uint8_t> PortableBlocks(const engine::Rijndael256& cipher,
+                                         const engine::Rijndael256::Block& iv,
                                          const std::vector<std::uint8_t>& in) {
   std::vector<std::uint8_t> out(in.size());
   const std::uint8_t* previous = iv.data();
@@ -53,12 +54,13 @@ TEST_P(VectorPath, DecryptsRandomBlocksLikeThePortablePath) {
     const auto expected = PortableBlocks(cipher, iv, in);
 
     std::vector<std::uint8_t> out(in.size());
-    engine::rijndael_internal::VectorCbcDecryptBlocks(GetParam(), cipher, iv.data(), in.data(), out.data(), blocks);
+    engine::rijndael_internal::VectorCbcDecryptBlocks(GetParam(), cipher, iv.data(), in.data(), out.data(),
+                                                      blocks);
     ASSERT_EQ(ToHex(out), ToHex(expected)) << "trial " << trial;
 
     std::vector<std::uint8_t> inPlace = in;
-    engine::rijndael_internal::VectorCbcDecryptBlocks(GetParam(), cipher, iv.data(), inPlace.data(), inPlace.data(),
-                                                      blocks);
+    engine::rijndael_internal::VectorCbcDecryptBlocks(GetParam(), cipher, iv.data(), inPlace.data(),
+                                                      inPlace.data(), blocks);
     ASSERT_EQ(ToHex(inPlace), ToHex(expected)) << "in place, trial " << trial;
   }
 }
@@ -87,16 +89,20 @@ TEST_P(VectorPath, AgreesWithThePortablePathOnWholeMessages) {
     // A flipped last byte spoils the padding.
     auto damaged = cipher;
     damaged[damaged.size() - kBlock - 1 + (damaged.size() == kBlock ? kBlock : 0)] ^= 0x40;
-    EXPECT_EQ(engine::rijndael_internal::Rijndael256CbcDecryptWith(GetParam(), key, iv, damaged),
-              engine::rijndael_internal::Rijndael256CbcDecryptWith(CbcDecryptPath::kPortable, key, iv, damaged))
+    EXPECT_EQ(
+        engine::rijndael_internal::Rijndael256CbcDecryptWith(GetParam(), key, iv, damaged),
+        engine::rijndael_internal::Rijndael256CbcDecryptWith(CbcDecryptPath::kPortable, key, iv, damaged))
         << length;
-    EXPECT_FALSE(engine::rijndael_internal::Rijndael256CbcDecryptWith(GetParam(), key, iv,
-                                                                      std::span(cipher).first(cipher.size() - 1)));
+    EXPECT_FALSE(engine::rijndael_internal::Rijndael256CbcDecryptWith(
+        GetParam(), key, iv, std::span(cipher).first(cipher.size() - 1)));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rijndael256, VectorPath, ::testing::Values(CbcDecryptPath::kSsse3, CbcDecryptPath::kAvx2),
-                         [](const auto& info) { return info.param == CbcDecryptPath::kSsse3 ? "Ssse3" : "Avx2"; });
+INSTANTIATE_TEST_SUITE_P(Rijndael256, VectorPath,
+                         ::testing::Values(CbcDecryptPath::kSsse3, CbcDecryptPath::kAvx2),
+                         [](const auto& info) {
+                           return info.param == CbcDecryptPath::kSsse3 ? "Ssse3" : "Avx2";
+                         });
 
 TEST(Rijndael256CbcPaths, TheFastestPathIsAvailable) {
   EXPECT_TRUE(engine::rijndael_internal::PathAvailable(engine::rijndael_internal::FastestCbcDecryptPath()));

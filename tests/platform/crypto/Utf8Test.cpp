@@ -5,7 +5,12 @@
 #include <string>
 
 TEST(Utf8, AcceptsWellFormedAndRefusesMalformedText) {
-  const std::string good[] = {"", "plain ascii", "Ünïcødé", "越野", "\xf0\x9f\x9a\x99", "\xf4\x8f\xbf\xbf",
+  const std::string good[] = {"",
+                              "plain ascii",
+                              "Ünïcødé",
+                              "越野",
+                              "\xf0\x9f\x9a\x99",
+                              "\xf4\x8f\xbf\xbf",
                               std::string("nul\0inside", 10)};
   for (const auto& text : good) EXPECT_TRUE(engine::IsValidUtf8(text)) << text;
   const std::string bad[] = {

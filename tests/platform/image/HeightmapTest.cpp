@@ -16,9 +16,11 @@ using pngfixtures::RawImage;
 
 // A 16-bit greyscale PNG made by the independent fixture encoder, samples big-endian
 // as the format stores them.
-std::vector<std::uint8_t> Grey16Png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint16_t>& v) {
+std::vector<std::uint8_t> Grey16Png(std::uint32_t width, std::uint32_t height,
+                                    const std::vector<std::uint16_t>& v) {
   RawImage image{width, height, 0, 16, {}, {}, {}};
-  for (std::uint16_t s : v) image.samples.insert(image.samples.end(), {std::uint8_t(s >> 8), std::uint8_t(s)});
+  for (std::uint16_t s : v)
+    image.samples.insert(image.samples.end(), {std::uint8_t(s >> 8), std::uint8_t(s)});
   return pngfixtures::Encode(image);
 }
 
@@ -50,14 +52,14 @@ TEST(Heightmap, BilinearHeightBetweenSamplesAndEdgesClamped) {
   struct Case {
     float x, z, metres;
   } cases[] = {
-      {0, 0, 0},                   // corner sample
-      {20, 0, 100},                // sample (2, 0) at x = 2 * 20 / 2
-      {0, 10, 100},                // sample (0, 1) at z = 10
-      {5, 0, 25.0004f},            // halfway between 0 and 50 along x
-      {0, 5, 50},                  // halfway down the first column
-      {5, 5, (25.0004f + 50) / 2}, // middle of the first cell
-      {-30, -4, 0},                // outside: the nearest corner
-      {99, 99, 0},                 // outside: the far corner (2, 1)
+      {0, 0, 0},                    // corner sample
+      {20, 0, 100},                 // sample (2, 0) at x = 2 * 20 / 2
+      {0, 10, 100},                 // sample (0, 1) at z = 10
+      {5, 0, 25.0004f},             // halfway between 0 and 50 along x
+      {0, 5, 50},                   // halfway down the first column
+      {5, 5, (25.0004f + 50) / 2},  // middle of the first cell
+      {-30, -4, 0},                 // outside: the nearest corner
+      {99, 99, 0},                  // outside: the far corner (2, 1)
   };
   for (const Case& c : cases) EXPECT_NEAR(map->HeightAt(c.x, c.z), c.metres, 1e-3f) << c.x << ", " << c.z;
 }
@@ -70,7 +72,8 @@ TEST(Heightmap, NormalsLeanAwayFromTheSlope) {
   const auto map = Heightmap::FromSamples(4, 4, ramp, {30, 30, 30});
   ASSERT_TRUE(map);
   const float s = std::sqrt(0.5f);
-  for (const engine::Vector3 n : {map->NormalAt(15, 15), map->NormalAtSample(1, 2), map->NormalAtSample(0, 0)}) {
+  for (const engine::Vector3 n :
+       {map->NormalAt(15, 15), map->NormalAtSample(1, 2), map->NormalAtSample(0, 0)}) {
     EXPECT_NEAR(n.x, -s, 1e-4f);
     EXPECT_NEAR(n.y, s, 1e-4f);
     EXPECT_NEAR(n.z, 0, 1e-4f);
@@ -130,7 +133,8 @@ TEST(Heightmap, SavedFileLoadsBackAndMissingFileIsNamed) {
   const auto map = Heightmap::Load(dir / "hills.png", {64, 32, 20}, &error);
   ASSERT_TRUE(map) << error;
   for (int row = 0; row < 9; ++row)
-    for (int col = 0; col < 17; ++col) ASSERT_EQ(map->SampleAt(col, row), samples[std::size_t(row) * 17 + col]);
+    for (int col = 0; col < 17; ++col)
+      ASSERT_EQ(map->SampleAt(col, row), samples[std::size_t(row) * 17 + col]);
   EXPECT_FLOAT_EQ(map->cellSizeX(), 4.0f);
   EXPECT_FLOAT_EQ(map->cellSizeZ(), 4.0f);
 

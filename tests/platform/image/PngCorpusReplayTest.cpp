@@ -20,7 +20,8 @@ TEST(PngCorpusReplay, EveryCorpusFileDecodesOrIsRefusedCleanly) {
     if (!entry.is_regular_file()) continue;
     SCOPED_TRACE(entry.path().filename().string());
     std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     std::string error;
     const auto texture = engine::DecodePng(bytes, &error);
     ++files;

@@ -26,7 +26,8 @@ Texture Gradient(int width, int height) {
   t.height = height;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      t.pixels.insert(t.pixels.end(), {std::uint8_t(x * 40), std::uint8_t(y * 60), std::uint8_t(x + y), std::uint8_t(255 - x)});
+      t.pixels.insert(t.pixels.end(), {std::uint8_t(x * 40), std::uint8_t(y * 60), std::uint8_t(x + y),
+                                       std::uint8_t(255 - x)});
   return t;
 }
 
@@ -57,12 +58,22 @@ std::vector<ColourCase> ColourCases() {
       {"grey1", {8, 1, 0, 1, {0b10000000}, {}, {}}, {255, 255, 255, 255}, {0, 0, 0, 255}},
       {"greyAlpha8", {2, 1, 4, 8, {7, 100, 9, 0}, {}, {}}, {7, 7, 7, 100}, {9, 9, 9, 0}},
       {"rgb8", {2, 1, 2, 8, {1, 2, 3, 4, 5, 6}, {}, {}}, {1, 2, 3, 255}, {4, 5, 6, 255}},
-      {"rgb16", {1, 2, 2, 16, {0xAB, 0xCD, 0x12, 0x34, 0xFF, 0xFF, 0, 0, 0, 0, 0x80, 0x00}, {}, {}},
-       {0xAB, 0x12, 0xFF, 255}, {0, 0, 0x80, 255}},
-      {"rgba16", {1, 1, 6, 16, {0xFF, 0xFF, 0, 0, 0x40, 0x00, 0x80, 0x00}, {}, {}}, {255, 0, 0x40, 0x80}, {255, 0, 0x40, 0x80}},
-      {"palette8", {3, 1, 3, 8, {0, 1, 2}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {0, 128}},
-       {10, 20, 30, 0}, {70, 80, 90, 255}},
-      {"palette2", {4, 1, 3, 2, {0b00011011}, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, {}}, {1, 1, 1, 255}, {4, 4, 4, 255}},
+      {"rgb16",
+       {1, 2, 2, 16, {0xAB, 0xCD, 0x12, 0x34, 0xFF, 0xFF, 0, 0, 0, 0, 0x80, 0x00}, {}, {}},
+       {0xAB, 0x12, 0xFF, 255},
+       {0, 0, 0x80, 255}},
+      {"rgba16",
+       {1, 1, 6, 16, {0xFF, 0xFF, 0, 0, 0x40, 0x00, 0x80, 0x00}, {}, {}},
+       {255, 0, 0x40, 0x80},
+       {255, 0, 0x40, 0x80}},
+      {"palette8",
+       {3, 1, 3, 8, {0, 1, 2}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {0, 128}},
+       {10, 20, 30, 0},
+       {70, 80, 90, 255}},
+      {"palette2",
+       {4, 1, 3, 2, {0b00011011}, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, {}},
+       {1, 1, 1, 255},
+       {4, 4, 4, 255}},
   };
 }
 
@@ -84,7 +95,8 @@ TEST(PngDecoder, TruncatedFilesAreRefusedWhereverTheyAreCut) {
   const auto whole = ValidPng();
   // Cut inside the signature, after the header, inside the image data, and inside IEND
   // (which libspng alone would accept).
-  for (std::size_t keep : {std::size_t{4}, std::size_t{33}, whole.size() / 2 + 10, whole.size() - 12, whole.size() - 5, whole.size() - 1}) {
+  for (std::size_t keep : {std::size_t{4}, std::size_t{33}, whole.size() / 2 + 10, whole.size() - 12,
+                           whole.size() - 5, whole.size() - 1}) {
     SCOPED_TRACE(keep);
     std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + keep);
     std::string error;
@@ -95,8 +107,10 @@ TEST(PngDecoder, TruncatedFilesAreRefusedWhereverTheyAreCut) {
 }
 
 TEST(PngDecoder, NonPngBytesGiveAnEmptyTextureAndAReason) {
-  const std::vector<std::vector<std::uint8_t>> inputs = {
-      {}, {'h', 'e', 'l', 'l', 'o'}, std::vector<std::uint8_t>(1000, 0x89), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
+  const std::vector<std::vector<std::uint8_t>> inputs = {{},
+                                                         {'h', 'e', 'l', 'l', 'o'},
+                                                         std::vector<std::uint8_t>(1000, 0x89),
+                                                         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
   for (const auto& bytes : inputs) {
     std::string error;
     EXPECT_FALSE(DecodePng(bytes, &error));

@@ -40,7 +40,8 @@ std::vector<std::uint8_t> Encode(const RawImage& image) {
   void* buffer = rc == 0 ? spng_get_png_buffer(ctx, &length, &rc) : nullptr;
   spng_ctx_free(ctx);
   if (!buffer) throw std::runtime_error(std::string("fixture encoding failed: ") + spng_strerror(rc));
-  std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + length);
+  std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(buffer),
+                                static_cast<std::uint8_t*>(buffer) + length);
   std::free(buffer);
   return out;
 }

@@ -13,7 +13,7 @@ struct RawImage {
   std::uint8_t colorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
   std::uint8_t bitDepth = 8;
   std::vector<std::uint8_t> samples;
-  std::vector<std::uint8_t> palette;  // RGB triples, for colour type 3
+  std::vector<std::uint8_t> palette;       // RGB triples, for colour type 3
   std::vector<std::uint8_t> paletteAlpha;  // tRNS entries, for colour type 3
 };
 std::vector<std::uint8_t> Encode(const RawImage& image);

@@ -36,7 +36,8 @@ class SceneSpriteTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   void WriteScene(const std::string& sprite) {
     std::ofstream(dir / "scenes" / "S.json")
-        << R"({"objects": [{"name": "Car", "components": [{"type": "Image", "sprite": ")" << sprite << R"("}]}]})";
+        << R"({"objects": [{"name": "Car", "components": [{"type": "Image", "sprite": ")" << sprite
+        << R"("}]}]})";
   }
   fs::path dir;
   Engine engine;

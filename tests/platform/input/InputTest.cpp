@@ -190,7 +190,8 @@ TEST_P(InputToUiTest, PressAndReleaseOnTheButtonClickItInTheInputStep) {
   EXPECT_EQ(clicks, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InputToUiTest, ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
+INSTANTIATE_TEST_SUITE_P(Sizes, InputToUiTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

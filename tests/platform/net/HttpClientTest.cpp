@@ -16,9 +16,9 @@ namespace {
 using engine::HttpClient;
 using engine::HttpOptions;
 using engine::HttpRequestPtr;
+using httptest::Raw;
 using httptest::Redirect;
 using httptest::Respond;
-using httptest::Raw;
 using httptest::Stalled;
 using httptest::Trickled;
 using httptest::Undeclared;
@@ -146,7 +146,8 @@ TEST_F(HttpClientTest, ATrickleIsCutAsAStall) {
   options.totalTimeout = std::chrono::seconds(30);
   const auto r = Fetch(server.Url("/trickle"), options);
   EXPECT_TRUE(r.networkError);
-  EXPECT_NE(r.error.find("the transfer stalled: less than 100 bytes a second for 1 s"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("the transfer stalled: less than 100 bytes a second for 1 s"), std::string::npos)
+      << r.error;
   EXPECT_TRUE(r.body.empty());
 }
 
@@ -157,14 +158,20 @@ TEST_F(HttpClientTest, RepliesThatAreNotHttpSayWhatWasWrong) {
     const char* says;
   };
   const Case cases[] = {
-      {"/http09", "a body without any status line\n", "the server's reply is not HTTP/1.0 or later: it has no status line"},
-      {"/huge-header", "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(200'000, 'p') + "\r\nContent-Length: 2\r\n\r\nok",
+      {"/http09", "a body without any status line\n",
+       "the server's reply is not HTTP/1.0 or later: it has no status line"},
+      {"/huge-header",
+       "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(200'000, 'p') + "\r\nContent-Length: 2\r\n\r\nok",
        "the server's response headers are larger than accepted"},
-      {"/many-headers", "HTTP/1.1 200 OK\r\n" + [] {
-         std::string lines;
-         for (int i = 0; i < 5000; ++i) lines += "X-Line-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
-         return lines;
-       }() + "Content-Length: 2\r\n\r\nok",
+      {"/many-headers",
+       "HTTP/1.1 200 OK\r\n" +
+           [] {
+             std::string lines;
+             for (int i = 0; i < 5000; ++i)
+               lines += "X-Line-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
+             return lines;
+           }() +
+           "Content-Length: 2\r\n\r\nok",
        "the server's response headers are larger than accepted"},
   };
   for (const Case& c : cases) {

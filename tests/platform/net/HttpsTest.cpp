@@ -77,7 +77,8 @@ TEST_F(Https, RedirectsMayGoUpToHttpsButNeverDownToHttp) {
     SCOPED_TRACE(start);
     const auto down = Fetch(client, start);
     EXPECT_TRUE(down.networkError);
-    EXPECT_NE(down.error.find("a redirect from https down to http is refused"), std::string::npos) << down.error;
+    EXPECT_NE(down.error.find("a redirect from https down to http is refused"), std::string::npos)
+        << down.error;
     EXPECT_TRUE(down.body.empty());
   }
   EXPECT_EQ(plain.RequestCount("/feed"), 0);

@@ -34,16 +34,18 @@ TEST_F(OsTest, RecordModeRemembersUrlsInOrderWithoutLaunching) {
   EXPECT_TRUE(Os::OpenURL("https://play.example.com/store/apps/details?id=com.a"));
   EXPECT_TRUE(Os::OpenURL("HTTP://example.com/b c"));
   EXPECT_EQ(Os::RecordedUrls(),
-            (std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.a", "HTTP://example.com/b c"}));
+            (std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.a",
+                                      "HTTP://example.com/b c"}));
   Os::ClearRecordedUrls();
   EXPECT_TRUE(Os::RecordedUrls().empty());
 }
 
 TEST_F(OsTest, OnlyPlainHttpUrlsAreOpened) {
   engine::LogCapture log;
-  for (const std::string& url : {std::string(""), std::string("https://"), std::string("file:///etc/passwd"),
-                                 std::string("javascript:alert(1)"), std::string("-h"), std::string("market://details?id=x"),
-                                 std::string("https://x/\nfake log line"), std::string("https://x/\0y", 11)}) {
+  for (const std::string& url :
+       {std::string(""), std::string("https://"), std::string("file:///etc/passwd"),
+        std::string("javascript:alert(1)"), std::string("-h"), std::string("market://details?id=x"),
+        std::string("https://x/\nfake log line"), std::string("https://x/\0y", 11)}) {
     SCOPED_TRACE(url);
     EXPECT_FALSE(Os::OpenURL(url));
   }
@@ -74,7 +76,8 @@ TEST_F(OsTest, LaunchModeStartsTheOpenerWithTheUrlAsItsOnlyArgument) {
   Os::SetUrlOpener(opener.string());
   const std::string url = "https://x.example/?id=a;touch " + (dir / "pwned").string() + " $(id)";
   ASSERT_TRUE(Os::OpenURL(url));
-  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(out);
   std::stringstream text;
   text << in.rdbuf();

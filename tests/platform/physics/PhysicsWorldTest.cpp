@@ -149,7 +149,8 @@ TEST_F(PhysicsWorldTest, StaticTriangleMeshCarriesABodyAndBadShapesAreLeftOutWit
   bad->triangles = {0, 1, 7};
   engine_.RunFor(2);
   EXPECT_NEAR(box->transform().position().y, 1.5f, 0.02f);
-  EXPECT_TRUE(log.Contains("physics: Flat: a box needs a size above 0 on every axis; the collider is left out"));
+  EXPECT_TRUE(
+      log.Contains("physics: Flat: a box needs a size above 0 on every axis; the collider is left out"));
   EXPECT_TRUE(log.Contains("physics: Broken: triangle index 7 (at 2) names no vertex; the mesh has 3"));
   // The body without a usable shape still moves: it falls.
   EXPECT_LT(flat->transform().position().y, 0);

@@ -24,7 +24,8 @@ struct Pixel {
 };
 
 Pixel At(const Texture& t, int x, int y) {
-  const auto* p = &t.pixels[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+  const auto* p =
+      &t.pixels[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -94,10 +95,10 @@ TEST_P(RenderTest, PanelLandsWhereItsAnchorsSay) {
   auto [w, h] = GetParam();
   Texture frame = Render();
   ASSERT_EQ(frame.width, w);
-  EXPECT_TRUE(Near(At(frame, w * 3 / 4, h / 4), 255, 0, 0));              // inside the top-right quarter
-  EXPECT_TRUE(Near(At(frame, w / 2 + 2, 2), 255, 0, 0));                  // its top-left corner
-  EXPECT_FALSE(Near(At(frame, w / 2 - 3, h / 4), 255, 0, 0));             // left of it
-  EXPECT_FALSE(Near(At(frame, w * 3 / 4, h / 2 + 3), 255, 0, 0));         // below it
+  EXPECT_TRUE(Near(At(frame, w * 3 / 4, h / 4), 255, 0, 0));       // inside the top-right quarter
+  EXPECT_TRUE(Near(At(frame, w / 2 + 2, 2), 255, 0, 0));           // its top-left corner
+  EXPECT_FALSE(Near(At(frame, w / 2 - 3, h / 4), 255, 0, 0));      // left of it
+  EXPECT_FALSE(Near(At(frame, w * 3 / 4, h / 2 + 3), 255, 0, 0));  // below it
 }
 
 TEST_P(RenderTest, HalfFilledBarCoversHalfItsWidth) {
@@ -159,12 +160,14 @@ TEST_P(RenderTest, ClickAtTheButtonsScreenPositionFiresIt) {
 TEST_P(RenderTest, OverlaysDrawOverTheUiInOrder) {
   auto [w, h] = GetParam();
   std::vector<int> order;
-  Overlays::Add([&](OverlayPainter& p) {
-    order.push_back(2);
-    p.FillRect({0, 0, static_cast<float>(p.width()), static_cast<float>(p.height())}, {0, 0, 0, 1});
-    p.DrawText("Advert", {0, 0, static_cast<float>(p.width()), static_cast<float>(p.height())}, 80 * p.scale(),
-               TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
-  }, 5);
+  Overlays::Add(
+      [&](OverlayPainter& p) {
+        order.push_back(2);
+        p.FillRect({0, 0, static_cast<float>(p.width()), static_cast<float>(p.height())}, {0, 0, 0, 1});
+        p.DrawText("Advert", {0, 0, static_cast<float>(p.width()), static_cast<float>(p.height())},
+                   80 * p.scale(), TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
+      },
+      5);
   Overlays::Id first = Overlays::Add([&](OverlayPainter&) { order.push_back(1); }, 1);
   Texture frame = Render();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
@@ -188,7 +191,8 @@ TEST_P(RenderTest, LabelsAreRenderedOnceAndDrawnFromTheCache) {
   EXPECT_EQ(offscreen.renderer()->texts().renders(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RenderTest, ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
@@ -204,7 +208,8 @@ TEST(ScreenshotTest, WritesADecodablePngOfTheFrame) {
   l->anchorMax = {1, 1};
   l->sizeDelta = {0, 0};
   bg->AddComponent<Image>()->color = {0, 0, 1, 1};
-  auto file = std::filesystem::temp_directory_path() / ("offroad-shot-" + std::to_string(::getpid()) + ".png");
+  auto file =
+      std::filesystem::temp_directory_path() / ("offroad-shot-" + std::to_string(::getpid()) + ".png");
   EXPECT_EQ(SaveScreenshot(file, 320, 180), std::nullopt);
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -40,7 +40,9 @@ class WorldComponentsTest : public ::testing::Test {
     SceneManager::SetAssetsFolder(fs::path(OFFROAD_SOURCE_DIR) / "assets");
     fs::remove_all(dir);
   }
-  void WriteScene(const std::string& objects) { std::ofstream(dir / "scenes" / "W.json") << R"({"objects": [)" << objects << "]}"; }
+  void WriteScene(const std::string& objects) {
+    std::ofstream(dir / "scenes" / "W.json") << R"({"objects": [)" << objects << "]}";
+  }
 
   fs::path dir;
   Engine engine;
@@ -123,7 +125,9 @@ TEST_F(WorldComponentsTest, BadFilesAndValuesRefuseTheSceneNamingThem) {
 }
 
 float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vector3 Cross(Vector3 a, Vector3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 TEST(MeshPrimitives, ClosedShapesFaceOutwardAndFitTheirSizes) {
   struct Case {

@@ -53,7 +53,8 @@ class WorldRenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
     RegisterRenderTypes();
     GameObject* ground = GameObject::Create("Ground");
     terrain = ground->AddComponent<Terrain>();
-    terrain->SetHeightmap(*Heightmap::FromSamples(129, 129, std::vector<std::uint16_t>(129 * 129, 0), {100, 100, 10}));
+    terrain->SetHeightmap(
+        *Heightmap::FromSamples(129, 129, std::vector<std::uint16_t>(129 * 129, 0), {100, 100, 10}));
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().SetRotation(LookRotation({1, -0.8f, 0.15f}));

@@ -65,14 +65,17 @@ json LargeScene(int rows) {
   for (int r = 0; r < rows; ++r) {
     json row = {{"name", "Row" + std::to_string(r)}, {"active", r % 3 != 0}, {"children", json::array()}};
     for (int c = 0; c < 4; ++c)
-      row["children"].push_back({{"name", "Cell" + std::to_string(c)},
-                                 {"position", {r, c, 0}},
-                                 {"components",
-                                  {{{"type", "Button"}, {"targetGraphic", "Art/Picture" + std::to_string((r + c) % 5)}}}}});
+      row["children"].push_back(
+          {{"name", "Cell" + std::to_string(c)},
+           {"position", {r, c, 0}},
+           {"components",
+            {{{"type", "Button"}, {"targetGraphic", "Art/Picture" + std::to_string((r + c) % 5)}}}}});
     board["children"].push_back(row);
   }
   json art = {{"name", "Art"}, {"children", json::array()}};
-  for (int i = 0; i < 5; ++i) art["children"].push_back({{"name", "Picture" + std::to_string(i)}, {"components", {{{"type", "Image"}}}}});
+  for (int i = 0; i < 5; ++i)
+    art["children"].push_back(
+        {{"name", "Picture" + std::to_string(i)}, {"components", {{{"type", "Image"}}}}});
   json carts = {{"name", "Carts"},
                 {"children",
                  {{{"include", "parts/Cart.json"}, {"name", "Red"}, {"position", {1, 0, 0}}},
@@ -80,14 +83,18 @@ json LargeScene(int rows) {
                    {"name", "Blue"},
                    {"children", {{{"name", "Flag"}}}},
                    {"overrides", {{{"path", "Wheel"}, {"active", false}}}}}}}};
-  return {{"objects", {board, art, carts, {{"name", "Logic"}, {"components", {{{"type", "Recorder"}, {"label", "logic"}}}}}}}};
+  return {{"objects",
+           {board,
+            art,
+            carts,
+            {{"name", "Logic"}, {"components", {{{"type", "Recorder"}, {"label", "logic"}}}}}}}};
 }
 
-const json kCart = {{"objects",
-                     {{{"name", "Cart"},
-                       {"components", {{{"type", "Button"}, {"targetGraphic", "Cart/Body"}}}},
-                       {"children",
-                        {{{"name", "Body"}, {"components", {{{"type", "Image"}}}}}, {{"name", "Wheel"}}}}}}}};
+const json kCart = {
+    {"objects",
+     {{{"name", "Cart"},
+       {"components", {{{"type", "Button"}, {"targetGraphic", "Cart/Body"}}}},
+       {"children", {{{"name", "Body"}, {"components", {{{"type", "Image"}}}}}, {{"name", "Wheel"}}}}}}}};
 
 // Names, flags, positions and component types, depth first, with where each button's graphic is.
 std::string Describe(const GameObject& o, const std::string& indent = "") {
@@ -96,7 +103,8 @@ std::string Describe(const GameObject& o, const std::string& indent = "") {
   out += " @" + std::to_string(p.x) + "," + std::to_string(p.y);
   for (const auto& c : o.components()) {
     out += " " + c->type()->name;
-    if (auto* b = dynamic_cast<Button*>(c.get())) out += "->" + (b->targetGraphic ? b->targetGraphic->gameObject().Path() : "?");
+    if (auto* b = dynamic_cast<Button*>(c.get()))
+      out += "->" + (b->targetGraphic ? b->targetGraphic->gameObject().Path() : "?");
   }
   out += "\n";
   for (const GameObject* child : o.children()) out += Describe(*child, indent + " ");
@@ -142,7 +150,9 @@ TEST_F(PiecewiseLoadTest, AFaultInTheLastPieceRefusesTheWholeSceneAndFreesIt) {
   while (!build.Continue(std::chrono::steady_clock::time_point::min())) {
   }
   EXPECT_EQ(build.Result().scene, nullptr);
-  EXPECT_NE(build.Result().error.find("broken.json: object Board/Row9/Cell3, component Button, field targetGraphic"), std::string::npos)
+  EXPECT_NE(build.Result().error.find(
+                "broken.json: object Board/Row9/Cell3, component Button, field targetGraphic"),
+            std::string::npos)
       << build.Result().error;
   EXPECT_NE(build.Result().error.find("no object at path \"Art/Missing\""), std::string::npos);
   EXPECT_EQ(engine.ObjectCount(), before);
@@ -158,7 +168,8 @@ TEST_F(PiecewiseLoadTest, AFaultInTheLastPieceRefusesTheWholeSceneAndFreesIt) {
 TEST_F(PiecewiseLoadTest, ABackgroundLoadBuildsOverFramesWhileTheCurrentSceneRuns) {
   Write("parts/Cart.json", kCart);
   Write("scenes/Game.json", LargeScene(20));
-  Write("scenes/Menu.json", {{"objects", {{{"name", "Bar"}, {"components", {{{"type", "Recorder"}, {"label", "bar"}}}}}}}});
+  Write("scenes/Menu.json",
+        {{"objects", {{{"name", "Bar"}, {"components", {{{"type", "Recorder"}, {"label", "bar"}}}}}}}});
   ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
   SceneManager::SetBuildSliceTime(std::chrono::microseconds(0));
   auto op = SceneManager::LoadSceneAsync("Game");
@@ -210,7 +221,8 @@ TEST_F(PiecewiseLoadTest, ARefusedBackgroundSceneKeepsTheCurrentOne) {
   LogCapture log;
   auto op = SceneManager::LoadSceneAsync("Game");
   StepUntilDone(*op);
-  EXPECT_NE(op->error().find("Level: unknown component type \"NoSuchType\""), std::string::npos) << op->error();
+  EXPECT_NE(op->error().find("Level: unknown component type \"NoSuchType\""), std::string::npos)
+      << op->error();
   EXPECT_EQ(log.Count("Scene couldn't be loaded: " + op->error()), 1u);
   EXPECT_NE(GameObject::Find("Bar"), nullptr);
   EXPECT_EQ(GameObject::Find("Level"), nullptr);

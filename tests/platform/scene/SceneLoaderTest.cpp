@@ -32,7 +32,9 @@ class SceneLoaderTest : public ::testing::Test {
     Recorder::journal = nullptr;
     fs::remove_all(dir);
   }
-  void Write(const std::string& name, const std::string& json) { std::ofstream(dir / "scenes" / (name + ".json")) << json; }
+  void Write(const std::string& name, const std::string& json) {
+    std::ofstream(dir / "scenes" / (name + ".json")) << json;
+  }
   void WriteAsset(const std::string& path, const std::string& json) {
     fs::create_directories((dir / path).parent_path());
     std::ofstream(dir / path) << json;
@@ -146,14 +148,16 @@ TEST_F(SceneLoaderTest, AFileIncludedTwiceTakesEachPlacementsOverridesAndResolve
   // Each placement's inner reference reaches its own body; the placing file reaches in by its path.
   Graphic* playerBody = player->FindChild("Body")->GetComponent<Image>();
   EXPECT_EQ(player->GetComponent<Button>()->targetGraphic.Get(), playerBody);
-  EXPECT_EQ(ghost->GetComponent<Button>()->targetGraphic.Get(), ghost->FindChild("Body")->GetComponent<Image>());
+  EXPECT_EQ(ghost->GetComponent<Button>()->targetGraphic.Get(),
+            ghost->FindChild("Body")->GetComponent<Image>());
   EXPECT_EQ(GameObject::Find("Logic")->GetComponent<Button>()->targetGraphic.Get(), playerBody);
 
   // An included file that includes another.
   GameObject* lead = GameObject::Find("Level")->FindChild("Convoy/Lead");
   ASSERT_NE(lead, nullptr);
   EXPECT_EQ(lead->transform().localPosition(), (Vector3{0, 0, 10}));
-  EXPECT_EQ(lead->GetComponent<Button>()->targetGraphic.Get(), lead->FindChild("Body")->GetComponent<Image>());
+  EXPECT_EQ(lead->GetComponent<Button>()->targetGraphic.Get(),
+            lead->FindChild("Body")->GetComponent<Image>());
 
   // Only the active placements woke.
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "player.Awake"), 1);
@@ -190,9 +194,11 @@ void WriteIncludedFiles(const fs::path& dir) {
   const std::pair<const char*, const char*> files[] = {
       {"parts/Cart.json", kCart},
       {"parts/Broken.json", R"({"objects": [{"name": "X" ]})"},
-      {"parts/BadType.json", R"({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Nope"}]}]}]})"},
+      {"parts/BadType.json",
+       R"({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Nope"}]}]}]})"},
       {"parts/TwoRoots.json", R"({"objects": [{"name": "X"}, {"name": "Y"}]})"},
-      {"parts/Dangling.json", R"({"objects": [{"name": "X", "components": [{"type": "Button", "targetGraphic": "Level/Logic"}]}]})"},
+      {"parts/Dangling.json",
+       R"({"objects": [{"name": "X", "components": [{"type": "Button", "targetGraphic": "Level/Logic"}]}]})"},
       {"parts/A.json", R"({"objects": [{"name": "A", "children": [{"include": "parts/B.json"}]}]})"},
       {"parts/B.json", R"({"objects": [{"name": "B", "children": [{"include": "parts/A.json"}]}]})"},
   };
@@ -227,43 +233,64 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneErrorTest,
     ::testing::Values(
         BadScene{"malformed", R"({"objects": [ {"name": "A" ]})", "malformed JSON"},
-        BadScene{"unknown_type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                 "object A/B: unknown component type \"Nope\""},
-        BadScene{"unknown_field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+        BadScene{
+            "unknown_type",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            "object A/B: unknown component type \"Nope\""},
+        BadScene{"unknown_field",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
                  "object A, component Recorder: unknown field \"lable\""},
-        BadScene{"wrong_kind", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
+        BadScene{"wrong_kind",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
                  "object A, component Recorder, field label: expected a text"},
-        BadScene{"dangling", R"({"objects": [{"name": "A", "components": [{"type": "Button", "targetGraphic": "A/Missing"}]}]})",
-                 "object A, component Button, field targetGraphic: no object at path \"A/Missing\""},
-        BadScene{"unknown_operation",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Pong"}]}]}]})",
-                 "object A, component Button, field onClick[0]: type Recorder has no operation \"Pong\""},
-        BadScene{"missing_component",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Ping"}]}]}]})",
-                 "object \"A\" has no Recorder component"},
-        BadScene{"bad_arg",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Say", "arg": 5}]}]}]})",
-                 "takes a string"},
+        BadScene{
+            "dangling",
+            R"({"objects": [{"name": "A", "components": [{"type": "Button", "targetGraphic": "A/Missing"}]}]})",
+            "object A, component Button, field targetGraphic: no object at path \"A/Missing\""},
+        BadScene{
+            "unknown_operation",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Pong"}]}]}]})",
+            "object A, component Button, field onClick[0]: type Recorder has no operation \"Pong\""},
+        BadScene{
+            "missing_component",
+            R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Ping"}]}]}]})",
+            "object \"A\" has no Recorder component"},
+        BadScene{
+            "bad_arg",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "A", "component": "Recorder", "call": "Say", "arg": 5}]}]}]})",
+            "takes a string"},
         BadScene{"no_name", R"({"objects": [{"components": []}]})", "has no \"name\""},
-        BadScene{"unknown_key", R"({"objects": [{"name": "A", "colour": 1}]})", "object A: unknown key \"colour\""},
-        BadScene{"include_missing", R"({"objects": [{"name": "L", "children": [{"include": "parts/Nope.json", "name": "P"}]}]})",
+        BadScene{"unknown_key", R"({"objects": [{"name": "A", "colour": 1}]})",
+                 "object A: unknown key \"colour\""},
+        BadScene{"include_missing",
+                 R"({"objects": [{"name": "L", "children": [{"include": "parts/Nope.json", "name": "P"}]}]})",
                  "object L/P: cannot include \"parts/Nope.json\""},
-        BadScene{"include_broken", R"({"objects": [{"name": "L", "children": [{"include": "parts/Broken.json"}]}]})",
+        BadScene{"include_broken",
+                 R"({"objects": [{"name": "L", "children": [{"include": "parts/Broken.json"}]}]})",
                  "Bad.json: object L: cannot include \"parts/Broken.json\": "},
-        BadScene{"include_bad_content", R"({"objects": [{"name": "L", "children": [{"include": "parts/BadType.json", "name": "P"}]}]})",
-                 "object L/P/Y: unknown component type \"Nope\" (in \"parts/BadType.json\" included at L/P)"},
+        BadScene{
+            "include_bad_content",
+            R"({"objects": [{"name": "L", "children": [{"include": "parts/BadType.json", "name": "P"}]}]})",
+            "object L/P/Y: unknown component type \"Nope\" (in \"parts/BadType.json\" included at L/P)"},
         BadScene{"include_cycle", R"({"objects": [{"include": "parts/A.json"}]})",
                  "object A/B: include cycle: parts/A.json -> parts/B.json -> parts/A.json"},
         BadScene{"include_two_roots", R"({"objects": [{"include": "parts/TwoRoots.json"}]})",
                  "an included file is {\"objects\": [one object with a \"name\"]}"},
-        BadScene{"include_outside", R"({"objects": [{"include": "../secret.json"}]})", "must be a path inside the assets folder"},
+        BadScene{"include_outside", R"({"objects": [{"include": "../secret.json"}]})",
+                 "must be a path inside the assets folder"},
         BadScene{"include_reference_leaves_the_file", R"({"objects": [{"include": "parts/Dangling.json"}]})",
-                 "object X, component Button, field targetGraphic: no object at path \"Level/Logic\" (in \"parts/Dangling.json\""},
-        BadScene{"override_names_nothing", R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Roof", "active": false}]}]})",
-                 "object Cart: an override names no object at \"Roof\""},
-        BadScene{"override_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Body", "name": "B"}]}]})",
-                 "object Cart/Body: unknown key \"name\""},
-        BadScene{"include_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "colour": 1}]})", "object Cart: unknown key \"colour\""},
+                 "object X, component Button, field targetGraphic: no object at path \"Level/Logic\" (in "
+                 "\"parts/Dangling.json\""},
+        BadScene{
+            "override_names_nothing",
+            R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Roof", "active": false}]}]})",
+            "object Cart: an override names no object at \"Roof\""},
+        BadScene{
+            "override_unknown_key",
+            R"({"objects": [{"include": "parts/Cart.json", "overrides": [{"path": "Body", "name": "B"}]}]})",
+            "object Cart/Body: unknown key \"name\""},
+        BadScene{"include_unknown_key", R"({"objects": [{"include": "parts/Cart.json", "colour": 1}]})",
+                 "object Cart: unknown key \"colour\""},
         // Refused after several roots were built: every one of them is freed, none twice.
         BadScene{"refused_after_four_roots",
                  R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D", "bogus": 1}]})",
@@ -274,8 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"name": "C", "children": [{"name": "C1", "components": [{"type": "Recorder"}]}]},
                                  {"name": "D", "components": [{"type": "Button", "targetGraphic": "E"}]}]})",
                  "object D, component Button, field targetGraphic: no object at path \"E\""},
-        BadScene{"nested_one_level_too_deep", NestedScene(257), "/L257: objects are nested deeper than 256 levels"},
-        BadScene{"nested_twenty_thousand_deep", NestedScene(20'000), "/L257: objects are nested deeper than 256 levels"},
+        BadScene{"nested_one_level_too_deep", NestedScene(257),
+                 "/L257: objects are nested deeper than 256 levels"},
+        BadScene{"nested_twenty_thousand_deep", NestedScene(20'000),
+                 "/L257: objects are nested deeper than 256 levels"},
         BadScene{"nested_too_deep_under_an_included_file", ChildUnderDeepInclude(),
                  "/L256/Extra: objects are nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.label); });

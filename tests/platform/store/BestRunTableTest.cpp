@@ -157,8 +157,8 @@ TEST(RunPathTest, BytesThatAreNotAPathAreRefused) {
   std::string good = StraightPath(3, 1.0f).Encode();
   std::string wrongInterval = good;
   wrongInterval[4] = wrongInterval[5] = wrongInterval[6] = wrongInterval[7] = 0;
-  for (const std::string& bytes : {std::string(), std::string("RUN1"), good.substr(0, good.size() - 1), good + "x",
-                                   "XUN1" + good.substr(4), wrongInterval})
+  for (const std::string& bytes : {std::string(), std::string("RUN1"), good.substr(0, good.size() - 1),
+                                   good + "x", "XUN1" + good.substr(4), wrongInterval})
     EXPECT_FALSE(RunPath::Decode(bytes)) << bytes.size();
   EXPECT_TRUE(RunPath::Decode(good));
 }

@@ -74,9 +74,12 @@ const BrokenCase kBrokenCases[] = {
        for (std::size_t i = 4096 * 2; i < bytes.size(); i += 4096) bytes.replace(i, 64, 64, '\x5a');
        WriteBytes(f, bytes);
      }},
-    {"someone else's database", [](const path& f) { RunSql(f, "CREATE TABLE scores (x); INSERT INTO scores VALUES (1)"); }},
+    {"someone else's database",
+     [](const path& f) { RunSql(f, "CREATE TABLE scores (x); INSERT INTO scores VALUES (1)"); }},
     {"our table name with another layout",
-     [](const path& f) { RunSql(f, "CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES ('Coins', 9)"); }},
+     [](const path& f) {
+       RunSql(f, "CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES ('Coins', 9)");
+     }},
     // What a newer SQLite may write: a schema format above 4, file format versions above 2.
     {"a schema format SQLite does not know", [](const path& f) { StoreWithHeaderByte(f, 47, 5); }},
     {"a read version SQLite does not know", [](const path& f) { StoreWithHeaderByte(f, 19, 3); }},
@@ -132,8 +135,9 @@ TEST(BrokenStoreFileTest, AnUnreadableSchemaFormatGoesAsideWithItsLogAndIndex) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Coins', 0, 10)", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Coins', 0, 10)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   ASSERT_TRUE(std::filesystem::exists(folder / "player.db-wal"));
   ASSERT_TRUE(std::filesystem::exists(folder / "player.db-shm"));

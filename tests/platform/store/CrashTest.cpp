@@ -90,7 +90,8 @@ TEST_P(StoreCrashTest, LosesNoReportedFrameAndLeavesASoundFile) {
       ASSERT_EQ(store->GetString("Counter.text"), std::to_string(counter));
       ASSERT_EQ(store->GetFloat("Counter.half", -1.0f), static_cast<float>(counter) * 0.5f);
       if (c.settings.blobBytes > 0) {
-        ASSERT_EQ(store->GetString("Counter.blob"), CrashBlob(counter, static_cast<std::size_t>(c.settings.blobBytes)));
+        ASSERT_EQ(store->GetString("Counter.blob"),
+                  CrashBlob(counter, static_cast<std::size_t>(c.settings.blobBytes)));
       }
     }
     floor = counter;
@@ -100,11 +101,12 @@ TEST_P(StoreCrashTest, LosesNoReportedFrameAndLeavesASoundFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, StoreCrashTest,
-    ::testing::Values(CrashCase{"CommitEachWrite", "each-write", {}, false},
-                      CrashCase{"CommitEachFrame", "each-frame", {}, true},
-                      CrashCase{"CommitEachFrameCheckpointingLargeValues", "each-frame", {false, 3, 4096}, true},
-                      CrashCase{"CommitEachFrameCheckpointingLargeValuesFullSync", "each-frame", {true, 3, 4096}, true},
-                      CrashCase{"CommitEachWriteCheckpointingLargeValuesFullSync", "each-write", {true, 2, 3000}, false}),
+    ::testing::Values(
+        CrashCase{"CommitEachWrite", "each-write", {}, false},
+        CrashCase{"CommitEachFrame", "each-frame", {}, true},
+        CrashCase{"CommitEachFrameCheckpointingLargeValues", "each-frame", {false, 3, 4096}, true},
+        CrashCase{"CommitEachFrameCheckpointingLargeValuesFullSync", "each-frame", {true, 3, 4096}, true},
+        CrashCase{"CommitEachWriteCheckpointingLargeValuesFullSync", "each-write", {true, 2, 3000}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,7 +16,8 @@
 int main(int argc, char** argv) {
   if (argc < 5 || argc > 8) return 2;
   engine::StoreOptions options;
-  options.commit = std::string(argv[2]) == "each-frame" ? engine::CommitMode::EachFrame : engine::CommitMode::EachWrite;
+  options.commit =
+      std::string(argv[2]) == "each-frame" ? engine::CommitMode::EachFrame : engine::CommitMode::EachWrite;
   const std::string key = argv[3];
   const long frames = std::strtol(argv[4], nullptr, 10);
   if (argc > 5 && std::string(argv[5]) == "full") options.synchronous = engine::Synchronous::Full;
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     store->SetInt(key, counter);
     store->SetString(key + ".text", std::to_string(counter));
     store->SetFloat(key + ".half", static_cast<float>(counter) * 0.5f);
-    if (blobBytes > 0) store->SetString(key + ".blob", CrashBlob(counter, static_cast<std::size_t>(blobBytes)));
+    if (blobBytes > 0)
+      store->SetString(key + ".blob", CrashBlob(counter, static_cast<std::size_t>(blobBytes)));
     store->EndFrame();
     if (checkpointEvery > 0 && counter % checkpointEvery == 0) store->Flush();
     if (write(STDOUT_FILENO, &counter, sizeof counter) != sizeof counter) return 4;

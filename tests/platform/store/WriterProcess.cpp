@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-WriterProcess::WriterProcess(const std::filesystem::path& file, const std::string& mode, const std::string& key,
-                             long frames, const WriterSettings& settings) {
+WriterProcess::WriterProcess(const std::filesystem::path& file, const std::string& mode,
+                             const std::string& key, long frames, const WriterSettings& settings) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string frameText = std::to_string(frames);

@@ -16,8 +16,8 @@ struct WriterSettings {
 // A running store_crash_writer whose reports arrive through a pipe.
 class WriterProcess {
  public:
-  WriterProcess(const std::filesystem::path& file, const std::string& mode, const std::string& key, long frames,
-                const WriterSettings& settings = {});
+  WriterProcess(const std::filesystem::path& file, const std::string& mode, const std::string& key,
+                long frames, const WriterSettings& settings = {});
   ~WriterProcess();
   WriterProcess(const WriterProcess&) = delete;
   WriterProcess& operator=(const WriterProcess&) = delete;

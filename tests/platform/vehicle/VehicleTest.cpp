@@ -261,7 +261,8 @@ std::uint64_t ScriptedDriveHash() {
   std::uint64_t hash = 1469598103934665603ull;
   for (int frame = 0; frame < 30 * 60; ++frame) {
     float t = frame / 60.0f;
-    v->SetCommand({t < 20 ? 1.0f : 0.0f, t >= 20 && t < 24 ? 1.0f : 0.0f, std::sin(t * 0.7f), t > 12 && t < 13});
+    v->SetCommand(
+        {t < 20 ? 1.0f : 0.0f, t >= 20 && t < 24 ? 1.0f : 0.0f, std::sin(t * 0.7f), t > 12 && t < 13});
     engine.RunFrames(1);
     Vector3 p = car->transform().position();
     unsigned char bytes[sizeof p];

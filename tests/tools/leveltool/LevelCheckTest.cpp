@@ -23,9 +23,7 @@ std::string Joined(const std::vector<std::string>& problems) {
   return all;
 }
 
-TEST(LevelCheck, TheSmallLevelPasses) {
-  EXPECT_EQ(Joined(Check(SmallLevel())), "");
-}
+TEST(LevelCheck, TheSmallLevelPasses) { EXPECT_EQ(Joined(Check(SmallLevel())), ""); }
 
 TEST(LevelCheck, RefusesWhatWouldMakeTheLevelUnplayable) {
   struct Case {
@@ -34,24 +32,52 @@ TEST(LevelCheck, RefusesWhatWouldMakeTheLevelUnplayable) {
     const char* reason;
   };
   const Case cases[] = {
-      {"checkpoint off the route", [](json& j) { j["checkpoints"][1] = {{"position", {40, 170}}}; },
+      {"checkpoint off the route",
+       [](json& j) {
+         j["checkpoints"][1] = {{"position", {40, 170}}};
+       },
        "checkpoint 2 is"},
       {"checkpoint beside the road", [](json& j) { j["checkpoints"][0]["offset"] = 8; }, "off the road"},
-      {"spawn in the air", [](json& j) { j["spawn"] = {{"at", 5}, {"y", 40}}; }, "above the ground"},
-      {"spawn under ground", [](json& j) { j["spawn"] = {{"at", 5}, {"y", 2}}; }, "under the ground"},
-      {"spawn facing backwards", [](json& j) { j["spawn"] = {{"at", 5}, {"heading", 250}}; },
+      {"spawn in the air",
+       [](json& j) {
+         j["spawn"] = {{"at", 5}, {"y", 40}};
+       },
+       "above the ground"},
+      {"spawn under ground",
+       [](json& j) {
+         j["spawn"] = {{"at", 5}, {"y", 2}};
+       },
+       "under the ground"},
+      {"spawn facing backwards",
+       [](json& j) {
+         j["spawn"] = {{"at", 5}, {"heading", 250}};
+       },
        "degrees away from the route's direction"},
-      {"spawn off the road", [](json& j) { j["spawn"] = {{"position", {30, 120}}}; }, "the spawn is"},
+      {"spawn off the road",
+       [](json& j) {
+         j["spawn"] = {{"position", {30, 120}}};
+       },
+       "the spawn is"},
       {"checkpoints out of order",
-       [](json& j) { j["checkpoints"] = json::array({{{"at", 140}}, {{"at", 60}}}); },
+       [](json& j) {
+         j["checkpoints"] = json::array({{{"at", 140}}, {{"at", 60}}});
+       },
        "checkpoint 2 (at 60 m) is not after checkpoint 1"},
-      {"finish before the last checkpoint", [](json& j) { j["finish"] = {{"at", 100}}; },
+      {"finish before the last checkpoint",
+       [](json& j) {
+         j["finish"] = {{"at", 100}};
+       },
        "the finish (at 100 m) is not after the last checkpoint"},
       {"failure zone on the road",
-       [](json& j) { j["failureZones"] = json::array({{{"center", {100, 12, 50}}, {"size", {10, 4, 10}}}}); },
+       [](json& j) {
+         j["failureZones"] = json::array({{{"center", {100, 12, 50}}, {"size", {10, 4, 10}}}});
+       },
        "failure zone 1 covers the road"},
       {"road off the map", [](json& j) { j["route"][0]["x"] = 2; }, "the road runs off the map"},
-      {"pickup before a checkpoint", [](json& j) { j["pickups"] = json::array({{{"at", 55}}}); },
+      {"pickup before a checkpoint",
+       [](json& j) {
+         j["pickups"] = json::array({{{"at", 55}}});
+       },
        "pickup 1 is 5 m before checkpoint 1"},
       {"pickup in a removal zone",
        [](json& j) {
@@ -59,7 +85,10 @@ TEST(LevelCheck, RefusesWhatWouldMakeTheLevelUnplayable) {
          j["removalZones"] = json::array({{{"center", {0, 0, 0}}, {"size", {400, 100, 400}}}});
        },
        "pickup 1 starts inside removal zone 1"},
-      {"prop on the road", [](json& j) { j["props"] = json::array({{{"kind", "rock"}, {"position", {100, 50}}}}); },
+      {"prop on the road",
+       [](json& j) {
+         j["props"] = json::array({{{"kind", "rock"}, {"position", {100, 50}}}});
+       },
        "prop 1 (rock) stands on the road"},
   };
   for (const Case& c : cases) {
@@ -73,11 +102,12 @@ TEST(LevelCheck, RefusesWhatWouldMakeTheLevelUnplayable) {
 TEST(LevelCheck, FailureZonesOffTheRoadAndBelowItPass) {
   json level = SmallLevel();
   level["failureZones"] = json::array({
-      {{"center", {180, 5, 20}}, {"size", {20, 6, 20}}},      // a pit well away from the road
-      {{"center", {100, -2, 50}}, {"size", {30, 3, 30}}},     // under the road, far below its surface
+      {{"center", {180, 5, 20}}, {"size", {20, 6, 20}}},   // a pit well away from the road
+      {{"center", {100, -2, 50}}, {"size", {30, 3, 30}}},  // under the road, far below its surface
   });
-  level["features"] = json::array({{{"type", "cliff"}, {"from", 150}, {"to", 190}, {"side", "left"}, {"depth", 12}},
-                                   {{"type", "water"}, {"at", 215}, {"length", 12}, {"span", 40}}});
+  level["features"] =
+      json::array({{{"type", "cliff"}, {"from", 150}, {"to", 190}, {"side", "left"}, {"depth", 12}},
+                   {{"type", "water"}, {"at", 215}, {"length", 12}, {"span", 40}}});
   EXPECT_EQ(Joined(Check(level)), "");
 }
 

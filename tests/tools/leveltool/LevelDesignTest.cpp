@@ -32,16 +32,31 @@ TEST(LevelDesign, RefusesMalformedDesignsNamingTheFileAndTheReason) {
       {"not JSON", nullptr, "not valid JSON"},
       {"unknown theme", [](json& j) { j["theme"] = "moon"; }, "theme must be one of desert, forest"},
       {"unknown key", [](json& j) { j["gravity"] = 3; }, "unknown key \"gravity\""},
-      {"one control point", [](json& j) { j["route"] = json::array({j["route"][0]}); }, "at least 2 control points"},
+      {"one control point", [](json& j) { j["route"] = json::array({j["route"][0]}); },
+       "at least 2 control points"},
       {"point off the map", [](json& j) { j["route"][1]["x"] = 500; }, "route[1].x is 500, outside 0 to 200"},
       {"road above the height range", [](json& j) { j["route"][2]["y"] = 90; }, "route[2].y is 90"},
-      {"checkpoint with both forms", [](json& j) { j["checkpoints"][0]["position"] = {1, 2}; },
+      {"checkpoint with both forms",
+       [](json& j) {
+         j["checkpoints"][0]["position"] = {1, 2};
+       },
        "checkpoints[0] needs exactly one of"},
-      {"unknown feature", [](json& j) { j["features"] = json::array({{{"type", "loop"}}}); }, "is not one of bank"},
-      {"backward stretch", [](json& j) { j["features"] = json::array({{{"type", "bank"}, {"from", 50}, {"to", 20}, {"angle", 5}}}); },
+      {"unknown feature",
+       [](json& j) {
+         j["features"] = json::array({{{"type", "loop"}}});
+       },
+       "is not one of bank"},
+      {"backward stretch",
+       [](json& j) {
+         j["features"] = json::array({{{"type", "bank"}, {"from", 50}, {"to", 20}, {"angle", 5}}});
+       },
        "must end after it starts"},
       {"missing time limit", [](json& j) { j.erase("timeLimit"); }, "needs \"timeLimit\""},
-      {"cliff side", [](json& j) { j["features"] = json::array({{{"type", "cliff"}, {"from", 10}, {"to", 40}, {"depth", 9}, {"side", "up"}}}); },
+      {"cliff side",
+       [](json& j) {
+         j["features"] =
+             json::array({{{"type", "cliff"}, {"from", 10}, {"to", 40}, {"depth", 9}, {"side", "up"}}});
+       },
        "side must be \"left\" or \"right\""},
   };
   for (const Case& c : cases) {

@@ -62,12 +62,13 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
   DesignResult read = ReadLevelDesign(kSource / "content" / "levels" / (id + ".json"));
   ASSERT_TRUE(read.design) << read.error;
   auto level = BuildLevel(std::move(*read.design));
-  for (const std::string& p : CheckLevel(level->design, level->route, level->terrain, level->layout)) ADD_FAILURE() << p;
+  for (const std::string& p : CheckLevel(level->design, level->route, level->terrain, level->layout))
+    ADD_FAILURE() << p;
 
   const LevelAssetPaths paths = AssetPathsFor(id);
-  const auto heightmap = engine::Heightmap::Load(kAssets / paths.heightmap,
-                                                 {level->design.terrain.sizeX, level->design.terrain.sizeZ,
-                                                  level->design.terrain.heightScale});
+  const auto heightmap = engine::Heightmap::Load(
+      kAssets / paths.heightmap,
+      {level->design.terrain.sizeX, level->design.terrain.sizeZ, level->design.terrain.heightScale});
   ASSERT_TRUE(heightmap) << paths.heightmap;
   const std::vector<std::uint16_t> expected = level->terrain.Quantized();
   bool same = heightmap->width() == level->terrain.Width() && heightmap->height() == level->terrain.Height();

@@ -52,7 +52,8 @@ TEST(LeveltoolCommand, BuildWritesTheHeightmapAsSixteenBitGrey) {
   const std::vector<std::uint16_t> expected = level->terrain.Quantized();
   for (int row = 0; row < 129; ++row)
     for (int col = 0; col < 129; ++col)
-      ASSERT_EQ(heightmap->SampleAt(col, row), expected[static_cast<std::size_t>(row) * 129 + col]) << col << ", " << row;
+      ASSERT_EQ(heightmap->SampleAt(col, row), expected[static_cast<std::size_t>(row) * 129 + col])
+          << col << ", " << row;
   // The game reads the same heights the checks saw.
   EXPECT_NEAR(heightmap->HeightAt(77.7f, 41.3f), level->terrain.HeightAt(77.7f, 41.3f), 1e-3);
 }

@@ -29,7 +29,8 @@ TEST(VehicleFiles, TenVehiclesDriveAndEachHandlesItsOwnWay) {
   auto apart = [](float a, float b, float share) { return std::fabs(a - b) > share * std::max(a, b); };
   for (std::size_t i = 0; i < all.size(); ++i)
     for (std::size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_TRUE(apart(all[i].topSpeed, all[j].topSpeed, 0.01f) && apart(all[i].toSixty, all[j].toSixty, 0.01f))
+      EXPECT_TRUE(apart(all[i].topSpeed, all[j].topSpeed, 0.01f) &&
+                  apart(all[i].toSixty, all[j].toSixty, 0.01f))
           << all[i].name << " and " << all[j].name << " drive alike";
   auto spread = [&](float Handling::*field) {
     float low = 1e9f, high = 0;
