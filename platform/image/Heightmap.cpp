@@ -1,7 +1,5 @@
 #include "platform/image/Heightmap.h"
 
-#include <spng.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,24 +9,12 @@
 
 #include "platform/image/PngDecoder.h"
 #include "platform/image/PngEncoder.h"
+#include "platform/image/SpngHandles.h"
 
 namespace engine {
 namespace {
 
-struct ContextDeleter {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using SpngContext = std::unique_ptr<spng_ctx, ContextDeleter>;
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-template <class T>
-T Fail(std::string* error, std::string reason, T failed) {
-  if (error) *error = std::move(reason);
-  return failed;
-}
+using spng::Fail;
 
 bool PositiveFinite(float v) { return std::isfinite(v) && v > 0; }
 
@@ -36,7 +22,7 @@ bool PositiveFinite(float v) { return std::isfinite(v) && v > 0; }
 std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint8_t> bytes, int& width,
                                                        int& height, std::string* error) {
   using Out = std::optional<std::vector<std::uint16_t>>;
-  SpngContext ctx(spng_ctx_new(0));
+  spng::Context ctx(spng_ctx_new(0));
   if (!ctx) return Fail<Out>(error, "the PNG decoder could not start", {});
   const PngLimits limits;
   spng_set_image_limits(ctx.get(), limits.maxSide, limits.maxSide);
@@ -204,7 +190,7 @@ std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int heigh
     raw[i * 2] = std::uint8_t(samples[i] >> 8);
     raw[i * 2 + 1] = std::uint8_t(samples[i] & 0xFF);
   }
-  SpngContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+  spng::Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) return Fail<Out>(error, "the PNG encoder could not start", {});
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
@@ -216,7 +202,7 @@ std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int heigh
   if (rc == 0) rc = spng_encode_image(ctx.get(), raw.data(), raw.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE);
   if (rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
   std::size_t length = 0;
-  std::unique_ptr<void, FreeDeleter> buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
+  spng::Buffer buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
   if (!buffer || rc != 0)
     return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());

@@ -1,17 +1,12 @@
 #include "platform/image/PngDecoder.h"
 
-#include <spng.h>
-
 #include <cstring>
 #include <memory>
 
+#include "platform/image/SpngHandles.h"
+
 namespace engine {
 namespace {
-
-struct ContextDeleter {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using DecodeContext = std::unique_ptr<spng_ctx, ContextDeleter>;
 
 // Chunks other than the image data are small in a real image; these caps stop a hostile
 // file from making libspng buffer megabytes of text or metadata.
@@ -36,7 +31,7 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
 std::optional<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string* error,
                                  const PngLimits& limits) {
   if (bytes.empty()) return Fail(error, "not a decodable PNG (no bytes)");
-  DecodeContext ctx(spng_ctx_new(0));
+  spng::Context ctx(spng_ctx_new(0));
   if (!ctx) return Fail(error, "the PNG decoder could not start");
   spng_set_image_limits(ctx.get(), limits.maxSide, limits.maxSide);
   spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);

@@ -1,30 +1,17 @@
 #include "platform/image/PngEncoder.h"
 
-#include <spng.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "platform/image/SpngHandles.h"
+
 namespace engine {
 namespace {
 
-struct ContextDeleter {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using EncodeContext = std::unique_ptr<spng_ctx, ContextDeleter>;
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-template <class T>
-T Fail(std::string* error, std::string reason, T failed) {
-  if (error) *error = std::move(reason);
-  return failed;
-}
+using spng::Fail;
 
 }  // namespace
 
@@ -45,7 +32,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
     return Fail<Out>(error,
                      "compression level must be 0 to 9, got " + std::to_string(options.compressionLevel), {});
 
-  EncodeContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+  spng::Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) return Fail<Out>(error, "the PNG encoder could not start", {});
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
   spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
@@ -61,7 +48,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
   if (rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
 
   std::size_t length = 0;
-  std::unique_ptr<void, FreeDeleter> buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
+  spng::Buffer buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
   if (!buffer || rc != 0)
     return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());

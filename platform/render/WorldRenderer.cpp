@@ -429,7 +429,7 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
     if (a.renderer->unlit != b.renderer->unlit) return a.renderer->unlit < b.renderer->unlit;
     return a.distance < b.distance;
   });
-  for (const Item& item : opaque) {
+  const auto draw = [this](const Item& item) {
     MeshRenderer& r = *item.renderer;
     SetModel(WorldMatrix(r.transform()));
     SetMaterial(r.color, item.texture, r.vertexColors, r.unlit);
@@ -437,7 +437,8 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
     ++stats_.drawCalls;
     ++stats_.objectsDrawn;
     stats_.triangles += item.mesh->indexCount() / 3;
-  }
+  };
+  for (const Item& item : opaque) draw(item);
 
   // The ground after the props (they hide much of it), then the sky where nothing is.
   DrawTerrains(scan, view);
@@ -451,14 +452,7 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
     glDepthMask(GL_FALSE);
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    for (const Item& item : transparent) {
-      MeshRenderer& r = *item.renderer;
-      SetModel(WorldMatrix(r.transform()));
-      SetMaterial(r.color, item.texture, r.vertexColors, r.unlit);
-      item.mesh->Draw();
-      ++stats_.drawCalls;
-      ++stats_.objectsDrawn;
-    }
+    for (const Item& item : transparent) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

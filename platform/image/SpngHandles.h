@@ -1,0 +1,31 @@
+#pragma once
+// libspng ownership and error helpers shared by this folder's decoders and encoders.
+// Internal to platform/image: it includes libspng's header.
+#include <spng.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace engine::spng {
+
+struct ContextDeleter {
+  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
+
+// A buffer libspng allocated with malloc (the encoder's output).
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<void, FreeDeleter>;
+
+// Stores `reason` in `error` (when asked for) and returns `failed`.
+template <class T>
+T Fail(std::string* error, std::string reason, T failed) {
+  if (error) *error = std::move(reason);
+  return failed;
+}
+
+}  // namespace engine::spng
