@@ -34,10 +34,14 @@ AdsView::AdsView(engine::ads::SimulatedAdsSdk& sdk) : sdk_(sdk), secondNetwork_(
 AdsView::~AdsView() {
   engine::Overlays::Remove(bannerOverlay_);
   engine::Overlays::Remove(fullScreenOverlay_);
-  if (blocking_) engine::UiInput::SetBlocked(false);
+  if (blocking_) {
+    engine::UiInput::SetBlocked(false);
+    if (engine_) engine_->HoldGameTime(false);
+  }
 }
 
 void AdsView::AttachTo(engine::Engine& engine) {
+  engine_ = &engine;
   // After the ads SDK's slot, before the UI's: the UI is blocked while an advert is up, so a
   // click on the advert's close control never reaches the game beneath it.
   engine.AddHook(engine::Engine::Phase::FrameStart, [this] {
@@ -53,11 +57,15 @@ void AdsView::FollowScreen() {
     screenUnitsWide_ = unitsWide;
     sdk_.SetScreenSize(unitsWide, kScreenUnitsHigh);
   }
-  // Changed only on the edges, so that other code may block the UI for its own pages.
+  // Changed only on the edges, so that other code may block the UI for its own pages. On a
+  // phone the advert's own screen covers the game, which stands still beneath it and loses its
+  // touches: the countdown must not run while the player watches an advert.
   const bool up = AdOnScreen().has_value();
   if (up != blocking_) {
     blocking_ = up;
     engine::UiInput::SetBlocked(up);
+    if (engine_) engine_->HoldGameTime(up);
+    if (up) engine::Input::ReleaseAll();
   }
 }
 

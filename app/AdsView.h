@@ -17,8 +17,8 @@ struct SimulatedFullScreenAd;
 
 // Draws the simulated SDK's adverts over the game: banner views at their size and place, and
 // the full-screen advert that is up (the SDK's, or the second network's) as a "Test Ad" card.
-// While a full-screen advert is up the UI beneath gets no presses, and a click on the card's
-// close control closes the advert.
+// While a full-screen advert is up the game beneath stands still (its game time is held) and
+// gets no presses, and a click on the card's close control closes the advert.
 class AdsView {
  public:
   // The SDK's screen is a landscape phone this many units tall; its width follows the window.
@@ -45,6 +45,7 @@ class AdsView {
   void DrawFullScreen(engine::OverlayPainter& painter);
 
   engine::ads::SimulatedAdsSdk& sdk_;
+  engine::Engine* engine_ = nullptr;
   std::shared_ptr<engine::ads::SimulatedSecondNetwork> secondNetwork_;
   engine::Overlays::Id bannerOverlay_ = 0, fullScreenOverlay_ = 0;
   int screenUnitsWide_ = 0;

@@ -540,7 +540,9 @@ double Engine::interpolation() const { return std::clamp(fixedAccumulator_ / fix
 void Engine::Step() {
   double now = clock_->BeginFrame();
   double realDelta = std::max(0.0, now - time_.realTime);
-  double gameDelta = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  double gameDelta = gameTimeHeld_ ? 0.0
+                                   : std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) *
+                                         time_.timeScale;
   time_.realTime = now;
   time_.unscaledDeltaTime = static_cast<float>(realDelta);
   time_.deltaTime = static_cast<float>(gameDelta);

@@ -102,6 +102,11 @@ class Engine {
   void SetApplicationPaused(bool paused);
   void SetApplicationFocus(bool focused);
   bool applicationPaused() const { return paused_; }
+  // While held, game time stands still (deltaTime 0, no fixed steps, no delayed calls fall due)
+  // and real time goes on: what a phone's game sees while another screen, such as a full-screen
+  // advert, covers it. Takes effect from the next frame; the time scale is left as it is.
+  void HoldGameTime(bool held) { gameTimeHeld_ = held; }
+  bool gameTimeHeld() const { return gameTimeHeld_; }
 
   // Subsystems, by slot and name: setting a name again replaces that subsystem.
   void SetSubsystem(FrameSlot slot, std::string name, Subsystem subsystem);
@@ -230,6 +235,7 @@ class Engine {
   std::vector<Hook> hooks_;
   HookId nextHookId_ = 0;
   bool paused_ = false;
+  bool gameTimeHeld_ = false;
 };
 
 template <class T>

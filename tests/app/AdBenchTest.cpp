@@ -151,7 +151,7 @@ TEST_F(AdBenchRunTest, ShowRewardedAtStartSaysWhyNothingShowsAndAVideoIsReadyWit
 }
 
 // The second network's advert, which a show policy can fall back on, is drawn as a card too:
-// the bench beneath takes no presses until its close control is clicked.
+// the bench beneath stands still and takes no presses until its close control is clicked.
 TEST_F(AdBenchRunTest, TheSecondNetworksAdvertCoversTheBenchUntilClosed) {
   auto network = session->ads().sdk().SecondNetwork();
   for (int i = 0; i < 60 * 20 && !network->IsReady(); ++i) eng->Step();
@@ -159,6 +159,9 @@ TEST_F(AdBenchRunTest, TheSecondNetworksAdvertCoversTheBenchUntilClosed) {
   network->Show();
   eng->Step();
   EXPECT_TRUE(engine::UiInput::blocked());
+  const double gameTimeUnderTheAdvert = eng->time().gameTime;
+  eng->RunFrames(60);
+  EXPECT_EQ(eng->time().gameTime, gameTimeUnderTheAdvert);
 
   const AdCardLayout card = LayoutAdCard(1280, 720);
   const float x = card.close.x + card.close.width / 2, y = card.close.y + card.close.height / 2;
@@ -168,6 +171,8 @@ TEST_F(AdBenchRunTest, TheSecondNetworksAdvertCoversTheBenchUntilClosed) {
   eng->Step();
   EXPECT_FALSE(network->IsShowing());
   EXPECT_FALSE(engine::UiInput::blocked());
+  eng->RunFrames(2);
+  EXPECT_GT(eng->time().gameTime, gameTimeUnderTheAdvert);
 }
 
 }  // namespace

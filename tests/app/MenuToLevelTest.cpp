@@ -136,7 +136,8 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   Press("Canvas/LevelCompletePanel/Card/NextButton");
   ASSERT_TRUE(StepUntil([&] { return MenuManager::instance && Shown("Canvas/MainMenu"); }, 5));
   const double menuShown = engine::Time::time();
-  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelMap"); }, 5));
+  // The menu's advert may cover it first; the game stands still beneath it.
+  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelMap"); }, 20));
   EXPECT_NEAR(engine::Time::time() - menuShown, 0.5, 0.05);
   session_->engine().Step();
   EXPECT_TRUE(Find("Canvas/LevelMap/Level2")->GetComponent<engine::Button>()->interactable);

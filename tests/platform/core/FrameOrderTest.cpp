@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
@@ -176,6 +178,29 @@ TEST_F(FrameOrderTest, FixedStepsFollowGameTimeThroughAnAccumulator) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), static_cast<float>(std::min(c.frameSeconds, 1.0 / 3.0) * c.timeScale))
         << c.what << ": the frame's delta is back after the fixed steps";
   }
+}
+
+// Held game time (a full-screen advert over the game) stands still for everything that runs on
+// it, fixed steps and delayed calls included, while frames and real time go on.
+TEST_F(FrameOrderTest, HeldGameTimeStandsStillWhileFramesAndRealTimeGoOn) {
+  Engine engine(std::make_unique<FixedStepClock>(1.0 / 60.0));
+  GameObject::Create("Recorder")->AddComponent<FrameRecorder>();
+  int steps = 0;
+  engine.SetSubsystem(FrameSlot::Physics, "physics", {.run = [&] { ++steps; }});
+  engine.HoldGameTime(true);
+  engine.RunFrames(30);
+  EXPECT_EQ(engine.time().gameTime, 0.0);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_EQ(steps, 0);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 0.5, 1e-9);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Update"), 30);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "delayed call"), 0);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "holding leaves the time scale alone";
+
+  engine.HoldGameTime(false);
+  engine.RunFrames(1);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "delayed call"), 1);
 }
 
 TEST_F(FrameOrderTest, TheFixedStepCanBeChangedAndRefusesNonsense) {
