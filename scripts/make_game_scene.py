@@ -158,9 +158,9 @@ def button(name, caption, anchor, position, size, on_click, colour="#2F6FB0", fo
 
 def mode_button(name, caption, position, operation):
     """A control-mode button: child 0 is its selected look, child 1 its not-selected look."""
-    size = (150, 64)
+    size = (130, 60)
     return {"name": name,
-            "components": [rect((0.5, 0), (0.5, 0), size, position), {"type": "Image", "color": "#00000000"},
+            "components": [rect((0, 1), (0, 1), size, position), {"type": "Image", "color": "#00000000"},
                            {"type": "Button", "onClick": [call(operation)]}],
             "children": [
                 {"name": "Selected", "active": False,
@@ -188,8 +188,9 @@ def drive_button(action):
 
 def hud():
     """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
-    (pause, horn, pedals, the steering controls); the mode buttons sit bottom centre, clear of
-    the thumbs."""
+    (pause, horn, pedals, the steering controls). The mode buttons, pressed now and then, sit in a
+    row under pause and sound: the bottom centre between the thumbs is where the banner advert goes,
+    and the pedals stay clear of it on screens of 16:9 and wider."""
     return {"name": "GamePlayPanel", "active": True, "components": [full_screen(), {"type": "TiltSteering"}],
             "children": [
         pill("TimerBack", (0.5, 1), (250, 86), (0, -58)),
@@ -203,16 +204,16 @@ def hud():
         {"name": "Coins", "components": [rect((1, 1), (1, 1), (170, 86), (-110, -58)),
                                          text("0", 48, alignment="MiddleLeft")]},
         button("PauseButton", "II", (0, 1), (70, -58), (96, 86), [call("Pause")], colour="#101820B4", font_size=44),
-        mode_button("SteeringButton", "Wheel", (-170, 48), "Steering"),
-        mode_button("ArrowButton", "Arrows", (0, 48), "Arrows"),
-        mode_button("TiltButton", "Tilt", (170, 48), "TiltA"),
+        mode_button("SteeringButton", "Wheel", (87, -148), "Steering"),
+        mode_button("ArrowButton", "Arrows", (227, -148), "Arrows"),
+        mode_button("TiltButton", "Tilt", (367, -148), "TiltA"),
         button("HornButton", "Horn", (1, 0.5), (-110, 40), (150, 100), [call("Horn")], colour="#8A3B2AD0",
                font_size=32),
         pad("Steer", "Wheel", (0, 0), (280, 280), (190, 190), {"type": "SteeringWheel"}, active=False),
         pad("Left", "<", (0, 0), (160, 160), (120, 130), drive_button("Left")),
         pad("Right", ">", (0, 0), (160, 160), (310, 130), drive_button("Right")),
-        pad("Brake", "Brake", (1, 0), (140, 190), (-320, 125), drive_button("Brake")),
-        pad("Gas", "Gas", (1, 0), (140, 230), (-140, 145), drive_button("Gas")),
+        pad("Brake", "Brake", (1, 0), (140, 190), (-285, 125), drive_button("Brake")),
+        pad("Gas", "Gas", (1, 0), (140, 230), (-130, 145), drive_button("Gas")),
     ]}
 
 
