@@ -1,11 +1,9 @@
 #include "gameplay/BestRunRecorder.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "gameplay/GameManager.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
+#include "menu/RunTimeText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,7 +13,6 @@
 
 namespace {
 
-constexpr std::string_view kGhostKey = "Ghost";  // 0 turns the ghost off; absent or any other value, on
 constexpr const char* kTimeLine = "Card/TimeTaken";
 
 void CollectMeshes(engine::GameObject& object, std::vector<engine::MeshRenderer*>& out) {
@@ -33,13 +30,6 @@ engine::GameObject* SelectedVehicle() {
 
 void BestRunRecorder::Describe(engine::TypeBuilder<BestRunRecorder>&) {}
 
-std::string BestRunRecorder::FormatTime(float seconds) {
-  const long tenths = std::lround(std::max(0.0f, seconds) * 10.0f);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02ld:%02ld.%ld", tenths / 600, (tenths / 10) % 60, tenths % 10);
-  return text;
-}
-
 void BestRunRecorder::Start() {
   level_ = Prefs::GetInt(PrefsKeys::Level, 1);
   vehicleNumber_ = Prefs::GetInt(PrefsKeys::Vehicles, 1);
@@ -51,7 +41,7 @@ void BestRunRecorder::Start() {
   last_ = {vehicle->transform().position(), vehicle->transform().rotation()};
   lastSeconds_ = 0;
   recorded_.samples.push_back(*last_);
-  if (previous_ && Prefs::GetInt(kGhostKey, 1) != 0) MakeGhost(*vehicle);
+  if (previous_ && Prefs::GetInt(PrefsKeys::Ghost, 1) != 0) MakeGhost(*vehicle);
 }
 
 void BestRunRecorder::Update() {
@@ -66,8 +56,18 @@ void BestRunRecorder::Update() {
     Finish(vehicle, seconds);
     return;
   }
+  NoteCheckpoints(seconds);
   if (vehicle) Sample(*vehicle, seconds);
   MoveGhost(seconds);
+}
+
+// A checkpoint counts as passed in the frame its trigger moved the count on. The last one ends
+// the level without moving it: the run's time is that one's.
+void BestRunRecorder::NoteCheckpoints(float seconds) {
+  GameManager* controller = GameManager::instance.Get();
+  if (!controller) return;
+  while (static_cast<int>(checkpointTimes_.size()) < controller->cp_count)
+    checkpointTimes_.push_back(seconds);
 }
 
 // Frames rarely fall on a sample's time: each sample is the pose interpolated between the
@@ -135,7 +135,7 @@ void BestRunRecorder::Finish(engine::GameObject* vehicle, float seconds) {
   finished_ = true;
   time_ = seconds;
   if (vehicle) Sample(*vehicle, seconds);
-  newBest_ = engine::PlayerBestRuns().Offer(level_, vehicleNumber_, {seconds, recorded_});
+  newBest_ = engine::PlayerBestRuns().Offer(level_, vehicleNumber_, {seconds, recorded_, checkpointTimes_});
   if (engine::GameObject* ghost = ghost_.Get()) ghost->SetActive(false);
 }
 
@@ -153,6 +153,6 @@ void BestRunRecorder::AnnotatePanel() {
   if (text->text.rfind("Time:", 0) != 0) return;
   const float best = newBest_ || !previous_ ? time_ : previous_->time;
   text->text =
-      "Time: " + FormatTime(time_) + "   Best: " + FormatTime(best) + (newBest_ ? "   New best!" : "");
+      "Time: " + RunTimeText(time_) + "   Best: " + RunTimeText(best) + (newBest_ ? "   New best!" : "");
   annotated_ = true;
 }

@@ -7,7 +7,8 @@
 #include "platform/store/RunPath.h"
 
 // Keeps the best run of each level and vehicle. From the level's start it samples the selected
-// vehicle's pose a few times a second; when the level-complete panel shows, it offers the run to
+// vehicle's pose a few times a second and notes when each checkpoint is passed (the controller's
+// cp_count going up); when the level-complete panel shows, it offers the run to
 // the player's best runs (kept only when faster) and adds the best time, and "New best!" when it
 // is one, to the panel's time line. While a best run exists and the "Ghost" setting is not 0, a
 // translucent copy of the vehicle's meshes (no colliders, no shadows) drives that run alongside.
@@ -20,15 +21,17 @@ class BestRunRecorder : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // "mm:ss.t", as the panel shows best times.
-  static std::string FormatTime(float seconds);
-
   bool newBest() const { return newBest_; }
   engine::GameObject* ghost() const { return ghost_.Get(); }
   const engine::RunPath& recorded() const { return recorded_; }
+  // Seconds into this run at which each checkpoint so far was passed.
+  const std::vector<float>& checkpointTimes() const { return checkpointTimes_; }
+  // The best run of this level and vehicle as it was when this run started.
+  const engine::BestRun* previousBest() const { return previous_ ? &*previous_ : nullptr; }
 
  private:
   void Sample(engine::GameObject& vehicle, float seconds);
+  void NoteCheckpoints(float seconds);
   void MakeGhost(engine::GameObject& vehicle);
   void MoveGhost(float seconds);
   void Finish(engine::GameObject* vehicle, float seconds);
@@ -38,6 +41,7 @@ class BestRunRecorder : public engine::Component {
   int vehicleNumber_ = 0;
   double startedAt_ = 0;
   engine::RunPath recorded_;
+  std::vector<float> checkpointTimes_;
   std::optional<engine::RunSample> last_;  // the pose at the last frame, lastSeconds_ into the run
   float lastSeconds_ = 0;
   std::optional<engine::BestRun> previous_;  // the best before this run

@@ -3,6 +3,7 @@
 #include "gameplay/Autopilot.h"
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/CameraController.h"
+#include "gameplay/CheckpointSplit.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/CloseBtn.h"
 #include "gameplay/DestroyObj.h"
@@ -34,4 +35,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<SelectedVehicleCamera>("SelectedVehicleCamera");
   engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
   engine::RegisterType<BestRunRecorder>("BestRunRecorder");
+  engine::RegisterType<CheckpointSplit>("CheckpointSplit");
 }

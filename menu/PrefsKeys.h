@@ -9,6 +9,7 @@
 //   RoboLevelCompleted  integer  highest open level (26 once level 25 is done); default 1 on the map
 //   Volume              integer  1 sound on, 2 off; absent (0) also on, anything else off
 //   Controls            text     "Arrows", "Steering" or "Tilt"; empty until the first level start
+//   Ghost               integer  0 hides the best run's ghost while driving; absent or any other value shows it
 //   "<vehicle number>"  text     "Unlocked" once the vehicle is owned (see OwnershipKey)
 //   reward tallies      integer  keys chosen in the scene data (PrefsKey of the reward listeners)
 struct PrefsKeys {
@@ -18,6 +19,7 @@ struct PrefsKeys {
   static constexpr std::string_view RoboLevelCompleted = "RoboLevelCompleted";
   static constexpr std::string_view Volume = "Volume";
   static constexpr std::string_view Controls = "Controls";
+  static constexpr std::string_view Ghost = "Ghost";
 
   // The ownership key of a vehicle: its number as decimal text, which is also its garage card's name.
   static std::string OwnershipKey(int vehicleNumber) { return std::to_string(vehicleNumber); }

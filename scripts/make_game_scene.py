@@ -186,17 +186,32 @@ def drive_button(action):
     return {"type": "DriveButton", "action": action}
 
 
+def split():
+    """The split against the best run at each checkpoint, just under the countdown it is read with;
+    hidden until a checkpoint is passed."""
+    path = "Canvas/GamePlayPanel/Split"
+    return {"name": "Split", "components": [rect((0.5, 1), (0.5, 1), (210, 64), (0, -140)),
+                                            {"type": "CheckpointSplit", "label": path + "/Text",
+                                             "background": path + "/Back"}],
+            "children": [
+                {"name": "Back", "components": [full_screen(),
+                                                {"type": "Image", "color": "#101820C8", "raycastTarget": False}]},
+                {"name": "Text", "components": [full_screen(), text("0.0 s", 44)]}]}
+
+
 def hud():
     """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
     (pause, horn, pedals, the steering controls). The mode buttons, pressed now and then, sit in a
     row under pause and sound: the bottom centre between the thumbs is where the banner advert goes,
-    and the pedals stay clear of it on screens of 16:9 and wider."""
+    and the pedals stay clear of it on screens of 16:9 and wider. The checkpoint split shows under
+    the countdown."""
     return {"name": "GamePlayPanel", "active": True, "components": [full_screen(), {"type": "TiltSteering"}],
             "children": [
         pill("TimerBack", (0.5, 1), (250, 86), (0, -58)),
         {"name": "Timer",
          "components": [rect((0.5, 1), (0.5, 1), (250, 86), (0, -58)), text("00:00", 58),
                         {"type": "Timer", "CounterText": "Canvas/GamePlayPanel/Timer", "minutes": 9, "seconds": 59}]},
+        split(),
         pill("CoinsBack", (1, 1), (250, 86), (-150, -58)),
         {"name": "CoinIcon", "components": [rect((1, 1), (1, 1), (62, 62), (-235, -58)),
                                             {"type": "Image", "sprite": "textures/hud/coin.png",

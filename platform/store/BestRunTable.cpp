@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -16,12 +17,32 @@ constexpr int kOpenBusyTimeoutMs = 2000;
 
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS best_runs (level INTEGER NOT NULL, vehicle INTEGER NOT NULL, "
-    "time REAL NOT NULL, path BLOB NOT NULL, PRIMARY KEY (level, vehicle)) WITHOUT ROWID";
+    "time REAL NOT NULL, path BLOB NOT NULL, checkpoints BLOB, PRIMARY KEY (level, vehicle)) WITHOUT ROWID";
+// A table made before runs kept their checkpoint times gains the column; its rows read it as NULL.
+constexpr const char* kHasCheckpoints =
+    "SELECT count(*) FROM pragma_table_info('best_runs') WHERE name = 'checkpoints'";
+constexpr const char* kAddCheckpoints = "ALTER TABLE best_runs ADD COLUMN checkpoints BLOB";
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool HasCheckpointsColumn(sqlite3* db) {
+  SqliteStatement query(db, kHasCheckpoints);
+  return query.Valid() && query.Step() == SQLITE_ROW && sqlite3_column_int(query.Get(), 0) == 1;
+}
+
+// Another instance of the game may add the column between the look and the change: the look after
+// a failed change tells.
+bool EnsureCheckpointsColumn(sqlite3* db) {
+  return HasCheckpointsColumn(db) || Exec(db, kAddCheckpoints) || HasCheckpointsColumn(db);
+}
+
+std::string BlobColumn(sqlite3_stmt* s, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
+  return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : "";
 }
 
 }  // namespace
@@ -50,32 +71,40 @@ std::unique_ptr<BestRunTable> BestRunTable::Open(const std::filesystem::path& fi
   if (code != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
   sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
   if (!Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL") ||
-      !Exec(db, kCreate))
+      !Exec(db, kCreate) || !EnsureCheckpointsColumn(db))
     return fail(sqlite3_errmsg(db));
 
   std::map<Key, BestRun> runs;
   std::size_t skipped = 0;
-  SqliteStatement rows(db, "SELECT level, vehicle, time, path FROM best_runs");
+  std::size_t withoutCheckpoints = 0;
+  SqliteStatement rows(db, "SELECT level, vehicle, time, path, checkpoints FROM best_runs");
   if (!rows.Valid()) return fail(sqlite3_errmsg(db));
   while ((code = rows.Step()) == SQLITE_ROW) {
     sqlite3_stmt* s = rows.Get();
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 3));
-    const std::string blob =
-        bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 3))) : "";
-    auto path = RunPath::Decode(blob);
+    auto path = RunPath::Decode(BlobColumn(s, 3));
     const double time = sqlite3_column_double(s, 2);
     if (!path || sqlite3_column_type(s, 2) != SQLITE_FLOAT || !(time > 0) || !std::isfinite(time)) {
       ++skipped;
       continue;
     }
-    runs[{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)}] =
-        BestRun{static_cast<float>(time), std::move(*path)};
+    BestRun run{static_cast<float>(time), std::move(*path), {}};
+    // Times this code cannot read cost the run its splits, not the run.
+    if (sqlite3_column_type(s, 4) != SQLITE_NULL) {
+      if (auto checkpoints = DecodeCheckpointTimes(BlobColumn(s, 4)))
+        run.checkpoints = std::move(*checkpoints);
+      else
+        ++withoutCheckpoints;
+    }
+    runs[{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)}] = std::move(run);
   }
   if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db));
   rows = {};
   if (skipped > 0)
     Debug::LogWarning("Best runs in " + Quoted(file) + ": ignored " + std::to_string(skipped) +
                       " unreadable rows");
+  if (withoutCheckpoints > 0)
+    Debug::LogWarning("Best runs in " + Quoted(file) + ": ignored the checkpoint times of " +
+                      std::to_string(withoutCheckpoints) + " rows, which cannot be read");
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return std::unique_ptr<BestRunTable>(new BestRunTable(db, std::move(runs)));
 }
@@ -83,6 +112,13 @@ std::unique_ptr<BestRunTable> BestRunTable::Open(const std::filesystem::path& fi
 const BestRun* BestRunTable::Find(int level, int vehicle) const {
   const auto found = runs_.find({level, vehicle});
   return found == runs_.end() ? nullptr : &found->second;
+}
+
+std::optional<float> BestRunTable::BestTime(int level) const {
+  std::optional<float> best;
+  for (auto it = runs_.lower_bound({level, INT_MIN}); it != runs_.end() && it->first.first == level; ++it)
+    if (!best || it->second.time < *best) best = it->second.time;
+  return best;
 }
 
 bool BestRunTable::Offer(int level, int vehicle, BestRun run) {
@@ -110,19 +146,24 @@ void BestRunTable::Commit() {
   if (!Exec(db_, "BEGIN IMMEDIATE")) {
     failure = sqlite3_errmsg(db_);
   } else {
-    SqliteStatement upsert(
-        db_, "INSERT OR REPLACE INTO best_runs (level, vehicle, time, path) VALUES (?1, ?2, ?3, ?4)");
+    SqliteStatement upsert(db_,
+                           "INSERT OR REPLACE INTO best_runs (level, vehicle, time, path, checkpoints) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5)");
     if (!upsert.Valid()) failure = sqlite3_errmsg(db_);
     for (const Key& key : dirty_) {
       if (!failure.empty()) break;
       const BestRun& run = runs_.at(key);
       const std::string blob = run.path.Encode();
+      const std::string checkpoints = EncodeCheckpointTimes(run.checkpoints);
       sqlite3_stmt* s = upsert.Get();
       int code = sqlite3_bind_int(s, 1, key.first);
       if (code == SQLITE_OK) code = sqlite3_bind_int(s, 2, key.second);
       if (code == SQLITE_OK) code = sqlite3_bind_double(s, 3, run.time);
       if (code == SQLITE_OK)
         code = sqlite3_bind_blob(s, 4, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+      if (code == SQLITE_OK)
+        code = sqlite3_bind_blob(s, 5, checkpoints.data(), static_cast<int>(checkpoints.size()),
+                                 SQLITE_TRANSIENT);
       if (code != SQLITE_OK || upsert.Run() != SQLITE_DONE) failure = sqlite3_errmsg(db_);
     }
     upsert = {};

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -12,7 +13,8 @@ struct sqlite3;
 namespace engine {
 
 // The best completed run of each level and vehicle, in the table "best_runs" of the player's store
-// file, beside the key-value table (which it never touches). Every run lives in memory, so reads
+// file, beside the key-value table (which it never touches), with the times it passed each
+// checkpoint. Every run lives in memory, so reads
 // never touch the disk; a new best is written by EndFrame, at the end of the frame that offered
 // it, in one transaction. Main thread only.
 //
@@ -20,8 +22,9 @@ namespace engine {
 class BestRunTable {
  public:
   // Opens `file` (the key-value store must have opened it first: this never sets a file aside),
-  // adds the table when the file has none yet and reads every row. Rows this code cannot read are
-  // skipped and logged.
+  // adds the table when the file has none yet (and the checkpoint times' column to a table from
+  // before them, keeping its rows) and reads every row. Rows this code cannot read are skipped and
+  // logged.
   static std::unique_ptr<BestRunTable> Open(const std::filesystem::path& file);
   static std::unique_ptr<BestRunTable> InMemory();
 
@@ -31,6 +34,8 @@ class BestRunTable {
   BestRunTable& operator=(const BestRunTable&) = delete;
 
   const BestRun* Find(int level, int vehicle) const;
+  // The fastest time kept for `level` in any vehicle; nothing when no run of it is kept.
+  std::optional<float> BestTime(int level) const;
   // Keeps `run` when it is the first of its level and vehicle or faster than the one kept.
   // Returns whether it was kept.
   bool Offer(int level, int vehicle, BestRun run);

@@ -100,4 +100,24 @@ std::optional<RunPath> RunPath::Decode(const std::string& bytes) {
   return path;
 }
 
+std::string EncodeCheckpointTimes(const std::vector<float>& times) {
+  std::string out;
+  out.reserve(times.size() * sizeof(float));
+  for (float t : times) Put(out, t);
+  return out;
+}
+
+std::optional<std::vector<float>> DecodeCheckpointTimes(const std::string& bytes) {
+  if (bytes.size() % sizeof(float) != 0) return std::nullopt;
+  std::vector<float> times(bytes.size() / sizeof(float));
+  const char* in = bytes.data();
+  float last = 0;
+  for (float& t : times) {
+    t = Take<float>(in);
+    if (!std::isfinite(t) || t < last) return std::nullopt;
+    last = t;
+  }
+  return times;
+}
+
 }  // namespace engine

@@ -33,11 +33,18 @@ struct RunPath {
   static std::optional<RunPath> Decode(const std::string& bytes);
 };
 
-// A completed run: its time in seconds and its path.
+// A completed run: its time in seconds, its path and the seconds into the run at which it passed
+// each checkpoint before the finish, in order (none for runs kept before checkpoint times were).
 struct BestRun {
   float time = 0.0f;
   RunPath path;
+  std::vector<float> checkpoints;
 };
+
+// Checkpoint times as stored: four bytes a time. Nothing when the bytes are not times this code
+// wrote (a length that is not a multiple of four, a time below zero, not finite or before the last).
+std::string EncodeCheckpointTimes(const std::vector<float>& times);
+std::optional<std::vector<float>> DecodeCheckpointTimes(const std::string& bytes);
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
@@ -50,11 +53,12 @@ TEST(BestRunTableTest, ARunIsStoredAtTheFrameEndAndSurvivesARestart) {
   {
     auto runs = BestRunTable::Open(file);
     ASSERT_TRUE(runs->IsPersistent());
-    EXPECT_TRUE(runs->Offer(3, 2, {41.5f, StraightPath(40, 12.0f)}));
+    EXPECT_TRUE(runs->Offer(3, 2, {41.5f, StraightPath(40, 12.0f), {12.25f, 30.5f}}));
+    EXPECT_TRUE(runs->Offer(4, 2, {20.0f, StraightPath(3, 1.0f), {}}));
     EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs"), 0) << "written before the frame ended";
     runs->EndFrame();
     EXPECT_EQ(runs->PendingWrites(), 0u);
-    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs"), 1);
+    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs"), 2);
   }
   auto reopened = BestRunTable::Open(file);
   const BestRun* run = reopened->Find(3, 2);
@@ -62,6 +66,9 @@ TEST(BestRunTableTest, ARunIsStoredAtTheFrameEndAndSurvivesARestart) {
   EXPECT_FLOAT_EQ(run->time, 41.5f);
   ASSERT_EQ(run->path.samples.size(), 40u);
   EXPECT_TRUE(ApproximatelyEqual(run->path.samples[39].position, {117.0f, 1.5f, -2.0f}));
+  EXPECT_EQ(run->checkpoints, (std::vector<float>{12.25f, 30.5f}));
+  ASSERT_NE(reopened->Find(4, 2), nullptr);
+  EXPECT_TRUE(reopened->Find(4, 2)->checkpoints.empty());
   EXPECT_EQ(reopened->Find(3, 1), nullptr);
   EXPECT_EQ(reopened->Find(2, 2), nullptr);
 }
@@ -77,9 +84,9 @@ TEST(BestRunTableTest, OnlyAFasterRunReplacesTheBest) {
     const auto file = OldStoreFile(folder);
     {
       auto runs = BestRunTable::Open(file);
-      runs->Offer(1, 1, {40.0f, StraightPath(5, 1.0f)});
+      runs->Offer(1, 1, {40.0f, StraightPath(5, 1.0f), {}});
       runs->EndFrame();
-      EXPECT_EQ(runs->Offer(1, 1, {c.time, StraightPath(7, 2.0f)}), c.kept) << c.time;
+      EXPECT_EQ(runs->Offer(1, 1, {c.time, StraightPath(7, 2.0f), {}}), c.kept) << c.time;
     }
     auto reopened = BestRunTable::Open(file);
     ASSERT_NE(reopened->Find(1, 1), nullptr);
@@ -99,7 +106,7 @@ TEST(BestRunTableTest, AStoreFromBeforeGainsTheTableAndKeepsEveryKey) {
     EXPECT_EQ(store.GetInt("Coins"), 1200);
     EXPECT_EQ(store.GetString("Name"), "dune");
     EXPECT_FLOAT_EQ(store.GetFloat("Volume"), 0.5f);
-    PlayerBestRuns().Offer(1, 1, {30.0f, StraightPath(3, 1.0f)});
+    PlayerBestRuns().Offer(1, 1, {30.0f, StraightPath(3, 1.0f), {}});
   }
   EXPECT_EQ(CountRows(file, "SELECT count(*) FROM sqlite_schema WHERE name = 'best_runs'"), 1);
   EXPECT_EQ(CountRows(file, "SELECT count(*) FROM prefs"), 3);
@@ -111,19 +118,81 @@ TEST(BestRunTableTest, AStoreFromBeforeGainsTheTableAndKeepsEveryKey) {
   EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
 }
 
+// The table as the game kept it before runs had checkpoint times: no checkpoints column.
+TEST(BestRunTableTest, ATableFromBeforeCheckpointTimesGainsTheColumnAndKeepsItsRows) {
+  TempFolder folder;
+  const auto file = OldStoreFile(folder);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE best_runs (level INTEGER NOT NULL, vehicle INTEGER NOT NULL, "
+                     "time REAL NOT NULL, path BLOB NOT NULL, PRIMARY KEY (level, vehicle)) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const std::string path = StraightPath(6, 3.0f).Encode();
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO best_runs VALUES (?1, 1, ?2, ?3)", -1, &insert, nullptr);
+    for (const auto& [level, time] : {std::pair{1, 35.5}, std::pair{2, 48.0}}) {
+      sqlite3_bind_int(insert, 1, level);
+      sqlite3_bind_double(insert, 2, time);
+      sqlite3_bind_blob(insert, 3, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+      ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+  {
+    LogCapture log;
+    auto runs = BestRunTable::Open(file);
+    ASSERT_TRUE(runs->IsPersistent());
+    EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+    EXPECT_EQ(
+        CountRows(file, "SELECT count(*) FROM pragma_table_info('best_runs') WHERE name = 'checkpoints'"), 1);
+    for (int level : {1, 2}) {
+      ASSERT_NE(runs->Find(level, 1), nullptr) << level;
+      EXPECT_EQ(runs->Find(level, 1)->path.samples.size(), 6u);
+      EXPECT_TRUE(runs->Find(level, 1)->checkpoints.empty()) << "an old row has no splits";
+    }
+    EXPECT_FLOAT_EQ(runs->Find(2, 1)->time, 48.0f);
+    EXPECT_TRUE(runs->Offer(1, 1, {30.0f, StraightPath(4, 3.0f), {9.0f, 21.5f}}));
+  }
+  auto reopened = BestRunTable::Open(file);
+  EXPECT_EQ(reopened->Find(1, 1)->checkpoints, (std::vector<float>{9.0f, 21.5f}));
+  EXPECT_FLOAT_EQ(reopened->Find(2, 1)->time, 48.0f);
+  EXPECT_EQ(CountRows(file, "SELECT count(*) FROM prefs"), 3);
+}
+
+TEST(BestRunTableTest, TheBestTimeOfALevelIsTheFastestInAnyVehicle) {
+  auto runs = BestRunTable::InMemory();
+  runs->Offer(1, 1, {40.0f, StraightPath(2, 1.0f), {}});
+  runs->Offer(1, 4, {33.5f, StraightPath(2, 1.0f), {}});
+  runs->Offer(1, 7, {51.0f, StraightPath(2, 1.0f), {}});
+  runs->Offer(2, 1, {20.0f, StraightPath(2, 1.0f), {}});
+  runs->Offer(0, 1, {10.0f, StraightPath(2, 1.0f), {}});
+  EXPECT_EQ(runs->BestTime(1), 33.5f);
+  EXPECT_EQ(runs->BestTime(2), 20.0f);
+  EXPECT_EQ(runs->BestTime(3), std::nullopt);
+}
+
 TEST(BestRunTableTest, UnreadableRowsAreSkippedAndTheRestKept) {
   TempFolder folder;
   const auto file = OldStoreFile(folder);
   {
     auto runs = BestRunTable::Open(file);
-    runs->Offer(1, 1, {30.0f, StraightPath(3, 1.0f)});
+    runs->Offer(1, 1, {30.0f, StraightPath(3, 1.0f), {}});
   }
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db,
-               "INSERT INTO best_runs VALUES (2, 1, 20.0, x'00010203');"
-               "INSERT INTO best_runs VALUES (3, 1, 'fast', x'00');",
-               nullptr, nullptr, nullptr);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "INSERT INTO best_runs (level, vehicle, time, path) VALUES (2, 1, 20.0, x'00010203');"
+                   "INSERT INTO best_runs (level, vehicle, time, path) VALUES (3, 1, 'fast', x'00');"
+                   "INSERT INTO best_runs SELECT 4, 1, 25.0, path, x'010203' FROM best_runs WHERE level = 1;",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   LogCapture log;
   auto runs = BestRunTable::Open(file);
@@ -131,6 +200,11 @@ TEST(BestRunTableTest, UnreadableRowsAreSkippedAndTheRestKept) {
   EXPECT_EQ(runs->Find(2, 1), nullptr);
   EXPECT_EQ(runs->Find(3, 1), nullptr);
   EXPECT_TRUE(log.Contains("ignored 2 unreadable rows"));
+  // Checkpoint times that cannot be read cost the run its splits only.
+  ASSERT_NE(runs->Find(4, 1), nullptr);
+  EXPECT_FLOAT_EQ(runs->Find(4, 1)->time, 25.0f);
+  EXPECT_TRUE(runs->Find(4, 1)->checkpoints.empty());
+  EXPECT_TRUE(log.Contains("ignored the checkpoint times of 1 rows"));
 }
 
 TEST(RunPathTest, TheStoredPathReplaysItsSamplesWithinATolerance) {
@@ -161,6 +235,18 @@ TEST(RunPathTest, BytesThatAreNotAPathAreRefused) {
                                    good + "x", "XUN1" + good.substr(4), wrongInterval})
     EXPECT_FALSE(RunPath::Decode(bytes)) << bytes.size();
   EXPECT_TRUE(RunPath::Decode(good));
+}
+
+TEST(CheckpointTimesTest, StoredTimesReadBackAndOthersAreRefused) {
+  const std::vector<float> times{4.25f, 4.25f, 17.5f, 61.0f};
+  EXPECT_EQ(DecodeCheckpointTimes(EncodeCheckpointTimes(times)), times);
+  EXPECT_EQ(DecodeCheckpointTimes(""), std::vector<float>{});
+  const std::string good = EncodeCheckpointTimes(times);
+  const float nan = std::nanf("");
+  for (const std::string& bytes : {good.substr(0, 3), good + "x", EncodeCheckpointTimes({-1.0f, 2.0f}),
+                                   EncodeCheckpointTimes({5.0f, 3.0f}), EncodeCheckpointTimes({1.0f, nan}),
+                                   EncodeCheckpointTimes({1.0f, INFINITY})})
+    EXPECT_FALSE(DecodeCheckpointTimes(bytes)) << bytes.size();
 }
 
 }  // namespace
