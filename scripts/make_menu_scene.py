@@ -317,9 +317,32 @@ def canvas(entries):
 
 # ---------------------------------------------------------------- the garage in 3D
 
+TURNTABLE_TOP = 0.16  # the Disc's top face
+GRAVITY = 9.81
+
+
+def standing_height(root):
+    """How high the vehicle's origin stands above what its tyres rest on: a kinematic vehicle shows
+    its wheels where its springs settle under its weight (the weight parted between the axles by
+    where the centre of mass lies), so the lower of its wheels touches the ground."""
+    components = {c["type"]: c for c in root["components"]}
+    body, drive = components["Rigidbody"], components["Vehicle"]
+    front, rear = drive["front"], drive["rear"]
+    com_z = body.get("centerOfMass", [0, 0, 0])[2]
+    front_share = min(1.0, max(0.0, (com_z - rear["z"]) / (front["z"] - rear["z"])))
+    lowest = None
+    for axle, share in ((front, front_share), (rear, 1 - front_share)):
+        sag = min(axle["suspensionTravel"], body["mass"] * GRAVITY * share / 2 / axle["stiffness"])
+        bottom = axle["height"] - axle["suspensionTravel"] + sag - axle["wheelRadius"]
+        lowest = bottom if lowest is None else min(lowest, bottom)
+    return -lowest
+
+
 def garage_model(n, entry):
-    """Vehicle n from its vehicle file, as the level scene places it, but standing still."""
-    return {"include": entry["file"], "name": f"Model{n}", "active": n == 1, "position": [0, 0.62, 0],
+    """Vehicle n from its vehicle file, as the level scene places it, but standing still on the
+    turntable."""
+    y = round(TURNTABLE_TOP + standing_height(entry["root"]), 3)
+    return {"include": entry["file"], "name": f"Model{n}", "active": n == 1, "position": [0, y, 0],
             "components": [{"type": "Rigidbody", "isKinematic": True}, {"type": "Vehicle", "readPlayerInput": False}]}
 
 
@@ -334,8 +357,8 @@ def garage_world(entries):
                                           "color": "#2A3138"}]},
         {"name": "Turntable", "rotation": [0, 145, 0], "components": [{"type": "CameraController", "_lerpRate": 0.06}],
          "children": [
-             {"name": "Disc", "position": [0, 0.08, 0],
-              "components": [{"type": "MeshRenderer", "shape": "Cylinder", "radius": 3.2, "height": 0.16,
+             {"name": "Disc", "position": [0, TURNTABLE_TOP / 2, 0],
+              "components": [{"type": "MeshRenderer", "shape": "Cylinder", "radius": 3.2, "height": TURNTABLE_TOP,
                               "color": "#4A5560"}]},
              {"name": "Rim", "position": [0, 0.1, 0],
               "components": [{"type": "MeshRenderer", "shape": "Torus", "radius": 3.2, "tubeRadius": 0.06,

@@ -114,10 +114,15 @@ void Vehicle::UpdateSteering(float dt, float forwardSpeed) {
 void Vehicle::FixedUpdate() {
   righted_ = false;
   Rigidbody* rb = GetComponent<Rigidbody>();
-  if (!rb || !rb->isActiveAndEnabled() || rb->isKinematic) return;
+  if (!rb || !rb->isActiveAndEnabled()) return;
+  if (rb->isKinematic) {
+    if (!simulated_) RestWheelsUnderWeight(*rb);
+    return;
+  }
   PhysicsWorld& world = PhysicsWorld::Current();
   btRigidBody* body = world.BodyOf(gameObject());
   if (!body) return;
+  simulated_ = true;
   if (readPlayerInput) command_ = ReadPlayerDriveCommand();
   const float dt = Time::fixedDeltaTime();
   const float mass = rb->mass;
@@ -289,6 +294,20 @@ void Vehicle::SelfRight(float dt) {
   rb->SetVelocity({});
   rb->SetAngularVelocity({});
   righted_ = true;
+}
+
+void Vehicle::RestWheelsUnderWeight(const Rigidbody& rb) {
+  const float g = std::fabs(PhysicsWorld::Current().gravity().y);
+  // The weight parts between the axles by where the centre of mass lies between them.
+  const float span = front.z - rear.z;
+  const float frontShare = span > 0 ? std::clamp((rb.centerOfMass.z - rear.z) / span, 0.0f, 1.0f) : 0.5f;
+  for (int i = 0; i < 4; ++i) {
+    const Axle& a = AxleOf(i);
+    const float share = i < 2 ? frontShare : 1 - frontShare;
+    WheelState& w = wheels_[i];
+    w.previousCompression = w.compression;
+    w.compression = std::clamp(rb.mass * g * share / 2 / a.stiffness, 0.0f, a.suspensionTravel);
+  }
 }
 
 void Vehicle::Update() { PlaceWheelModels(); }

@@ -36,7 +36,10 @@ struct DriveCommand {
 // lateral tyre forces act rollInfluence of the way from the centre of mass down to the
 // ground, so bumps and turns do not tip the vehicle over. In the air, throttle and steer
 // turn the vehicle (airControl). A vehicle lying on its side or roof for
-// selfRightDelay seconds is set back on its wheels where it is.
+// selfRightDelay seconds is set back on its wheels where it is. A kinematic chassis casts no
+// rays and keeps its wheels where they last were; one that has never been simulated (placed
+// by code, as on a showroom turntable) shows them where its springs settle under its weight
+// on level ground, so it stands on what it is placed on.
 class Vehicle : public Component {
  public:
   Axle front{1.3f, 0.8f, 0, 0.4f, 0.3f, 30000, 3000, 7500, 1.2f, 1.3f, 0.6f, 8000, true, false};
@@ -99,6 +102,7 @@ class Vehicle : public Component {
   void UpdateSteering(float dt, float forwardSpeed);
   void SelfRight(float dt);
   void PlaceWheelModels();
+  void RestWheelsUnderWeight(const Rigidbody& rb);
 
   DriveCommand command_;
   Gearbox gearbox_;
@@ -108,6 +112,7 @@ class Vehicle : public Component {
   float upsideDownFor_ = 0;
   float landingImpact_ = 0;
   bool righted_ = false;
+  bool simulated_ = false;  // a dynamic step has placed the wheels
   std::array<Quaternion, 4> modelRest_{};
   std::array<bool, 4> modelRestTaken_{};
 };

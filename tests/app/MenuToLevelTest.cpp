@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,12 +17,14 @@
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
+#include "platform/vehicle/Vehicle.h"
 #include "tests/platform/store/TempFolder.h"
 
 namespace {
@@ -173,6 +176,30 @@ TEST_F(MenuToLevelTest, TheSettingsPanelKeepsSoundAndControlsUnderTheLevelsKeys)
   Press("Canvas/MainMenu/Settings");
   EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Tilt/Chosen"));
   EXPECT_FALSE(CheckShown());
+}
+
+// Every vehicle in the garage stands with its tyres on the turntable: none floats above it and
+// none sinks into it (a sunk wheel shows as a half disc).
+TEST_F(MenuToLevelTest, EveryGarageVehicleStandsOnTheTurntable) {
+  session_->engine().Step();
+  const engine::GameObject* disc = Find("Garage/Turntable/Disc");
+  ASSERT_TRUE(disc);
+  const float top = disc->transform().position().y + disc->GetComponent<engine::MeshRenderer>()->height / 2;
+  for (int n = 1; n <= 10; ++n) {
+    engine::GameObject* model = Find("Garage/Turntable/Model" + std::to_string(n));
+    ASSERT_TRUE(model) << n;
+    model->SetActive(true);
+    session_->engine().RunFrames(3);
+    const auto* vehicle = model->GetComponent<engine::Vehicle>();
+    ASSERT_EQ(vehicle->wheelModels.size(), 4u) << model->name;
+    float lowest = 1e9f;
+    for (size_t i = 0; i < 4; ++i) {
+      const float radius = i < 2 ? vehicle->front.wheelRadius : vehicle->rear.wheelRadius;
+      lowest = std::min(lowest, vehicle->wheelModels[i].Get()->transform().position().y - radius);
+    }
+    EXPECT_NEAR(lowest, top, 0.02f) << model->name;
+    model->SetActive(false);
+  }
 }
 
 // Each screen of the menu at a phone's two common sizes. With OFFROAD_MENU_SHOTS set to a folder,

@@ -127,6 +127,30 @@ TEST_F(VehicleTest, TheSwitchToKinematicStopsTheVehicleWhereItIsAndDeactivationK
   EXPECT_EQ(V(car).wheelsOnGround(), 4);
 }
 
+// A vehicle placed kinematic (a showroom's) was never driven: its wheels stand where a driven
+// one's settle on level ground, centre of mass midway or towards the front alike.
+TEST_F(VehicleTest, PlacedKinematicItsWheelModelsStandWhereTheSpringsSettle) {
+  for (float comZ : {0.0f, 0.6f}) {
+    SCOPED_TRACE(comZ);
+    GameObject* driven = MakeVehicle({0, 1.2f, 0});
+    GameObject* shown = MakeVehicle({10, 3, 0});
+    shown->GetComponent<Rigidbody>()->isKinematic = true;
+    for (GameObject* car : {driven, shown}) car->GetComponent<Rigidbody>()->centerOfMass.z = comZ;
+    Settle();
+    for (int i = 0; i < 4; ++i) {
+      const Vector3 settled = V(driven).wheelModels[size_t(i)].Get()->transform().localPosition();
+      const Vector3 standing = V(shown).wheelModels[size_t(i)].Get()->transform().localPosition();
+      EXPECT_NEAR(standing.y, settled.y, 0.01f) << "wheel " << i;
+      const Axle& axle = i < 2 ? V(shown).front : V(shown).rear;
+      EXPECT_GT(standing.y, axle.height - axle.suspensionTravel + 0.05f) << "wheel " << i << " hangs";
+    }
+    EXPECT_TRUE(ApproximatelyEqual(shown->transform().position(), {10, 3, 0}, 1e-4f));
+    Destroy(driven);
+    Destroy(shown);
+    engine_.RunFrames(1);
+  }
+}
+
 TEST_F(VehicleTest, AVehicleOnItsRoofIsSetBackOnItsWheelsWhereItIs) {
   GameObject* car = MakeVehicle({5, 1.5f, 7}, 30);
   car->transform().SetRotation(Quaternion::AngleAxis(30, {0, 1, 0}) * Quaternion::AngleAxis(180, {0, 0, 1}));
