@@ -59,17 +59,20 @@ void DrivingCamera::Follow(float dt) {
   // Reversing, the camera stays behind the way the vehicle faces; it only swings, never flips.
   heading_ = placed_ ? Normalized(heading_ + (forward - heading_) * Approach(turnSharpness, dt)) : forward;
 
-  const Vector3 look = carPos + Vector3{0, lookHeight, 0};
-  Vector3 wanted = carPos - heading_ * distance + Vector3{0, height, 0};
+  const float ease = Approach(followSharpness, dt);
+  followedY_ = placed_ ? followedY_ + (carPos.y - followedY_) * ease : carPos.y;
+  const Vector3 followed{carPos.x, followedY_, carPos.z};
+  const Vector3 look = followed + Vector3{0, lookHeight, 0};
+  Vector3 wanted = followed - heading_ * distance + Vector3{0, height, 0};
   PhysicsWorld& world = PhysicsWorld::Current();
   // Stop short of anything between the vehicle and the camera's place.
   Vector3 toWanted = wanted - look;
   if (auto hit = world.Raycast(look, toWanted, toWanted.Magnitude() + clearance, 0xFFFFFFFFu, car))
     wanted = look + Normalized(toWanted) * std::max(0.5f, hit->distance - clearance);
 
-  Vector3 p = placed_
-                  ? transform().position() + (wanted - transform().position()) * Approach(followSharpness, dt)
-                  : wanted;
+  const Vector3 wantedOffset = wanted - followed;
+  offset_ = placed_ ? offset_ + (wantedOffset - offset_) * ease : wantedOffset;
+  Vector3 p = followed + offset_;
   // Never below the ground under it.
   if (auto ground = world.Raycast(p + Vector3{0, 200, 0}, {0, -1, 0}, 400, 0xFFFFFFFFu, car))
     p.y = std::max(p.y, ground->point.y + clearance);

@@ -10,7 +10,10 @@ class TypeBuilder;
 
 // Follows a vehicle from behind and above, on the object that carries the Camera: it
 // eases towards a point `distance` metres behind the target and `height` above it,
-// looking at `lookHeight` above the target, so bumps and turns do not shake the view. It
+// looking at `lookHeight` above the target, so bumps and turns do not shake the view. The
+// easing works on the camera's place relative to the target, not on its place in the world,
+// so the camera never drops back as the target speeds up: the vehicle keeps its size on
+// screen at any speed, and only turns and changes of height are smoothed. It
 // never goes inside the ground or a wall (a ray from the target to the camera's place
 // stops it short), and the view widens by up to `maxExtraFieldOfView` degrees as the
 // target speeds up to `wideSpeed` km/h.
@@ -36,6 +39,8 @@ class DrivingCamera : public Component {
  private:
   void Follow(float dt);
   Vector3 heading_{0, 0, 1};
+  Vector3 offset_;        // the camera's place relative to the followed point
+  float followedY_ = 0;   // the target's height, eased
   float baseFieldOfView_ = -1;
   bool placed_ = false;
 };

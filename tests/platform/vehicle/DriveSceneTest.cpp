@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/audio/AudioTypes.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/PlayerDriving.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleAudio.h"
@@ -56,10 +58,13 @@ TEST_F(DriveSceneTest, HoldingUpDrivesTheTruckOverTheRampWithTheCameraBehindAndA
   for (int i = 0; i < 60 * 3; ++i) {
     engine_->RunFrames(1);
     highest = std::max(highest, truck_->transform().position().y);
-    // The camera stays behind the truck and above it throughout.
+    // The camera stays behind the truck and above it throughout, and as the truck speeds up it
+    // keeps its distance rather than dropping back.
     Vector3 c = camera_->transform().position(), t = truck_->transform().position();
     ASSERT_LT(c.z, t.z) << "frame " << i;
     ASSERT_GT(c.y, t.y) << "frame " << i;
+    const float behind = std::hypot(t.x - c.x, t.z - c.z);
+    ASSERT_NEAR(behind, camera_->GetComponent<DrivingCamera>()->distance, 1.0f) << "frame " << i;
   }
   auto* sound = truck_->GetComponent<VehicleAudio>();
   ASSERT_TRUE(sound);
