@@ -218,17 +218,19 @@ def garage(entries):
 
 
 def level_icon(n):
-    """Icon n: child 0 its open look, child 1 its lock mark (authored locked), then its number."""
+    """Icon n: child 0 its open look, child 1 its lock mark (authored locked), then its number and,
+    under it, the level's best time once it has one."""
     column, row = (n - 1) % 5, (n - 1) // 5
     position = (-300 + 150 * column, 200 - 100 * row)
     return {"name": f"Level{n}", "components": [
         at((0.5, 0.5), (110, 86), position), {"type": "Image", "color": "#233140"},
         {"type": "Button", "onClick": [menu_call("PlayLevel", n)]},
-        {"type": "LevelIconController", "level": n}], "children": [
+        {"type": "LevelIconController", "level": n, "bestTime": f"Canvas/LevelMap/Level{n}/BestTime"}], "children": [
         {"name": "Open", "active": False, "components": [rect((0, 0), (1, 1), (-8, -8)),
                                                          {"type": "Image", "color": "#2F8F55", "raycastTarget": False}]},
         image("LockMark", (0.5, 0.5), (34, 34), (34, -20), sprite="textures/menu/padlock.png", colour="#9FB0C0"),
-        label("Number", str(n), (0.5, 0.5), (80, 80), (-8, 2), font_size=40),
+        label("Number", str(n), (0.5, 0.5), (80, 56), (-8, 10), font_size=40),
+        label("BestTime", "", (0.5, 0.5), (100, 26), (0, -27), font_size=20, bold=False, colour="#E9F6EE"),
     ]}
 
 

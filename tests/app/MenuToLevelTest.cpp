@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectLayout.h"
@@ -210,6 +211,10 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
   const std::filesystem::path folder = keep ? std::filesystem::path(keep) : scratch.Path();
   Prefs::SetInt(PrefsKeys::Coins, 1250);
   Prefs::SetInt(PrefsKeys::RoboLevelCompleted, 6);
+  // Best times on the first four levels' icons; levels 5 and 6 are open without one.
+  for (const auto& [level, time] :
+       {std::pair{1, 41.3f}, std::pair{2, 63.8f}, std::pair{3, 75.2f}, std::pair{4, 58.6f}})
+    engine::PlayerBestRuns().Offer(level, 2, {time, {}, {}});
   session_->engine().RunFor(3);  // the app-open advert of the start shows, then closes by itself
   ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
   struct Shot {
@@ -243,6 +248,9 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
     SCOPED_TRACE(shot.name);
     shot.reach();
     ASSERT_TRUE(Shown(shot.control));
+    if (std::string(shot.name) == "levelmap") {
+      EXPECT_EQ(Find("Canvas/LevelMap/Level2/BestTime")->GetComponent<engine::Text>()->text, "01:03.8");
+    }
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
       engine::Canvas::SetScreenSize(width, height);
       engine::OffscreenRenderer offscreen(width, height);

@@ -4,6 +4,8 @@
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "menu/UnlockWeapons.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/ui/Graphics.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace {
@@ -62,6 +64,25 @@ TEST_F(LevelMapAndLocksTest, TheMapReadsTheProgressOnceWhenItIsFirstShown) {
   EXPECT_TRUE(Object(Icon(2) + "/LockMark")->activeSelf());
 }
 
+// Levels 1 to 4 are open. Level 1 has runs in two vehicles, level 2 in one, level 3 none; level 4's
+// only run is a poor one; locked level 6 has a run from before the progress was reset.
+TEST_F(LevelMapAndLocksTest, OpenIconsShowTheirLevelsBestTimeInAnyVehicle) {
+  const auto run = [](float time) { return engine::BestRun{time, {}, {}}; };
+  engine::BestRunTable& runs = engine::PlayerBestRuns();
+  runs.Offer(1, 1, run(62.34f));
+  runs.Offer(1, 3, run(58.02f));
+  runs.Offer(2, 2, run(125.56f));
+  runs.Offer(4, 1, run(600.0f));
+  runs.Offer(6, 1, run(40.0f));
+  store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 4);
+  LoadMenu();
+  Menu()->NextLevel();
+  Frames(1);
+  const char* expected[] = {"00:58.0", "02:05.6", "", "10:00.0", "", "", ""};
+  for (int level = 1; level <= 7; ++level)
+    EXPECT_EQ(Get<engine::Text>(Icon(level) + "/BestTime")->text, expected[level - 1]) << level;
+}
+
 TEST_F(LevelMapAndLocksTest, AnIconWithFewerChildrenHandlesTheOnesItHas) {
   nlohmann::json document = MenuDocument();
   for (auto& root : document["objects"])
@@ -70,6 +91,7 @@ TEST_F(LevelMapAndLocksTest, AnIconWithFewerChildrenHandlesTheOnesItHas) {
         if (panel["name"] == "LevelMap") {
           panel["children"][0]["children"].erase(1);                   // Level1: only its open look
           panel["children"][1]["children"] = nlohmann::json::array();  // Level2: no children
+          panel["children"][1]["components"][3].erase("bestTime");     // and so no best time text
         }
   store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 2);
   LoadMenu(document);

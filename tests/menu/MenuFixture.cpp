@@ -87,10 +87,13 @@ json LevelIcon(int level) {
            {Rect({0.5, 0.5}, {100, 100}, {-300 + 150 * column, 250 - 120 * row}),
             {{"type", "Image"}},
             {{"type", "Button"}, {"onClick", {Call("PlayLevel", level)}}},
-            {{"type", "LevelIconController"}, {"level", level}}}},
+            {{"type", "LevelIconController"},
+             {"level", level},
+             {"bestTime", "Canvas/LevelMap/Level" + std::to_string(level) + "/BestTime"}}}},
           {"children",
            {{{"name", "Open"}, {"active", false}, {"components", {FullScreen(), {{"type", "Image"}}}}},
-            {{"name", "LockMark"}, {"components", {FullScreen(), {{"type", "Image"}}}}}}}};
+            {{"name", "LockMark"}, {"components", {FullScreen(), {{"type", "Image"}}}}},
+            TextObject("BestTime", "")}}};
 }
 
 json Panel(const std::string& name, bool active, json children) {
