@@ -36,6 +36,7 @@ const char* UsageText() {
          "  --autopilot           headless: drive the stored level with the stored vehicle along\n"
          "                        its route until either end (at most --seconds, default 600),\n"
          "                        print one line and exit 0 on completion, 1 on game over\n"
+         "                        (with --screenshot, the last frame is kept)\n"
          "  --help                show this text\n";
 }
 

@@ -14,7 +14,18 @@ namespace {
 
 constexpr double kAutopilotDefaultSeconds = 600;
 
-// Drives the level until one of its ends, then reports it: exit 0 on completion, 1 otherwise.
+// The last frame drawn to --screenshot's file, when asked for; false when it could not be saved.
+bool SaveAskedScreenshot(const CommandLine& cl) {
+  if (!cl.screenshot) return true;
+  if (auto shotError = engine::SaveScreenshot(*cl.screenshot, cl.width, cl.height)) {
+    std::fprintf(stderr, "offroad: screenshot: %s\n", shotError->c_str());
+    return false;
+  }
+  return true;
+}
+
+// Drives the level until one of its ends (or the time runs out), keeps the screenshot asked for,
+// then reports: exit 0 on completion, 1 otherwise.
 int RunAutopilot(const CommandLine& cl, engine::Engine& engine) {
   engine::GameObject* driver = engine::GameObject::Create("Autopilot");
   engine::DontDestroyOnLoad(driver);
@@ -25,6 +36,7 @@ int RunAutopilot(const CommandLine& cl, engine::Engine& engine) {
     engine.Step();
     if (autopilot && autopilot->outcome()) break;
   }
+  if (!SaveAskedScreenshot(cl)) return 1;
   if (!autopilot || !autopilot->outcome()) {
     std::printf("autopilot: the level did not end within %.2f s of game time\n", engine.time().gameTime);
     return 1;
@@ -51,12 +63,7 @@ int RunHeadless(const CommandLine& cl) {
     engine.Step();
     ++ran;
   }
-  if (cl.screenshot) {
-    if (auto shotError = engine::SaveScreenshot(*cl.screenshot, cl.width, cl.height)) {
-      std::fprintf(stderr, "offroad: screenshot: %s\n", shotError->c_str());
-      return 1;
-    }
-  }
+  if (!SaveAskedScreenshot(cl)) return 1;
   std::printf("offroad: scene %s ran %ld frames (%.2f s of game time)\n", session->scene().c_str(), ran,
               engine.time().gameTime);
   return 0;

@@ -108,14 +108,16 @@ TEST_F(HeadlessGameRunTest, AutopilotRunOutOfTimeEndsInGameOverAndExitsOne) {
     if (object["name"] == "GameManager") object["components"][0]["timerText"][0] = {0, 3};
   std::ofstream(assets / "scenes" / "Game.json") << scene.dump();
 
-  const fs::path data = dir_ / "data";
+  // The last frame, the game-over panel, is kept as asked.
+  const fs::path data = dir_ / "data", shot = dir_ / "over.png";
   ASSERT_EQ(Run("", "--assets '" + assets.string() + "' --scene Game --data-dir '" + data.string() +
-                        "' --autopilot"),
+                        "' --autopilot --size 640x360 --screenshot '" + shot.string() + "'"),
             1)
       << Read("out.txt") << Read("err.txt");
   EXPECT_TRUE(std::regex_match(
       Read("out.txt"), std::regex(R"(autopilot: level 1, vehicle 1, game over at 3\.\d\d s of game time\n)")))
       << Read("out.txt");
+  EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u) << Read("err.txt");
   EXPECT_FALSE(engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName)->HasKey(PrefsKeys::Coins));
 }
 
