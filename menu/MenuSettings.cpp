@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kVolumeOn = 1;
 constexpr int kVolumeOff = 2;
+constexpr int kGhostOn = 1;
+constexpr int kGhostOff = 0;
 
 void ShowChosen(const engine::ObjectRef& button, bool chosen) {
   if (!button) return;
@@ -22,10 +24,12 @@ void ShowChosen(const engine::ObjectRef& button, bool chosen) {
 
 void MenuSettings::Describe(engine::TypeBuilder<MenuSettings>& t) {
   t.Field("soundToggle", &MenuSettings::soundToggle)
+      .Field("ghostToggle", &MenuSettings::ghostToggle)
       .Field("arrowsButton", &MenuSettings::arrowsButton)
       .Field("steeringButton", &MenuSettings::steeringButton)
       .Field("tiltButton", &MenuSettings::tiltButton)
       .Op("SoundToggle", &MenuSettings::SoundToggle)
+      .Op("GhostToggle", &MenuSettings::GhostToggle)
       .Op("Arrows", &MenuSettings::Arrows)
       .Op("Steering", &MenuSettings::Steering)
       .Op("Tilt", &MenuSettings::Tilt);
@@ -35,10 +39,13 @@ void MenuSettings::Describe(engine::TypeBuilder<MenuSettings>& t) {
 void MenuSettings::OnEnable() {
   const int volume = Prefs::GetInt(PrefsKeys::Volume, 0);
   if (soundToggle) soundToggle->SetIsOnWithoutNotify(volume == 0 || volume == kVolumeOn);
+  if (ghostToggle) ghostToggle->SetIsOnWithoutNotify(Prefs::GetInt(PrefsKeys::Ghost, kGhostOn) != kGhostOff);
   ShowControls();
 }
 
 void MenuSettings::SoundToggle(bool on) { Prefs::SetInt(PrefsKeys::Volume, on ? kVolumeOn : kVolumeOff); }
+
+void MenuSettings::GhostToggle(bool on) { Prefs::SetInt(PrefsKeys::Ghost, on ? kGhostOn : kGhostOff); }
 
 void MenuSettings::Arrows() {
   Prefs::SetString(PrefsKeys::Controls, "Arrows");

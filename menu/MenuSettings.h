@@ -2,12 +2,14 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Controls.h"
 
-// The menu's settings panel: sound on or off and the driving control mode, kept under the same
-// keys the level reads ("Volume": 1 on, 2 off; "Controls": "Arrows", "Steering" or "Tilt").
-// Each mode button shows its child 0 while its mode is chosen and its child 1 otherwise.
+// The menu's settings panel: sound on or off, the best run's ghost on or off and the driving
+// control mode, kept under the same keys the level reads ("Volume": 1 on, 2 off; "Ghost": 1 on,
+// 0 off; "Controls": "Arrows", "Steering" or "Tilt"). Each mode button shows its child 0 while
+// its mode is chosen and its child 1 otherwise.
 class MenuSettings : public engine::Component {
  public:
   engine::Ref<engine::Toggle> soundToggle;
+  engine::Ref<engine::Toggle> ghostToggle;
   engine::ObjectRef arrowsButton;
   engine::ObjectRef steeringButton;
   engine::ObjectRef tiltButton;
@@ -16,6 +18,7 @@ class MenuSettings : public engine::Component {
   void OnEnable() override;
 
   void SoundToggle(bool on);
+  void GhostToggle(bool on);
   void Arrows();
   void Steering();
   void Tilt();

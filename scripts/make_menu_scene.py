@@ -256,29 +256,38 @@ def mode_button(name, caption, position, operation):
                 label("Text", caption, (0.5, 0.5), size, font_size=28)]}
 
 
+def setting_toggle(name, caption, y, operation):
+    """A setting's row: its caption on the left, a check box on the right (checked: on)."""
+    path = f"Canvas/SettingsPanel/Card/{name}"
+    return [label(f"{name}Label", caption, (0.5, 0.5), (420, 60), (-85, y), font_size=32, bold=False,
+                  alignment="MiddleLeft"),
+            {"name": name, "components": [
+                at((0.5, 0.5), (70, 70), (200, y)), {"type": "Image", "color": "#2B3A4C"},
+                {"type": "Toggle", "isOn": True, "graphic": f"{path}/Check",
+                 "onValueChanged": [{"target": "Canvas/SettingsPanel", "component": "MenuSettings",
+                                     "call": operation}]}],
+             "children": [{"name": "Check", "components": [rect((0, 0), (1, 1), (-18, -18)),
+                                                           {"type": "Image", "color": "#2FA862",
+                                                            "raycastTarget": False}]}]}]
+
+
 def settings_panel():
-    card = {"name": "Card", "components": [at((0.5, 0.5), (640, 420)), {"type": "Image", "color": "#1B2633F2"}],
+    card = {"name": "Card", "components": [at((0.5, 0.5), (640, 500)), {"type": "Image", "color": "#1B2633F2"}],
             "children": [
                 label("Title", "Settings", (0.5, 1), (600, 80), (0, -55), font_size=52),
-                label("SoundLabel", "Sound", (0.5, 0.5), (200, 60), (-170, 70), font_size=32, bold=False),
-                {"name": "Sound", "components": [
-                    at((0.5, 0.5), (70, 70), (110, 70)), {"type": "Image", "color": "#2B3A4C"},
-                    {"type": "Toggle", "isOn": True, "graphic": "Canvas/SettingsPanel/Card/Sound/Check",
-                     "onValueChanged": [{"target": "Canvas/SettingsPanel", "component": "MenuSettings",
-                                         "call": "SoundToggle"}]}],
-                 "children": [{"name": "Check", "components": [rect((0, 0), (1, 1), (-18, -18)),
-                                                               {"type": "Image", "color": "#2FA862",
-                                                                "raycastTarget": False}]}]},
-                label("ControlsLabel", "Driving controls", (0.5, 0.5), (400, 50), (0, -5), font_size=30, bold=False),
-                mode_button("Arrows", "Arrows", (-185, -70), "Arrows"),
-                mode_button("Steering", "Wheel", (0, -70), "Steering"),
-                mode_button("Tilt", "Tilt", (185, -70), "Tilt"),
+            ] + setting_toggle("Sound", "Sound", 110, "SoundToggle")
+              + setting_toggle("Ghost", "Ghost of best run", 30, "GhostToggle") + [
+                label("ControlsLabel", "Driving controls", (0.5, 0.5), (400, 50), (0, -45), font_size=30, bold=False),
+                mode_button("Arrows", "Arrows", (-185, -110), "Arrows"),
+                mode_button("Steering", "Wheel", (0, -110), "Steering"),
+                mode_button("Tilt", "Tilt", (185, -110), "Tilt"),
                 button("Close", "Done", (0.5, 0), (0, 55), (240, 70),
                        [set_active("Canvas/SettingsPanel", False), menu_call("Back")], colour="#2FA862"),
             ]}
     return {"name": "SettingsPanel", "active": False,
             "components": [full_screen(), {"type": "Image", "color": "#000000A0"},
                            {"type": "MenuSettings", "soundToggle": "Canvas/SettingsPanel/Card/Sound",
+                            "ghostToggle": "Canvas/SettingsPanel/Card/Ghost",
                             "arrowsButton": "Canvas/SettingsPanel/Card/Arrows",
                             "steeringButton": "Canvas/SettingsPanel/Card/Steering",
                             "tiltButton": "Canvas/SettingsPanel/Card/Tilt"}],

@@ -203,6 +203,28 @@ TEST_F(MenuToLevelTest, EveryGarageVehicleStandsOnTheTurntable) {
   }
 }
 
+// The level hides the ghost while "Ghost" is 0; before the first press nothing is stored and it shows.
+TEST_F(MenuToLevelTest, TheGhostSettingIsKeptUnderTheKeyTheLevelReads) {
+  const auto Checked = [&] {
+    return Find("Canvas/SettingsPanel/Card/Ghost/Check")->GetComponent<engine::Image>()->enabled();
+  };
+  session_->engine().Step();
+  Press("Canvas/MainMenu/Settings");
+  ASSERT_TRUE(Shown("Canvas/SettingsPanel/Card/Ghost"));
+  EXPECT_TRUE(Checked());
+  EXPECT_FALSE(Prefs::HasKey(PrefsKeys::Ghost));
+  for (const bool on : {false, true, false}) {
+    Press("Canvas/SettingsPanel/Card/Ghost");
+    EXPECT_EQ(Prefs::GetInt(PrefsKeys::Ghost, -1), on ? 1 : 0);
+    EXPECT_EQ(Checked(), on);
+  }
+  // Off, as it was left, when the panel opens again.
+  Press("Canvas/SettingsPanel/Card/Close");
+  Press("Canvas/MainMenu/Settings");
+  EXPECT_FALSE(Checked());
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Volume), 0) << "the sound setting is its own";
+}
+
 // Each screen of the menu at a phone's two common sizes. With OFFROAD_MENU_SHOTS set to a folder,
 // the pictures are kept there (the README's come from it); else they go to a temporary folder.
 TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
@@ -225,8 +247,10 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
   };
   const Shot shots[] = {
       {"title", [] {}, "Canvas/MainMenu/Play", 0, 140},
+      {"settings", [&] { Press("Canvas/MainMenu/Settings"); }, "Canvas/SettingsPanel/Card/Close", 0, 140},
       {"garage",
        [&] {
+         Press("Canvas/SettingsPanel/Card/Close");
          Press("Canvas/MainMenu/Play");
          Press("Canvas/Garage/1/Next");
        },
