@@ -37,11 +37,23 @@ const char* UsageText() {
          "                        its route until either end (at most --seconds, default 600),\n"
          "                        print one line and exit 0 on completion, 1 on game over\n"
          "                        (with --screenshot, the last frame is kept)\n"
+         "  --phone               play in a window as on a phone: a 2400x1080 landscape screen\n"
+         "                        scaled to fit the desktop, the mouse as its touch screen and\n"
+         "                        tilt, no keyboard driving:\n"
+         "                          left button    a finger: tap, hold, drag (steer, turn the\n"
+         "                                         garage's vehicle)\n"
+         "                          right button   a second finger, held where it was pressed\n"
+         "                                         until let go (hold the gas, steer with the left)\n"
+         "                          mouse across   the phone's tilt, for the Tilt controls: level\n"
+         "                                         in the middle, 45 degrees at either edge\n"
+         "                          Escape         the phone's back button\n"
+         "                        minimising the window pauses the game like leaving the app\n"
          "  --help                show this text\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
   CommandLine cl;
+  bool sized = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -62,6 +74,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.help = true;
     } else if (a == "--autopilot") {
       cl.autopilot = true;
+    } else if (a == "--phone") {
+      cl.phone = true;
     } else if (a == "--ads-demo") {
       cl.adsDemo = true;
       cl.headless = true;
@@ -98,6 +112,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     } else if (a == "--size") {
       const char* v = value("--size");
       if (!v) return std::nullopt;
+      sized = true;
       std::string s = v;
       size_t x = s.find('x');
       if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), cl.width) ||
@@ -112,6 +127,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
   }
   if (cl.autopilot && !cl.headless) {
     error = "--autopilot drives a headless run: add --headless";
+    return std::nullopt;
+  }
+  if (cl.phone && cl.headless) {
+    error =
+        "--phone shows the phone's screen in a window: drop --headless (a headless run lays out for "
+        "--size, --size 2400x1080 as on the phone)";
+    return std::nullopt;
+  }
+  if (cl.phone && sized) {
+    error = "--phone fits the 2400x1080 phone screen to the desktop: drop --size";
     return std::nullopt;
   }
   if (cl.adsDemo && !cl.scene.empty()) {

@@ -15,6 +15,7 @@ struct CommandLine {
   int width = 1280, height = 720;
   bool adsDemo = false;
   bool autopilot = false;  // headless: drive the level with the autopilot until it ends
+  bool phone = false;      // the window as a 2400x1080 phone screen, the mouse as its touches
 };
 
 // Parses argv; on a usage error returns nullopt and sets `error`.

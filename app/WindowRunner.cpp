@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/GameSession.h"
 #include "platform/core/Engine.h"
@@ -9,7 +10,7 @@
 #include "platform/window/GameWindow.h"
 
 int RunWindow(const CommandLine& cl) {
-  auto opened = engine::GameWindow::Open({cl.width, cl.height, "offroad"});
+  auto opened = engine::GameWindow::Open({cl.width, cl.height, "offroad", cl.phone});
   if (opened.failure == engine::GameWindow::Failure::NoDisplay) {
     std::fprintf(stderr,
                  "offroad: no display is available for the game window (%s).\n"
@@ -33,7 +34,11 @@ int RunWindow(const CommandLine& cl) {
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
   window.AttachTo(engine);
-  engine::Debug::Log("Window open: scene " + session->scene() + " on the " + window.driver() + " display");
+  std::string shown = "Window open: scene " + session->scene() + " on the " + window.driver() + " display";
+  if (cl.phone)
+    shown += " as a 2400x1080 phone screen in a " + std::to_string(window.width()) + "x" +
+             std::to_string(window.height()) + " window";
+  engine::Debug::Log(shown);
   window.Run(engine);
   engine::Debug::Log("Window closed");
   return 0;

@@ -20,10 +20,20 @@ Renderer::Renderer(std::filesystem::path fontFolder)
 
 Renderer::~Renderer() = default;
 
-void Renderer::DrawFrame(int w, int h) {
-  if (!error_.empty() || w <= 0 || h <= 0) return;
+void Renderer::DrawFrame(int w, int h) { DrawFrameInto(w, h, {0, 0, w, h}); }
+
+void Renderer::DrawFrameInto(int w, int h, const Viewport& into) {
+  if (!error_.empty() || w <= 0 || h <= 0 || into.width <= 0 || into.height <= 0) return;
   if (w != Canvas::screenWidth() || h != Canvas::screenHeight()) Canvas::SetScreenSize(w, h);
-  glViewport(0, 0, w, h);
+  // Clears (the world's sky among them) ignore the viewport: the scissor keeps them inside it.
+  const bool boxed = into.x != 0 || into.y != 0 || into.width != w || into.height != h;
+  if (boxed) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(into.x, into.y, into.width, into.height);
+  }
+  glViewport(into.x, into.y, into.width, into.height);
   glDepthMask(GL_TRUE);
   glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -36,6 +46,7 @@ void Renderer::DrawFrame(int w, int h) {
   Overlays::DrawAll(painter);
   ui_.Flush();
 
+  if (boxed) glDisable(GL_SCISSOR_TEST);
   texts_.EndFrame();
   textures_.Prune();
 }

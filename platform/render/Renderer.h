@@ -30,6 +30,14 @@ class Renderer {
   // Empty when the shaders built; else why not (and DrawFrame draws nothing).
   const std::string& error() const { return error_; }
   void DrawFrame(int width, int height);
+  // A part of the bound framebuffer in pixels, origin bottom left (as glViewport takes it).
+  struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // Lays the frame out for a screen of width x height pixels and draws it scaled into
+  // `into`; the rest of the framebuffer is cleared to black. A phone's screen in a desktop
+  // window is drawn so: laid out as on the phone, shown at the window's size.
+  void DrawFrameInto(int width, int height, const Viewport& into);
 
   bool fontsReady() const { return texts_.fontsReady(); }
   const TextCache& texts() const { return texts_; }

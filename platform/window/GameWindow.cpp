@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -10,7 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/PhoneScreen.h"
 #include "platform/input/SdlInputEvents.h"
+#include "platform/input/SdlPhoneInput.h"
 #include "platform/os/Os.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
@@ -61,8 +64,21 @@ class Lifecycle {
   bool focused_ = true;
 };
 
+// The window's size on the first display's usable area: the window it asks for, or as a
+// phone the phone's screen fitted to the desktop.
+void ChooseWindowSize(const GameWindow::Options& options, int& width, int& height) {
+  width = options.width;
+  height = options.height;
+  if (!options.phone) return;
+  SDL_Rect desktop{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
+  const WindowSize fit = PhoneWindowSize(desktop.w, desktop.h);
+  width = fit.width;
+  height = fit.height;
+}
+
 // Returns false when the app should quit.
-bool HandleEvent(const SDL_Event& e, Lifecycle& life, SDL_Window* window) {
+bool HandleEvent(const SDL_Event& e, Lifecycle& life, SDL_Window* window, bool phone) {
   if (e.type == SDL_QUIT) return false;
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
@@ -87,8 +103,19 @@ bool HandleEvent(const SDL_Event& e, Lifecycle& life, SDL_Window* window) {
   if (e.type == SDL_APP_DIDENTERFOREGROUND) life.Resume();
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  FeedSdlInputEvent(e, w, h);
+  if (phone)
+    FeedSdlPhoneInputEvent(e, w, h);
+  else
+    FeedSdlInputEvent(e, w, h);
   return true;
+}
+
+// The letterbox (origin top left) as the renderer's viewport (origin bottom left), in whole
+// pixels.
+Renderer::Viewport ViewportOf(const Letterbox& box, int framebufferHeight) {
+  const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
+  const int w = static_cast<int>(std::lround(box.width)), h = static_cast<int>(std::lround(box.height));
+  return {x, framebufferHeight - y - h, w, h};
 }
 
 }  // namespace
@@ -102,6 +129,7 @@ struct GameWindow::Parts {
     SDL_Quit();
   }
   SDL_Window* window = nullptr;
+  bool phone = false;
   std::unique_ptr<GlContext> context;
   std::unique_ptr<Renderer> renderer;
 };
@@ -114,14 +142,16 @@ GameWindow::Opened GameWindow::Open(const Options& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, Failure::NoDisplay, SDL_GetError()};
   OpenSdlInputDevices();
   auto parts = std::make_unique<Parts>();  // from here on, its end quits SDL
+  parts->phone = options.phone;
   if (IsInvisibleDriver(SDL_GetCurrentVideoDriver()))
     return {nullptr, Failure::NoDisplay, "no windowing system found"};
 
   // The context's attributes and flags are the renderer's; the window only carries them.
   const unsigned glFlags = PrepareGlWindowAttributes();
-  parts->window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | glFlags);
+  int width = 0, height = 0;
+  ChooseWindowSize(options, width, height);
+  parts->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | glFlags);
   if (!parts->window) return {nullptr, Failure::NoDisplay, SDL_GetError()};
   std::string glError;
   parts->context = CreateWindowGlContext(parts->window, glError);
@@ -134,6 +164,7 @@ GameWindow::Opened GameWindow::Open(const Options& options) {
   // Making the context may hide and show the window again: those are not the player's doing.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_WINDOWEVENT);
+  if (options.phone) StartSdlPhoneInput();
   return {std::unique_ptr<GameWindow>(new GameWindow(std::move(parts))), Failure::None, {}};
 }
 
@@ -142,12 +173,31 @@ std::string GameWindow::driver() const {
   return name ? name : "";
 }
 
+int GameWindow::width() const {
+  int w = 0;
+  SDL_GetWindowSize(parts_->window, &w, nullptr);
+  return w;
+}
+
+int GameWindow::height() const {
+  int h = 0;
+  SDL_GetWindowSize(parts_->window, nullptr, &h);
+  return h;
+}
+
 void GameWindow::AttachTo(Engine& engine) {
   engine.SetSubsystem(FrameSlot::Draw, "renderer", {.run = [this] {
                         Parts& p = *parts_;
                         p.context->MakeCurrent();
                         p.context->BindFramebuffer();
-                        p.renderer->DrawFrame(p.context->width(), p.context->height());
+                        const int w = p.context->width(), h = p.context->height();
+                        if (p.phone) {
+                          const Letterbox box = FitPhoneScreen(static_cast<float>(w), static_cast<float>(h));
+                          p.renderer->DrawFrameInto(PhoneScreen::kWidth, PhoneScreen::kHeight,
+                                                    ViewportOf(box, h));
+                        } else {
+                          p.renderer->DrawFrame(w, h);
+                        }
                         p.context->Present();
                       }});
 }
@@ -162,14 +212,18 @@ void GameWindow::Run(Engine& engine) {
   while (running) {
     SDL_Event e;
     // While paused nothing runs: wait for the window to come back.
-    if (life.paused() && SDL_WaitEventTimeout(&e, 100)) running = HandleEvent(e, life, parts_->window);
-    while (running && SDL_PollEvent(&e)) running = HandleEvent(e, life, parts_->window);
+    if (life.paused() && SDL_WaitEventTimeout(&e, 100))
+      running = HandleEvent(e, life, parts_->window, parts_->phone);
+    while (running && SDL_PollEvent(&e)) running = HandleEvent(e, life, parts_->window, parts_->phone);
     running = running && !Os::QuitRequested();
     if (!running || life.paused()) {
       nextFrame = Clock::now();
       continue;
     }
-    if (parts_->context->width() > 0 && parts_->context->height() > 0)
+    // The frame's scripts lay out and read touches for the screen the frame is drawn for.
+    if (parts_->phone)
+      Canvas::SetScreenSize(PhoneScreen::kWidth, PhoneScreen::kHeight);
+    else if (parts_->context->width() > 0 && parts_->context->height() > 0)
       Canvas::SetScreenSize(parts_->context->width(), parts_->context->height());
     engine.Step();
     // Caps the frame rate where vsync is not available (or not honoured).

@@ -11,12 +11,17 @@ class Engine;
 // and the app's life cycle (minimised or hidden pauses the game, shown or restored resumes it,
 // focus follows the keyboard; closing the window or Ctrl+Q quits) and paces the frames: vsync
 // where the driver honours it, a 60 Hz cap where it does not.
+//
+// As a phone (Options::phone) the window shows a 2400 x 1080 landscape phone screen scaled to
+// fit the desktop: the game lays out and reads its touches in the phone's pixels, the mouse is
+// the touch screen and the tilt, and the keyboard does not drive (SdlPhoneInput.h).
 class GameWindow {
  public:
   struct Options {
-    int width = 1280;
+    int width = 1280;  // ignored as a phone: the window fits the phone's screen to the desktop
     int height = 720;
     std::string title = "offroad";
+    bool phone = false;
   };
   enum class Failure { None, NoDisplay, NoDrawing };
   struct Opened {
@@ -31,6 +36,9 @@ class GameWindow {
 
   // The display driver the window is on ("x11", "wayland").
   std::string driver() const;
+  // The window's size in the desktop's units.
+  int width() const;
+  int height() const;
   // Registers the "renderer" subsystem: the frame drawn and presented in the Draw slot.
   void AttachTo(Engine& engine);
   // Steps the engine's frames on its clock until the window closes or the game asks to quit.

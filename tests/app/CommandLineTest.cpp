@@ -61,6 +61,13 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
        "offroad: --ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless "
        "--scene "
        "Game"},
+      {{"--phone", "--headless"},
+       2,
+       "offroad: --phone shows the phone's screen in a window: drop --headless (a headless run lays out for "
+       "--size, --size 2400x1080 as on the phone)"},
+      {{"--size", "800x600", "--phone"},
+       2,
+       "offroad: --phone fits the 2400x1080 phone screen to the desktop: drop --size"},
       {{"--headless", "--assets", "/nonexistent"}, 1, "offroad: --assets /nonexistent: no such folder"},
       {{"--headless", "--assets", "file.txt"}, 1, "offroad: --assets file.txt: not a folder"},
       {{"--headless", "--assets", "assets", "--scene", "Nope"},
