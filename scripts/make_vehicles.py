@@ -1,10 +1,16 @@
 """Writes assets/vehicles/Vehicle01.json to Vehicle10.json, the ten vehicles that the garage and
-the Game scene include: body, colours and wheels from primitives, and the Vehicle component's
-suspension, tyres and powertrain. Each row below is one vehicle; the springs are worked out so the
+the Game scene include, with their low-poly models (assets/models/vehicles/: body, lamps and wheel
+per vehicle, built by vehicle_models.py), and the Vehicle component's suspension, tyres and
+powertrain. Each row below is one vehicle; the springs are worked out so the
 vehicle settles a third into its travel, and the torque so it reaches 60 km/h in its target time
 (then build/bin/vehiclesheet measures what they really do; see docs/balance.md)."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lowpoly  # noqa: E402
+import vehicle_models  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets", "vehicles")
 # name, mass, body [w,h,l], colour, accent, wheel radius, halfTrack, front z, rear z, travel, stiffness/kg, damping ratio,
@@ -21,8 +27,28 @@ V=[
  ('Hauler6x6', 5000,[2.5,1.6,7.4],'#8a7f54','#3a3a3a',0.60,1.05, 2.60,-1.60,0.35,26, 1.20,1.15,2200,105,26,8,[4.2,2.8,1.9,1.4,1.0],4.4,'truck'),
  ('Apex',      1300,[1.9,0.65,4.3],'#151515','#e2b340',0.46,0.90, 1.45,-1.40,0.38,30, 1.35,1.45, 820,185,30,8,[3.1,2.2,1.7,1.35,1.1,0.9],3.7,'proto'),
 ]
-def mesh(shape, colour, **kw):
-    d={'type':'MeshRenderer','shape':shape,'color':colour}; d.update(kw); return d
+MODELS = os.path.join(os.path.dirname(OUT), "models", "vehicles")
+# Each style's rim and hub colours ('accent': the vehicle's accent colour).
+RIMS={'hatch':('#d9dde2','accent'),'frame':('accent','#2a2a2a'),'jeep':('accent','#2a2a2a'),'pickup':('#d9dde2','#7d848c'),
+      'rally':('accent','#e8e8e8'),'raider':('#2a2a2a','accent'),'suv':('accent','#2a2a2a'),'monster':('accent','#2a2a2a'),
+      'truck':('#3c4a2e','#2a2a2a'),'proto':('accent','#151515')}
+def write_model(mesh, stem):
+    lowpoly.write_gltf(os.path.join(MODELS, stem+'.gltf'), mesh)
+    return 'models/vehicles/'+stem+'.gltf'
+def model_part(part, mesh, stem, **kw):
+    """A part drawn from its own model file, placed at the middle of its mesh so that culling and
+    shadows see it where it is."""
+    lo=[min(p[k] for p in mesh.positions) for k in range(3)]; hi=[max(p[k] for p in mesh.positions) for k in range(3)]
+    c=[round((a+b)/2,3) for a,b in zip(lo,hi)]
+    mesh.positions=[(p[0]-c[0],p[1]-c[1],p[2]-c[2]) for p in mesh.positions]
+    r={'type':'MeshRenderer','shape':'Model','model':write_model(mesh,stem),'color':'#ffffff'}; r.update(kw)
+    return {'name':part,'position':c,'components':[r]}
+def wheel_part(model, left):
+    """The wheel's model, its rim turned outwards: the model's outer face is +x, so the left
+    wheels turn it round."""
+    part={'name':'Tyre','components':[{'type':'MeshRenderer','shape':'Model','model':model,'color':'#ffffff'}]}
+    if left: part['rotation']=[0,180,0]
+    return part
 TARGET={'Scout': 6.5, 'Buggy': 4.5, 'Jeep': 6.0, 'Pickup': 6.5, 'Rally': 3.6, 'Raider': 4.0, 'Ranger': 5.5, 'Monster': 5.0, 'Hauler6x6': 8.5, 'Apex': 3.2}
 for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,steer,hss,gears,fd,style) in enumerate(V,1):
     torque=round(mass*(16.7/TARGET[name])*wr/(gears[0]*fd)*1.35/10)*10
@@ -35,37 +61,31 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
         'stiffness':stiff,'damping':damp,'grip':grip,'lateralGrip':lat,'slipVelocity':0.6,'antiRoll':round(mass*6),
         'steered':steered,'driven':driven}
     bodyY=round(mount+0.15+h/2,2)
-    children=[]
-    children.append({'name':'Body','position':[0,bodyY,0],'components':[mesh('Box',col,size=[w,h,l])]})
-    cab={'hatch':(0.9,0.6,1.9,-0.2),'frame':None,'jeep':(0.95,0.7,1.8,-0.4),'pickup':(0.95,0.75,1.9,0.6),'rally':(0.9,0.55,2.0,-0.2),
-         'raider':(0.92,0.6,1.7,0.1),'suv':(0.95,0.65,2.8,-0.5),'monster':(0.85,0.7,2.0,-0.3),'truck':(1.0,1.1,1.9,2.6),'proto':(0.85,0.5,1.8,0.2)}[style]
-    if cab:
-        cw,ch,cl,cz=cab
-        children.append({'name':'Cabin','position':[0,round(bodyY+h/2+ch/2,2),cz],'components':[mesh('Box','#9fc3d9',size=[round(w*cw,2),ch,cl])]})
-    if style=='frame':
-        for side in (-1,1):
-            children.append({'name':'Bar'+('L' if side<0 else 'R'),'position':[side*0.65,round(bodyY+0.7,2),-0.2],'components':[mesh('Cylinder',acc,radius=0.06,height=1.1)]})
-        children.append({'name':'Roof','position':[0,round(bodyY+1.25,2),-0.2],'components':[mesh('Box',acc,size=[1.4,0.08,1.3])]})
-    if style in ('pickup','truck'):
-        children.append({'name':'Bed','position':[0,round(bodyY+h/2+0.2,2),round(-l*0.2,2)],'components':[mesh('Box',acc,size=[w*0.95,0.4,round(l*0.5,2)])]})
-    if style in ('rally','proto'):
-        children.append({'name':'Wing','position':[0,round(bodyY+h/2+0.45,2),round(-l/2+0.25,2)],'components':[mesh('Box',acc,size=[w*0.95,0.06,0.45])]})
-    children.append({'name':'Stripe','position':[0,round(bodyY+h/2+0.01,2),round(l*0.25,2)],'components':[mesh('Box',acc,size=[0.35,0.02,round(l*0.45,2)])]})
-    children.append({'name':'LightL','position':[-w*0.32,bodyY,round(l/2+0.01,2)],'components':[mesh('Box','#fff6c0',size=[0.3,0.15,0.04],unlit=True)]})
-    children.append({'name':'LightR','position':[w*0.32,bodyY,round(l/2+0.01,2)],'components':[mesh('Box','#fff6c0',size=[0.3,0.15,0.04],unlit=True)]})
+    tw=round(wr*0.75 if style!='monster' else wr*0.9,2)
+    # Where the wheels stand at rest (the springs' sag under the weight) and at full bump.
+    share={fz:-rz/(fz-rz),rz:fz/(fz-rz)}
+    rest=lambda z:mount-travel+mass*9.81*share[z]/2/stiff
+    fit=vehicle_models.Fit(w,h,l,bodyY,wr,tw,ht,fz,rz,min(rest(fz),rest(rz)),mount,
+                           extra_axles=[rz+1.45] if style=='truck' else [])
+    body,lamps=vehicle_models.build(style,fit,col,acc)
+    rim,hub=RIMS[style]
+    wheel=vehicle_models.wheel_mesh(wr,tw,rim if rim!='accent' else acc,hub if hub!='accent' else acc,
+                                    blocks=16 if style in('monster','truck','raider') else 12)
+    children=[
+        model_part('Body',body,name+'_body'),
+        model_part('Lamps',lamps,name+'_lamps',unlit=True,castShadows=False)]
+    wheel_file=write_model(wheel,name+'_wheel')
     wheels=[]
     for label,z in (('FL',fz),('FR',fz),('RL',rz),('RR',rz)):
         x=-ht if label[1]=='L' else ht
         wname='Wheel'+label
         wheels.append(name+'/'+wname)
-        tw=round(wr*0.75 if style!='monster' else wr*0.9,2)
         children.append({'name':wname,'position':[x,round(mount-travel*0.5,2),z],
-            'children':[{'name':'Tyre','rotation':[0,0,90],'components':[mesh('Cylinder','#1b1b1b',radius=wr,height=tw)]},
-                        {'name':'Hub','rotation':[0,0,90],'components':[mesh('Cylinder',acc,radius=round(wr*0.5,2),height=round(tw+0.04,2))]}]})
+            'children':[wheel_part(wheel_file,label[1]=='L')]})
     if style=='truck':  # the middle axle of the six: its wheels ride with the rear axle's springs
         for x,lab in ((-ht,'ML'),(ht,'MR')):
-            children.append({'name':'Wheel'+lab,'position':[x,round(mount-travel*0.5,2),round(rz+1.45,2)],'rotation':[0,0,90],
-               'components':[mesh('Cylinder','#1b1b1b',radius=wr,height=round(wr*0.75,2))]})
+            children.append({'name':'Wheel'+lab,'position':[x,round(rest(rz),3),round(rz+1.45,2)],
+               'children':[wheel_part(wheel_file,lab[1]=='L')]})
     veh={'type':'Vehicle','front':axle(fz,True,style in('jeep','pickup','raider','suv','monster','truck','proto','rally','hatch')),
          'rear':axle(rz,False,True),
          'powertrain':{'maxTorque':torque,'gears':gears,'finalDrive':fd,'topSpeed':top,'reverseTopSpeed':25},
@@ -76,3 +96,4 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
         {'type':'Rigidbody','mass':mass,'centerOfMass':[0,round(mount,2),0],'angularDrag':0.1},
         veh],'children':children}
     json.dump({'objects':[car]},open('%s/Vehicle%02d.json'%(OUT,i),'w'),indent=1)
+    print('%-10s body %5d triangles, lamps %4d, wheel %4d'%(name,body.triangles(),lamps.triangles(),wheel.triangles()))

@@ -1,0 +1,87 @@
+// Frames per second of one vehicle file on the garage's turntable, filling much of the view (the
+// closest a player sees a vehicle), drawn offscreen through the GL ES 3 renderer: what a
+// vehicle's parts cost in draws and triangles.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/WorldRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/vehicle/VehicleTypes.h"
+
+namespace {
+
+void BM_GarageFrame(benchmark::State& state) {
+  engine::RegisterRenderTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterVehicleTypes();
+  char file[64];
+  std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", int(state.range(2)));
+  const nlohmann::json scene = {
+      {"objects",
+       nlohmann::json::array({
+           {{"name", "Camera"},
+            {"position", {0, 2.9, -10.5}},
+            {"rotation", {11, 0, 0}},
+            {"components", nlohmann::json::array({{{"type", "Camera"}, {"fieldOfView", 50}}})}},
+           {{"name", "Sun"},
+            {"rotation", {48, -35, 0}},
+            {"components", nlohmann::json::array({{{"type", "Light"}}})}},
+           {{"name", "Floor"},
+            {"components",
+             nlohmann::json::array({{{"type", "MeshRenderer"}, {"shape", "Plane"}, {"size", {60, 1, 60}}}})}},
+           {{"include", file},
+            {"name", "Model"},
+            {"position", {0, 0.8, 0}},
+            {"rotation", {0, 145, 0}},
+            {"components", nlohmann::json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                                   {{"type", "Vehicle"}, {"readPlayerInput", false}}})}},
+       })}};
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("garage-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "GarageBench.json") << scene.dump();
+  engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
+  engine::SceneManager::SetScenesFolder(folder);
+  engine::Engine engine;
+  const auto error = engine::SceneManager::LoadSceneNow("GarageBench");
+  std::filesystem::remove_all(folder);
+  if (error) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
+  engine.Step();
+  engine::OffscreenRenderer offscreen(int(state.range(0)), int(state.range(1)));
+  if (!offscreen.error().empty()) {
+    state.SkipWithError(offscreen.error().c_str());
+    return;
+  }
+  offscreen.DrawFrame();
+  for (auto _ : state) {
+    engine.Step();
+    offscreen.DrawFrame();
+  }
+  const auto& stats = offscreen.renderer()->world().stats();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = stats.drawCalls;
+  state.counters["triangles"] = double(stats.triangles);
+}
+// The first vehicle, the monster truck and the six-wheeled hauler, at both screen sizes.
+BENCHMARK(BM_GarageFrame)
+    ->ArgsProduct({{1280}, {720}, {1, 8, 9}})
+    ->Args({2400, 1080, 9})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

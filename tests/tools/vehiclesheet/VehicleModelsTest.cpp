@@ -1,0 +1,108 @@
+// The ten vehicle files as drawn: settled on flat ground, every part's model loads, each wheel's
+// drawn tyre is the size of the wheel the physics rolls and touches the ground, and the body
+// keeps clear of the wheels.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/vehicle/Vehicle.h"
+#include "tools/vehiclesheet/VehicleTrials.h"
+
+namespace vehiclesheet {
+namespace {
+
+void CollectMeshes(engine::GameObject& object, std::vector<engine::MeshRenderer*>& out) {
+  for (auto* mesh : object.GetComponents<engine::MeshRenderer>()) out.push_back(mesh);
+  for (auto* child : object.children()) CollectMeshes(*child, out);
+}
+
+bool Within(const engine::GameObject* part, const engine::GameObject* wheel) {
+  for (; part; part = part->parent())
+    if (part == wheel) return true;
+  return false;
+}
+
+TEST(VehicleModels, SettledOnTheGroundTyresFitTheirWheelsAndTheBodyClearsThem) {
+  RegisterTrialTypes();
+  const std::filesystem::path assets = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vehiclemodels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (int n = 1; n <= 10; ++n) {
+    char file[64];
+    std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
+    SCOPED_TRACE(file);
+    engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    const nlohmann::json scene = {
+        {"objects", nlohmann::json::array({
+                        {{"name", "Ground"},
+                         {"position", {0, -0.5, 0}},
+                         {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}})}},
+                        {{"include", file}, {"name", "Car"}, {"position", {0, 1.5, 0}}},
+                    })}};
+    std::ofstream(folder / "Models.json") << scene.dump();
+    engine::SceneManager::SetAssetsFolder(assets);
+    engine::SceneManager::SetScenesFolder(folder);
+    ASSERT_EQ(engine::SceneManager::LoadSceneNow("Models"), std::nullopt);
+    engine::GameObject* car = engine::GameObject::Find("Car");
+    ASSERT_TRUE(car);
+    auto* vehicle = car->GetComponent<engine::Vehicle>();
+    ASSERT_TRUE(vehicle);
+    vehicle->readPlayerInput = false;
+    engine.RunFor(2);
+
+    std::vector<engine::MeshRenderer*> meshes;
+    CollectMeshes(*car, meshes);
+    for (const engine::MeshRenderer* m : meshes) EXPECT_TRUE(m->mesh()) << m->gameObject().Path() << " has no mesh";
+    if (HasFailure()) return;
+
+    ASSERT_EQ(vehicle->wheelModels.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      const engine::GameObject* wheel = vehicle->wheelModels[i].Get();
+      ASSERT_TRUE(wheel);
+      const engine::Axle& axle = i < 2 ? vehicle->front : vehicle->rear;
+      // The wheel's own meshes: how far they reach from its axis, how wide, how low.
+      float reach = 0, halfWidth = 0, lowest = 1e9f;
+      for (const engine::MeshRenderer* m : meshes) {
+        if (!Within(&m->gameObject(), wheel)) continue;
+        for (const engine::MeshVertex& v : m->mesh()->vertices) {
+          const engine::Vector3 world = m->transform().TransformPoint(v.position);
+          const engine::Vector3 local = wheel->transform().InverseTransformPoint(world);
+          reach = std::max(reach, std::hypot(local.y, local.z));
+          halfWidth = std::max(halfWidth, std::fabs(local.x));
+          lowest = std::min(lowest, world.y);
+        }
+      }
+      EXPECT_NEAR(reach, axle.wheelRadius, 0.01f * axle.wheelRadius) << wheel->name;
+      EXPECT_NEAR(lowest, 0, 0.03f) << wheel->name << " does not stand on the ground";
+      // No point of the body lies inside the wheel's tyre.
+      int inside = 0;
+      for (const engine::MeshRenderer* m : meshes) {
+        if (Within(&m->gameObject(), wheel)) continue;
+        for (const engine::MeshVertex& v : m->mesh()->vertices) {
+          const engine::Vector3 local =
+              wheel->transform().InverseTransformPoint(m->transform().TransformPoint(v.position));
+          if (std::fabs(local.x) < halfWidth && std::hypot(local.y, local.z) < axle.wheelRadius) ++inside;
+        }
+      }
+      EXPECT_EQ(inside, 0) << wheel->name;
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace vehiclesheet
