@@ -35,6 +35,13 @@ float Along(engine::Vector3 a, engine::Vector3 b, engine::Vector3 p) {
 
 engine::Vector3 Lerp(engine::Vector3 a, engine::Vector3 b, float t) { return a + (b - a) * t; }
 
+// The unit vector on the ground plane to the right of travel from a to b.
+engine::Vector3 RightOf(engine::Vector3 a, engine::Vector3 b) {
+  const float length = Flat(a, b);
+  if (length <= 0) return {};
+  return {(b.z - a.z) / length, 0, -(b.x - a.x) / length};
+}
+
 // The heading change in degrees between the segment into waypoint i and the one out of it.
 float TurnAt(const LevelRoute& route, size_t i) {
   if (i == 0 || i + 1 >= route.waypoints.size()) return 0;
@@ -48,7 +55,7 @@ float TurnAt(const LevelRoute& route, size_t i) {
 
 }  // namespace
 
-void Autopilot::Describe(engine::TypeBuilder<Autopilot>&) {}
+void Autopilot::Describe(engine::TypeBuilder<Autopilot>& t) { t.Field("lineOffset", &Autopilot::lineOffset); }
 
 void Autopilot::Start() {
   level_ = Prefs::GetInt(PrefsKeys::Level, 1);
@@ -123,7 +130,7 @@ void Autopilot::Drive() {
       const engine::Vector3 to = route->WorldWaypoint(s + 1);
       const float step = Flat(from, to);
       if (step >= ahead) {
-        target = Lerp(from, to, ahead / step);
+        target = Lerp(from, to, ahead / step) + RightOf(from, to) * lineOffset;
         break;
       }
       ahead -= step;

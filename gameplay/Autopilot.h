@@ -12,6 +12,10 @@ class Autopilot : public engine::Component {
  public:
   enum class Outcome { Complete, GameOver, NoRoute };
 
+  // Metres to the right of the route's line that it keeps to (negative: to the left), so that a
+  // second run can drive beside the first one's line.
+  float lineOffset = 0;
+
   static void Describe(engine::TypeBuilder<Autopilot>& t);
   void Start() override;
   void Update() override;

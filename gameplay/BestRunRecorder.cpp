@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* kTimeLine = "Card/TimeTaken";
+constexpr const char* kBestLine = "Card/BestTime";  // where the panel has it; else the time line says it
 
 void CollectMeshes(engine::GameObject& object, std::vector<engine::MeshRenderer*>& out) {
   if (!object.activeSelf()) return;
@@ -152,7 +153,10 @@ void BestRunRecorder::AnnotatePanel() {
   }
   if (text->text.rfind("Time:", 0) != 0) return;
   const float best = newBest_ || !previous_ ? time_ : previous_->time;
-  text->text =
-      "Time: " + RunTimeText(time_) + "   Best: " + RunTimeText(best) + (newBest_ ? "   New best!" : "");
+  const std::string bestText = "Best: " + RunTimeText(best) + (newBest_ ? "   New best!" : "");
+  engine::GameObject* bestLine = panel->FindChild(kBestLine);
+  auto* bestLineText = bestLine ? bestLine->GetComponent<engine::Text>() : nullptr;
+  text->text = "Time: " + RunTimeText(time_) + (bestLineText ? "" : "   " + bestText);
+  if (bestLineText) bestLineText->text = bestText;
   annotated_ = true;
 }

@@ -9,8 +9,9 @@
 // Keeps the best run of each level and vehicle. From the level's start it samples the selected
 // vehicle's pose a few times a second and notes when each checkpoint is passed (the controller's
 // cp_count going up); when the level-complete panel shows, it offers the run to
-// the player's best runs (kept only when faster) and adds the best time, and "New best!" when it
-// is one, to the panel's time line. While a best run exists and the "Ghost" setting is not 0, a
+// the player's best runs (kept only when faster), writes the time in tenths on the panel's time
+// line and the best time, and "New best!" when it is one, on its best line (or, on a panel without
+// one, after the time). While a best run exists and the "Ghost" setting is not 0, a
 // translucent copy of the vehicle's meshes (no colliders, no shadows) drives that run alongside.
 class BestRunRecorder : public engine::Component {
  public:

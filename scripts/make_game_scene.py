@@ -278,7 +278,7 @@ def canvas():
               panel_button("RestartButton", "Restart", "Restart"),
               panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
         card("LevelCompletePanel", "Level complete!", "#F2C94C",
-             [("CoinsEarned", "Coins earned: 0"), ("TimeTaken", "Time: 00:00")],
+             [("CoinsEarned", "Coins earned: 0"), ("TimeTaken", "Time: 00:00"), ("BestTime", "")],
              [panel_button("NextButton", "Next", "Next", "#2E8B57"),
               panel_button("RestartButton", "Restart", "Restart"),
               panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),

@@ -62,6 +62,9 @@ class BestRunTest : public GameSceneTest {
   std::string TimeLine() const {
     return Object("Canvas/LevelCompletePanel/Card/TimeTaken")->GetComponent<engine::Text>()->text;
   }
+  std::string BestLine() const {
+    return Object("Canvas/LevelCompletePanel/Card/BestTime")->GetComponent<engine::Text>()->text;
+  }
 };
 
 TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
@@ -69,10 +72,11 @@ TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
   ASSERT_EQ(*first.driver->outcome(), Autopilot::Outcome::Complete) << first.driver->report();
   EXPECT_TRUE(Recorder()->newBest());
   EXPECT_TRUE(first.ghost.empty());
-  EXPECT_NE(TimeLine().find("New best!"), std::string::npos) << TimeLine();
   const engine::BestRun* best = engine::PlayerBestRuns().Find(1, 1);
   ASSERT_NE(best, nullptr);
   const float firstTime = best->time;
+  EXPECT_EQ(TimeLine(), "Time: " + RunTimeText(firstTime));
+  EXPECT_EQ(BestLine(), "Best: " + RunTimeText(firstTime) + "   New best!");
   EXPECT_NEAR(best->path.Duration(), firstTime, BestRunRecorder::kSampleInterval);
 
   const Run second = Drive();
@@ -80,8 +84,7 @@ TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
   // The same drive again is not faster: the best stays, and the panel says so.
   EXPECT_FALSE(Recorder()->newBest());
   EXPECT_FLOAT_EQ(engine::PlayerBestRuns().Find(1, 1)->time, firstTime);
-  EXPECT_EQ(TimeLine().find("New best!"), std::string::npos) << TimeLine();
-  EXPECT_NE(TimeLine().find("Best: " + RunTimeText(firstTime)), std::string::npos) << TimeLine();
+  EXPECT_EQ(BestLine(), "Best: " + RunTimeText(firstTime));
 
   // The ghost goes where the first run's vehicle went: a component's frame sees the vehicle as the
   // frame before left it, so ghost frame k matches vehicle frame k - 1.
@@ -167,6 +170,30 @@ TEST(CheckpointSplitTest, SplitsReadInTenthsWithTheirSign) {
     const char kind = colour.r == colour.g ? 'w' : (colour.g > colour.r ? 'g' : 'a');
     EXPECT_EQ(kind, c.colour) << c.split;
   }
+}
+
+// A level-complete panel without a line of its own for the best time has it on the time line.
+TEST_F(BestRunTest, APanelWithoutABestLineHasTheBestOnItsTimeLine) {
+  LoadEditedGame([](nlohmann::json& document) {
+    for (auto& root : document["objects"])
+      if (root["name"] == "Canvas")
+        for (auto& panel : root["children"])
+          if (panel["name"] == "LevelCompletePanel") {
+            auto& lines = panel["children"][0]["children"];
+            for (auto line = lines.begin(); line != lines.end(); ++line)
+              if ((*line)["name"] == "BestTime") {
+                lines.erase(line);
+                break;
+              }
+          }
+  });
+  ASSERT_EQ(Object("Canvas/LevelCompletePanel/Card/BestTime"), nullptr);
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  while (!driver->outcome() && engine_->time().gameTime < 120) engine_->Step();
+  engine_->RunFrames(3);
+  ASSERT_EQ(*driver->outcome(), Autopilot::Outcome::Complete) << driver->report();
+  const std::string time = RunTimeText(engine::PlayerBestRuns().Find(1, 1)->time);
+  EXPECT_EQ(TimeLine(), "Time: " + time + "   Best: " + time + "   New best!");
 }
 
 TEST_F(BestRunTest, TheGhostSettingTurnsItOff) {

@@ -4,16 +4,22 @@
 
 #include "GameSceneFixture.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/BestRunRecorder.h"
+#include "gameplay/CheckpointSplit.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
 
 namespace {
 
 struct Size {
   int width, height;
 };
+
+constexpr double kLateStart = 0.9;  // seconds the second run waits before it drives
+constexpr float kBeside = 3.0f;     // metres right of the route's line the second run keeps to
 
 std::string Name(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
@@ -77,6 +83,40 @@ TEST_P(GameScreensTest, TheFourScreensOfALevel) {
   for (const engine::Texture* panel : {&paused, &complete, &over})
     EXPECT_TRUE(cardColoured(At(*panel, 0.34f, 0.5f))) << Name(GetParam());
   EXPECT_FALSE(cardColoured(At(driving, 0.34f, 0.5f)));
+}
+
+// Level 1 twice: the first run is the best; the second sets off a little late and keeps a few
+// metres right of the first one's line, so its ghost drives beside it, a little ahead, and the HUD
+// shows it behind at the first checkpoint.
+TEST_P(GameScreensTest, TheSecondRunDrivesBesideItsGhostWithItsSplit) {
+  StoreChoice(1, 1);
+  LoadGame();
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  while (!driver->outcome() && engine_->time().gameTime < 200) engine_->Step();
+  ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
+
+  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  LoadGame();
+  engine_->RunFor(kLateStart);
+  driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  driver->lineOffset = kBeside;
+  auto* split = Object("Canvas/GamePlayPanel/Split")->GetComponent<CheckpointSplit>();
+  while (!split->shown() && !driver->outcome() && engine_->time().gameTime < 200) engine_->Step();
+  ASSERT_TRUE(split->shown());
+  engine_->RunFor(0.5);
+  const engine::GameObject* ghost = Controller()->gameObject().GetComponent<BestRunRecorder>()->ghost();
+  ASSERT_TRUE(ghost && ghost->activeSelf());
+  // Where the ghost is seen from the vehicle: beside it, to the left of its line, a little ahead.
+  const engine::Vector3 seen =
+      Controller()->selectedVehicle->transform().InverseTransformPoint(ghost->transform().position());
+  EXPECT_LT(seen.x, -1.5f) << "beside, not on top";
+  EXPECT_GT(seen.z, 0.0f) << "ahead";
+  EXPECT_LT(seen.z, 15.0f) << "near";
+  const engine::Text* label = split->label.Get();
+  EXPECT_EQ(label->text[0], '+') << label->text;
+  EXPECT_GT(*split->shown(), 0.0f);
+  EXPECT_LT(*split->shown(), kLateStart + 0.5);
+  Shoot("ghost");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensTest, ::testing::Values(Size{1280, 720}, Size{2400, 1080}),
