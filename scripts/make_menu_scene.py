@@ -359,7 +359,7 @@ def garage_model(n, entry):
 
 def garage_world(entries):
     return {"name": "Garage", "children": [
-        {"name": "Camera", "position": [0, 2.9, -10.5], "rotation": [11, 0, 0],
+        {"name": "Camera", "position": [1.7, 2.6, -8.4], "rotation": [12, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
                          "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"}]},
         {"name": "Sun", "rotation": [48, -35, 0],
