@@ -22,14 +22,14 @@ V=[
  ('Pickup',    1800,[1.9,0.95,5.0],'#2d5fa8','#e8e8e8',0.42,0.84, 1.65,-1.55,0.30,27, 1.15,1.20, 560,135,30,9,[3.6,2.3,1.55,1.1,0.85],3.9,'pickup'),
  ('Rally',     1150,[1.75,0.7,4.1],'#f4f4f4','#1f4fbf',0.34,0.78, 1.30,-1.25,0.24,34, 1.30,1.45, 420,165,30,8,[3.2,2.2,1.65,1.3,1.05,0.88],4.0,'rally'),
  ('Raider',    1700,[2.0,0.85,4.8],'#e8731c','#1c1c1c',0.48,0.92, 1.55,-1.50,0.45,24, 1.25,1.30, 700,170,29,8,[3.3,2.2,1.6,1.2,0.95,0.8],3.8,'raider'),
- ('Ranger',    2000,[1.95,1.15,4.6],'#27452e','#b5b5b5',0.44,0.86, 1.45,-1.40,0.30,27, 1.20,1.20, 620,140,31,9,[3.8,2.4,1.6,1.15,0.9],4.0,'suv'),
+ ('Ranger',    2000,[1.95,1.15,4.6],'#36663f','#b5b5b5',0.44,0.86, 1.45,-1.40,0.30,27, 1.20,1.20, 620,140,31,9,[3.8,2.4,1.6,1.15,0.9],4.0,'suv'),
  ('Monster',   3000,[2.4,1.1,4.6],'#7b2fa8','#9ef01a',0.85,1.20, 1.55,-1.55,0.50,22, 1.25,1.15,1500,120,30,10,[3.4,2.2,1.5,1.05],4.2,'monster'),
  ('Hauler6x6', 5000,[2.5,1.6,7.4],'#8a7f54','#3a3a3a',0.60,1.05, 2.60,-1.60,0.35,26, 1.20,1.15,2200,105,26,8,[4.2,2.8,1.9,1.4,1.0],4.4,'truck'),
  ('Apex',      1300,[1.9,0.65,4.3],'#151515','#e2b340',0.46,0.90, 1.45,-1.40,0.38,30, 1.35,1.45, 820,185,30,8,[3.1,2.2,1.7,1.35,1.1,0.9],3.7,'proto'),
 ]
 MODELS = os.path.join(os.path.dirname(OUT), "models", "vehicles")
 # Each style's rim and hub colours ('accent': the vehicle's accent colour).
-RIMS={'hatch':('#d9dde2','accent'),'frame':('accent','#2a2a2a'),'jeep':('accent','#2a2a2a'),'pickup':('#d9dde2','#7d848c'),
+RIMS={'hatch':('#d9dde2','accent'),'frame':('body','#2a2a2a'),'jeep':('accent','#2a2a2a'),'pickup':('#d9dde2','#7d848c'),
       'rally':('accent','#e8e8e8'),'raider':('#2a2a2a','accent'),'suv':('accent','#2a2a2a'),'monster':('accent','#2a2a2a'),
       'truck':('#3c4a2e','#2a2a2a'),'proto':('accent','#151515')}
 def write_model(mesh, stem):
@@ -69,7 +69,8 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
                            extra_axles=[rz+1.45] if style=='truck' else [])
     body,lamps=vehicle_models.build(style,fit,col,acc)
     rim,hub=RIMS[style]
-    wheel=vehicle_models.wheel_mesh(wr,tw,rim if rim!='accent' else acc,hub if hub!='accent' else acc,
+    pick=lambda c:{'accent':acc,'body':col}.get(c,c)
+    wheel=vehicle_models.wheel_mesh(wr,tw,pick(rim),pick(hub),
                                     blocks=16 if style in('monster','truck','raider') else 12)
     children=[
         model_part('Body',body,name+'_body'),

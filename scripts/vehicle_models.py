@@ -68,7 +68,7 @@ def wheel_mesh(radius, width, rim, hub, blocks=12, rim_share=0.6, spokes=5):
     # the rim: a ring a little proud of the sidewall, its face dished in, and the hub
     rr = radius * rim_share
     face = half + 0.012
-    seg = 16
+    seg = 12
     ring = [(math.cos(2 * math.pi * k / seg), math.sin(2 * math.pi * k / seg)) for k in range(seg)]
     for k in range(seg):
         (c0, s0), (c1, s1) = ring[k], ring[(k + 1) % seg]
@@ -108,7 +108,7 @@ def wheel_mesh(radius, width, rim, hub, blocks=12, rim_share=0.6, spokes=5):
 
 # ---------------------------------------------------------------------- body parts
 
-def windows_on_cabin(m, profile, hw_at, glass_edges, side_split=None, margin=0.06, side_glass=True):
+def windows_on_cabin(m, profile, hw_at, glass_edges, side_split=None, margin=0.06, side_glass=True, sill=None):
     """Tinted glass on a cabin made by side_prism: on the profile's edges listed in glass_edges
     (windscreen, rear window) and, on both sides, the side window (split by a pillar at z)."""
     n = len(profile)
@@ -130,6 +130,8 @@ def windows_on_cabin(m, profile, hw_at, glass_edges, side_split=None, margin=0.0
     if not side_glass:
         return
     window = inset_convex(profile, margin)
+    if sill is not None:
+        window = clip_half(window, 1, sill, False)
     parts = [window]
     if side_split is not None:
         parts = [clip_half(window, 0, side_split - 0.05, True), clip_half(window, 0, side_split + 0.05, False)]
@@ -232,26 +234,33 @@ def mirrors(m, fit, y, z, col):
         m.box((sign * (fit.w / 2 + 0.08), y, z), (0.12, 0.1, 0.05), col, faces={'-z': CHROME})
 
 
-def spare_wheel(m, fit, centre, radius, width, rim, axis='z'):
-    """A spare tyre: a short octagonal drum with a rim on its outer face."""
+def spare_wheel(m, fit, centre, radius, width, rim, facing=(0, 0, -1)):
+    """A spare tyre: a short ten-sided drum with a rim on the face that looks along `facing`
+    (an axis direction: (0, 0, -1) hung on a tail, (0, 1, 0) lying in a bed)."""
     seg = 10
-    cx, cy, cz = centre
+    axis = next(k for k in range(3) if facing[k])
+    sign = facing[axis]
+    u, v = [k for k in range(3) if k != axis]
+
+    def p(a, r, d):
+        q = list(centre)
+        q[u] += math.cos(a) * r
+        q[v] += math.sin(a) * r
+        q[axis] += d * sign
+        return tuple(q)
+
     for k in range(seg):
         a0, a1 = 2 * math.pi * k / seg, 2 * math.pi * (k + 1) / seg
-        if axis == 'z':
-            p = lambda a, r, d: (cx + math.cos(a) * r, cy + math.sin(a) * r, cz + d)
-            out = (0, 0, 1)
-        else:  # lying flat, its face up
-            p = lambda a, r, d: (cx + math.cos(a) * r, cy + d, cz + math.sin(a) * r)
-            out = (0, 1, 0)
-        mid = ((math.cos(a0) + math.cos(a1)) / 2, (math.sin(a0) + math.sin(a1)) / 2)
-        facing = (mid[0], mid[1], 0) if axis == 'z' else (mid[0], 0, mid[1])
-        m.quad(p(a0, radius, -width / 2), p(a1, radius, -width / 2), p(a1, radius, width / 2), p(a0, radius, width / 2),
-               shade(TYRE, 1.2), facing=facing)
-        m.quad(p(a0, radius, width / 2), p(a1, radius, width / 2), p(a1, radius * 0.6, width / 2),
-               p(a0, radius * 0.6, width / 2), TYRE, facing=out)
-        m.triangle(p(a0, radius * 0.6, width / 2 + 0.01), p(a1, radius * 0.6, width / 2 + 0.01),
-                   p(0, 0, width / 2 + 0.03), rim, facing=out)
+        mid = [0.0, 0.0, 0.0]
+        mid[u], mid[v] = math.cos((a0 + a1) / 2), math.sin((a0 + a1) / 2)
+        m.quad(p(a0, radius, -width / 2), p(a1, radius, -width / 2), p(a1, radius, width / 2),
+               p(a0, radius, width / 2), shade(TYRE, 1.3), facing=tuple(mid))
+        m.quad(p(a0, radius, width / 2), p(a1, radius, width / 2), p(a1, radius * 0.62, width / 2),
+               p(a0, radius * 0.62, width / 2), TYRE, facing=facing)
+        m.triangle(p(a0, radius * 0.62, width / 2), p(a1, radius * 0.62, width / 2), p(0, 0, width / 2 + 0.03), rim,
+                   facing=facing)
+        m.quad(p(a0, radius, -width / 2), p(a1, radius, -width / 2), p(a1, 0, -width / 2), p(a0, 0, -width / 2),
+               TYRE, facing=tuple(-c for c in facing))
 
 
 def exhausts(m, fit, xs, y, z, length=0.25, radius=0.045, col=CHROME, up=False):
@@ -287,7 +296,9 @@ def roof_rack(m, y, z0, z1, hw, col=TRIM):
 
 
 def head_tail_lamps(lamps, fit, y, size=(0.28, 0.13), x_share=0.34, rear_y=None, round_lamps=False,
-                    z_front=None, z_rear=None):
+                    z_front=None, z_rear=None, plate=True):
+    """Headlamps and indicators on the front face, tall tail-lamp clusters at the back corners
+    and a number plate between them."""
     zf = fit.l / 2 + 0.012 if z_front is None else z_front
     zr = -fit.l / 2 - 0.012 if z_rear is None else z_rear
     ry = y if rear_y is None else rear_y
@@ -297,8 +308,12 @@ def head_tail_lamps(lamps, fit, y, size=(0.28, 0.13), x_share=0.34, rear_y=None,
             lamps.disc((x, y, zf), (0, 0, 1), size[1], HEAD, segments=10)
         else:
             lamps.box((x, y, zf - 0.01), (size[0], size[1], 0.03), HEAD)
-        lamps.box((x, ry, zr + 0.01), (size[0] * 0.8, size[1] * 0.9, 0.03), TAIL)
         lamps.box((sign * (fit.w / 2 - 0.06), y - size[1] * 0.9, zf - 0.01), (0.09, 0.06, 0.03), INDICATOR)
+        tx = sign * (fit.w / 2 - 0.12)
+        lamps.box((tx, ry, zr + 0.01), (0.16, 0.2, 0.03), TAIL)
+        lamps.box((tx, ry - 0.14, zr + 0.01), (0.16, 0.06, 0.03), INDICATOR)
+    if plate:
+        lamps.box((0, ry - 0.05, zr + 0.008), (0.42, 0.12, 0.02), '#e9e6d8')
 
 
 # ---------------------------------------------------------------------- the ten designs
@@ -389,10 +404,10 @@ def build(style, fit, col, acc):
         for sign in (1, -1):  # door numbers
             m.side_panel([(-0.45, top - 0.45), (0.05, top - 0.45), (0.05, top - 0.1), (-0.45, top - 0.1)],
                          sign * w / 2, sign, acc)
-        wing_y = top + 0.5
-        for x in (-0.55, 0.55):
-            m.box((x, top + 0.25, -l / 2 + 0.25), (0.05, 0.5, 0.2), DARK)
-        m.box((0, wing_y, -l / 2 + 0.22), (w * 0.98, 0.05, 0.45), acc)
+        roof_z = -l / 2 + 0.25 + 0.38
+        for x in (-0.5, 0.5):
+            m.box((x, top + 0.6, roof_z - 0.12), (0.04, 0.1, 0.1), DARK)
+        m.box((0, top + 0.66, roof_z - 0.18), (w * 0.92, 0.04, 0.32), acc)
         for sign in (1, -1):  # mud flaps
             m.box((sign * f.ht, bottom + 0.02, f.rear_z - f.wr - 0.05), (f.tw, 0.32, 0.02), DARK)
         m.box((0, top - 0.12, l / 2 + 0.06), (w * 0.7, 0.16, 0.06), DARK)  # the lamp pod
@@ -411,10 +426,10 @@ def build(style, fit, col, acc):
         for x in (-0.6, 0.6):  # the cage over the back
             m.tube((x, top + 0.6, cz0 + 0.05), (x, top + 0.05, -l / 2 + 0.15), 0.04, acc)
         m.tube((-0.6, top + 0.35, -l / 2 + 0.9), (0.6, top + 0.35, -l / 2 + 0.9), 0.04, acc)
-        spare_wheel(m, f, (0, top + 0.1, -l / 2 + 0.85), f.wr * 0.9, f.tw * 0.7, col, axis='y')
+        spare_wheel(m, f, (0, top + 0.12, -l / 2 + 0.85), f.wr * 0.9, f.tw * 0.7, col, facing=(0, 1, 0))
         side_stripe(m, f, DARK, top - 0.26, top - 0.1, -l / 2, l / 2 - 0.3)
         light_bar(m, top + 0.68, cz1 - 0.5, 1.4, lamps, lamp_count=6)
-        exhausts(m, f, [-0.5, 0.5], bottom + 0.15, -l / 2 + 0.05, length=0.2, radius=0.06)
+        exhausts(m, f, [-0.5, 0.5], bottom - 0.02, -l / 2 + 0.05, length=0.2, radius=0.06)
         head_tail_lamps(lamps, f, top - 0.3, size=(0.3, 0.1), rear_y=top - 0.12)
     elif style == 'suv':  # Forest Ranger: big square wagon with rack, snorkel and spare
         lower_body(m, f, col, nose=(0.1, 0.22), tail=(0.03, 0.04))
@@ -460,7 +475,7 @@ def build(style, fit, col, acc):
         cab = [(cz0, frame_top), (l / 2, frame_top), (l / 2, frame_top + 0.7), (l / 2 - 0.25, cab_top),
                (cz0, cab_top)]
         hw_at = m.side_prism(cab, w / 2 * 0.97, col, top_half_width=w / 2 * 0.93)
-        windows_on_cabin(m, cab, hw_at, [2], side_split=None, margin=0.08)
+        windows_on_cabin(m, cab, hw_at, [2], side_split=None, margin=0.08, sill=frame_top + 0.8)
         m.box((0, frame_top + 0.35, l / 2 + 0.01), (w * 0.6, 0.4, 0.02), DARK)  # grille
         canvas = shade(col, 1.25)
         box_top = frame_top + 1.45
