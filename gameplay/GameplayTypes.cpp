@@ -9,6 +9,7 @@
 #include "gameplay/DestroyObj.h"
 #include "gameplay/FinishLevel.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameOverReason.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/LevelCompleteSummary.h"
 #include "gameplay/LevelRoute.h"
@@ -36,4 +37,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
   engine::RegisterType<BestRunRecorder>("BestRunRecorder");
   engine::RegisterType<CheckpointSplit>("CheckpointSplit");
+  engine::RegisterType<GameOverReason>("GameOverReason");
 }

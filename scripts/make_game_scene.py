@@ -282,12 +282,20 @@ def canvas():
              [panel_button("NextButton", "Next", "Next", "#2E8B57"),
               panel_button("RestartButton", "Restart", "Restart"),
               panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
-        card("GameOverPanel", "Game over", "#FF6B5A", [("Reason", "Out of time or off the route")],
-             [panel_button("RestartButton", "Try again", "Restart", "#2E8B57"),
-              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
+        game_over_card(),
         pill("SoundBack", (0, 1), (96, 86), (180, -58)),
         sound_toggle(),
     ]}
+
+
+def game_over_card():
+    """The game-over panel; its reason line says which of the two ways the level was lost."""
+    panel = card("GameOverPanel", "Game over", "#FF6B5A", [("Reason", "Off the route")],
+                 [panel_button("RestartButton", "Try again", "Restart", "#2E8B57"),
+                  panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")])
+    reason = next(c for c in panel["children"][0]["children"] if c["name"] == "Reason")
+    reason["components"].append({"type": "GameOverReason", "timer": "Canvas/GamePlayPanel/Timer"})
+    return panel
 
 
 def game_manager():

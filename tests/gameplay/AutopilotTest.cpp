@@ -6,6 +6,7 @@
 #include "gameplay/Autopilot.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Graphics.h"
 
 // The autopilot driving the real level scene in-process, to either end.
 class AutopilotTest : public GameSceneTest {
@@ -17,6 +18,9 @@ class AutopilotTest : public GameSceneTest {
     return driver;
   }
   bool Shown(const std::string& panel) const { return Object("Canvas/" + panel)->activeSelf(); }
+  std::string Reason() const {
+    return Object("Canvas/GameOverPanel/Card/Reason")->GetComponent<engine::Text>()->text;
+  }
 
   // Puts practice level `name` (scripts/practice_levels.py) into slot 1, at the origin, with
   // its spawn; `route` replaces its LevelRoute's waypoints when given.
@@ -74,6 +78,7 @@ TEST_F(AutopilotTest, ALimitTooShortEndsInOneGameOver) {
   EXPECT_NEAR(engine_->time().gameTime, 4, 0.1);
   engine_->RunFrames(120);
   EXPECT_TRUE(Shown("GameOverPanel"));
+  EXPECT_EQ(Reason(), "Out of time");
   EXPECT_FALSE(Shown("LevelCompletePanel"));
   EXPECT_EQ(adCalls_.Count("ShowRewardConditional"), 1u);  // GameOverFunc ran once
   EXPECT_FALSE(store_.Store().HasKey(PrefsKeys::Coins));
@@ -89,5 +94,6 @@ TEST_F(AutopilotTest, DrivingIntoThePitEndsInGameOver) {
   EXPECT_EQ(*driver->outcome(), Autopilot::Outcome::GameOver) << driver->report();
   EXPECT_LT(engine_->time().gameTime, 20);  // the fall, not the countdown
   EXPECT_TRUE(Shown("GameOverPanel"));
+  EXPECT_EQ(Reason(), "Off the route");
   EXPECT_EQ(adCalls_.Count("ShowRewardConditional"), 1u);
 }
