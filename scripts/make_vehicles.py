@@ -65,7 +65,8 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
     # Where the wheels stand at rest (the springs' sag under the weight) and at full bump.
     share={fz:-rz/(fz-rz),rz:fz/(fz-rz)}
     rest=lambda z:mount-travel+mass*9.81*share[z]/2/stiff
-    fit=vehicle_models.Fit(w,h,l,bodyY,wr,tw,ht,fz,rz,min(rest(fz),rest(rz)),mount,
+    # The drawn body is at most as wide as the wheels stand apart, so the tyres show past it.
+    fit=vehicle_models.Fit(min(w,2*ht+tw*0.5),h,l,bodyY,wr,tw,ht,fz,rz,min(rest(fz),rest(rz)),mount,
                            extra_axles=[rz+1.45] if style=='truck' else [])
     body,lamps=vehicle_models.build(style,fit,col,acc)
     rim,hub=RIMS[style]

@@ -295,10 +295,16 @@ def roof_rack(m, y, z0, z1, hw, col=TRIM):
         m.tube((-hw, y, z), (hw, y, z), 0.02, col, segments=5)
 
 
+def BUMPER_PLATE(fit, depth=0.16, height=0.16):
+    """The number plate's place on the face of a rear bumper made by bumpers()."""
+    return (fit.bottom + height / 2 + 0.03, -fit.l / 2 - depth + 0.05 - 0.012)
+
+
 def head_tail_lamps(lamps, fit, y, size=(0.28, 0.13), x_share=0.34, rear_y=None, round_lamps=False,
-                    z_front=None, z_rear=None, plate=True):
+                    z_front=None, z_rear=None, plate_at=None):
     """Headlamps and indicators on the front face, tall tail-lamp clusters at the back corners
-    and a number plate between them."""
+    and a number plate between them (or at plate_at, a (y, z) place: on the bumper, where a spare
+    wheel hangs on the tail)."""
     zf = fit.l / 2 + 0.012 if z_front is None else z_front
     zr = -fit.l / 2 - 0.012 if z_rear is None else z_rear
     ry = y if rear_y is None else rear_y
@@ -312,8 +318,8 @@ def head_tail_lamps(lamps, fit, y, size=(0.28, 0.13), x_share=0.34, rear_y=None,
         tx = sign * (fit.w / 2 - 0.12)
         lamps.box((tx, ry, zr + 0.01), (0.16, 0.2, 0.03), TAIL)
         lamps.box((tx, ry - 0.14, zr + 0.01), (0.16, 0.06, 0.03), INDICATOR)
-    if plate:
-        lamps.box((0, ry - 0.05, zr + 0.008), (0.42, 0.12, 0.02), '#e9e6d8')
+    py, pz = plate_at if plate_at else (ry - 0.05, zr + 0.008)
+    lamps.box((0, py, pz), (0.42, 0.12, 0.02), '#e9e6d8')
 
 
 # ---------------------------------------------------------------------- the ten designs
@@ -334,7 +340,8 @@ def build(style, fit, col, acc):
         side_stripe(m, f, acc, top - 0.2, top - 0.12, -l / 2 + 0.1, l / 2 - 0.3)
         roof_rack(m, top + 0.66, -l / 2 + 0.45, 0.0, w * 0.34)
         mirrors(m, f, top + 0.1, 0.4, col)
-        head_tail_lamps(lamps, f, top - 0.32, rear_y=top - 0.15)
+        spare_wheel(m, f, (0, top - 0.3, -l / 2 - 0.13), f.wr * 0.9, f.tw * 0.75, acc)
+        head_tail_lamps(lamps, f, top - 0.32, rear_y=top - 0.15, plate_at=BUMPER_PLATE(f))
         exhausts(m, f, [w * 0.3], bottom + 0.08, -l / 2 + 0.05, length=0.12)
     elif style == 'frame':  # Dune Buggy: an open tub, roll cage, engine out back
         lower_body(m, f, col, nose=(0.25, 0.75), tail=(0.18, 0.25), clearance=0.09)
@@ -373,7 +380,7 @@ def build(style, fit, col, acc):
         m.tube((w / 2 + 0.04, bottom + 0.35, 0.5), (w / 2 + 0.04, top + 0.7, 0.35), 0.05, DARK)  # snorkel
         mirrors(m, f, top + 0.15, 0.2, DARK)
         head_tail_lamps(lamps, f, top - 0.28, size=(0.2, 0.11), round_lamps=True, x_share=0.36,
-                        z_front=l / 2 + 0.012)
+                        plate_at=BUMPER_PLATE(f, 0.14, 0.14))
     elif style == 'pickup':  # Pickup: crew cab and an open bed
         lower_body(m, f, col, nose=(0.14, 0.3), tail=(0.03, 0.03))
         cz0, cz1 = -0.4, 1.55
@@ -392,7 +399,7 @@ def build(style, fit, col, acc):
         mirrors(m, f, top + 0.12, cz1 - 0.05, CHROME)
         head_tail_lamps(lamps, f, top - 0.27, size=(0.3, 0.14), rear_y=top + 0.15)
     elif style == 'rally':  # Rally Car: low hatch, stripes, wing and lamp pod
-        lower_body(m, f, col, nose=(0.22, 0.55), tail=(0.15, 0.15))
+        lower_body(m, f, col, nose=(0.22, 0.55), tail=(0.15, 0.15), bottom=bottom - 0.06)
         cabin(m, f, -l / 2 + 0.25, 0.55, top, 0.55, 0.62, 0.38, col, lean=0.16)
         flares(m, f, shade(col, 0.9), thickness=0.06, out=0.04)
         bumpers(m, f, acc, height=0.13)
@@ -443,7 +450,8 @@ def build(style, fit, col, acc):
         spare_wheel(m, f, (0, top - 0.3, -l / 2 - 0.14), f.wr * 0.92, f.tw * 0.75, acc)
         m.tube((w / 2 + 0.04, bottom + 0.4, 0.85), (w / 2 + 0.04, top + 0.65, 0.7), 0.055, DARK)  # snorkel
         mirrors(m, f, top + 0.12, 0.78, DARK)
-        head_tail_lamps(lamps, f, top - 0.3, size=(0.3, 0.14), rear_y=top + 0.1)
+        head_tail_lamps(lamps, f, top - 0.3, size=(0.3, 0.14), rear_y=top + 0.1,
+                        plate_at=BUMPER_PLATE(f, 0.15, 0.18))
     elif style == 'monster':  # Monster Truck: a pickup high over huge tyres, chassis on show
         lower_body(m, f, col, nose=(0.2, 0.45), tail=(0.06, 0.06), clearance=0.12, bottom=bottom + 0.25)
         cz0, cz1 = -0.75, 0.75
@@ -492,7 +500,7 @@ def build(style, fit, col, acc):
         mirrors(m, f, frame_top + 1.0, l / 2 - 0.2, DARK)
         head_tail_lamps(lamps, f, frame_top + 0.2, size=(0.25, 0.15), round_lamps=True, rear_y=bottom + 0.35)
     elif style == 'proto':  # Apex Prototype: a low wedge with a canopy, side pods and a big wing
-        lower_body(m, f, col, nose=(0.4, 1.2), tail=(0.12, 0.25))
+        lower_body(m, f, col, nose=(0.4, 1.2), tail=(0.12, 0.25), bottom=bottom - 0.1)  # skirts sit low
         cabin(m, f, -0.8, 0.6, top, 0.42, 0.7, 0.55, col, lean=0.2, width_share=0.55, split=False)
         for sign in (1, -1):  # side pods with intakes
             m.box((sign * (w / 2 - 0.05), top - 0.1, -0.35), (0.12, 0.2, 1.4), shade(col, 1.15))
@@ -503,10 +511,10 @@ def build(style, fit, col, acc):
         side_stripe(m, f, acc, bottom + 0.1, bottom + 0.16, -l / 2 + 0.1, l / 2 - 0.3)
         wing_y = top + 0.45
         for x in (-0.35, 0.35):
-            m.box((x, top + 0.2, -l / 2 + 0.35), (0.06, 0.45, 0.25), DARK)
-        m.box((0, wing_y, -l / 2 + 0.3), (w * 1.02, 0.06, 0.55), acc)
+            m.box((x, top + 0.22, -l / 2 + 0.35), (0.035, 0.46, 0.12), DARK)
+        m.box((0, wing_y, -l / 2 + 0.3), (w * 1.02, 0.05, 0.45), acc)
         for sign in (1, -1):
-            m.box((sign * (w * 0.51 + 0.02), wing_y - 0.05, -l / 2 + 0.3), (0.04, 0.3, 0.6), col)
+            m.box((sign * (w * 0.51 + 0.02), wing_y - 0.04, -l / 2 + 0.3), (0.03, 0.2, 0.5), col)
         m.box((0, bottom + 0.06, -l / 2 + 0.1), (w * 0.8, 0.12, 0.25), DARK)  # diffuser
         m.box((0, bottom + 0.05, l / 2 - 0.05), (w * 1.02, 0.06, 0.2), acc)  # splitter
         exhausts(m, f, [-0.12, 0.12], bottom + 0.3, -l / 2 + 0.05, length=0.12, radius=0.05)
