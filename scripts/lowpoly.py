@@ -199,7 +199,7 @@ class Mesh:
                    edge_cols=None):
         """A solid from a side profile: polygon `profile` of (z, y) points, reaching half_width to
         each side of x_centre; with top_half_width its sides lean in linearly towards the profile's
-        highest point (a cabin's tumblehome), which needs a convex profile. edge_cols maps an edge's
+        highest point (a cabin's tumblehome, a body's shoulder). edge_cols maps an edge's
         index (from point i to i + 1) to its own colour."""
         ys = [p[1] for p in profile]
         y0, y1 = min(ys), max(ys)

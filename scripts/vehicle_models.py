@@ -167,7 +167,16 @@ def lower_body(m, fit, col, nose=(0.18, 0.35), tail=(0.08, 0.12), clearance=0.07
     arches = [a for a in fit.arches(clearance) if a[1] + a[2] > bottom + 0.01]
     profile = arch_profile(zf, zr, bottom, top, arches, nose=nose, tail=tail)
     hw = (fit.w if width is None else width) / 2
-    m.side_prism(profile, hw, col, side_col=shade(col, 0.93))
+    # The shoulder: the top band of the sides leans in, so the body is not a slab; where an arch
+    # reaches into the band the sides stay upright.
+    bevel = min(0.09, (top - bottom) * 0.2)
+    belt = top - bevel
+    if all(cy + r < belt - 0.02 for _, cy, r in arches):
+        m.side_prism(clip_half(profile, 1, belt, True), hw, col, side_col=shade(col, 0.93))
+        m.side_prism(clip_half(profile, 1, belt, False), hw, col, top_half_width=hw - bevel,
+                     side_col=shade(col, 1.08))
+    else:
+        m.side_prism(profile, hw, col, side_col=shade(col, 0.93))
     return profile, hw
 
 
