@@ -81,9 +81,9 @@ def wheel_mesh(radius, width, rim, hub, blocks=12, rim_share=0.6, spokes=5):
                rim, facing=(1, 0, 0))
         # the dish, a little deeper
         m.quad((face, s0 * ri, c0 * ri), (face, s1 * ri, c1 * ri), (face - 0.03, s1 * ri * 0.9, c1 * ri * 0.9),
-               (face - 0.03, s0 * ri * 0.9, c0 * ri * 0.9), shade(rim, 0.55), facing=(0.3, -(s0 + s1), -(c0 + c1)))
+               (face - 0.03, s0 * ri * 0.9, c0 * ri * 0.9), shade(rim, 0.7), facing=(0.3, -(s0 + s1), -(c0 + c1)))
         m.triangle((face - 0.03, s0 * ri * 0.9, c0 * ri * 0.9), (face - 0.03, s1 * ri * 0.9, c1 * ri * 0.9),
-                   (face - 0.03, 0, 0), shade(rim, 0.45), facing=(1, 0, 0))
+                   (face - 0.03, 0, 0), shade(rim, 0.6), facing=(1, 0, 0))
     # spokes across the dish
     for k in range(spokes):
         a = 2 * math.pi * k / spokes
@@ -92,7 +92,7 @@ def wheel_mesh(radius, width, rim, hub, blocks=12, rim_share=0.6, spokes=5):
         ri = rr * 0.8
         pts = [(face - 0.01, pa[1], pa[0]), (face - 0.01, pb[1], pb[0]),
                (face - 0.01, pb[1] + sa * ri, pb[0] + ca * ri), (face - 0.01, pa[1] + sa * ri, pa[0] + ca * ri)]
-        m.polygon(pts, shade(rim, 0.9), facing=(1, 0, 0))
+        m.polygon(pts, rim, facing=(1, 0, 0))
     # the hub cap and nuts
     hub_r = rr * 0.32
     hseg = 8
