@@ -466,14 +466,16 @@ def build(style, fit, col, acc):
         cz0, cz1 = -0.75, 0.75
         cabin(m, f, cz0, cz1, top, 0.68, 0.5, 0.05, col, roof_col=acc, width_share=0.8)
         flares(m, f, acc, clearance=0.12, thickness=0.16, out=0.12, bottom=bottom + 0.25)
-        for x in (-0.55, 0.55):  # chassis rails and bars under the body
-            m.box((x, bottom + 0.12, 0), (0.14, 0.22, l * 0.92), DARK)
-        for z in (f.front_z, f.rear_z):
-            m.box((0, bottom + 0.12, z), (1.25, 0.14, 0.14), DARK)
-            for sign in (1, -1):  # the shocks, two a wheel
-                for dz in (-0.22, 0.22):
-                    m.tube((sign * 0.6, bottom + 0.15, z + dz), (sign * (f.ht - f.tw / 2 - 0.16), f.rest_y + 0.1, z + dz * 0.6),
-                           0.05, acc)
+        # The frame under the body: narrow rails, so the front tyres clear them at full lock,
+        # cross bars and the rear axle's shocks.
+        for x in (-0.32, 0.32):
+            m.box((x, bottom + 0.12, 0), (0.12, 0.22, l * 0.92), DARK)
+        for z, half in ((f.front_z, 0.4), (f.rear_z, 0.62)):
+            m.box((0, bottom + 0.12, z), (half * 2, 0.14, 0.14), DARK)
+        for sign in (1, -1):
+            for dz in (-0.22, 0.22):
+                m.tube((sign * 0.6, bottom + 0.15, f.rear_z + dz),
+                       (sign * (f.ht - f.tw / 2 - 0.16), f.rest_y + 0.1, f.rear_z + dz * 0.6), 0.05, acc)
         for sign in (1, -1):
             m.box((sign * (w / 2 - 0.05), top + 0.2, (-l / 2 + cz0) / 2), (0.1, 0.4, cz0 + l / 2), col,
                   faces={'+y': acc})
