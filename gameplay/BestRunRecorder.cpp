@@ -111,6 +111,9 @@ void BestRunRecorder::MakeGhost(engine::GameObject& vehicle) {
     mesh->color = source->color;
     mesh->color.a = kGhostAlpha;
     mesh->vertexColors = source->vertexColors;
+    mesh->unlit = source->unlit;
+    mesh->texture = source->texture;
+    mesh->textureScale = source->textureScale;
     mesh->transparent = true;
     mesh->castShadows = false;
     // The vehicle's built mesh is shared as it is; without one, the fields build it again.
