@@ -362,7 +362,7 @@ def garage_world(entries):
         {"name": "Camera", "position": [1.7, 2.6, -8.4], "rotation": [12, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
                          "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"}]},
-        {"name": "Sun", "rotation": [48, -35, 0],
+        {"name": "Sun", "rotation": [48, 35, 0],
          "components": [{"type": "Light", "intensity": 1.15, "ambientColor": "#8FA3B8", "ambientIntensity": 0.55}]},
         {"name": "Floor", "components": [{"type": "MeshRenderer", "shape": "Plane", "size": [60, 1, 60],
                                           "color": "#2A3138"}]},
