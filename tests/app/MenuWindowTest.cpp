@@ -1,69 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "app/RegisterTypes.h"
-#include "platform/core/Engine.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectLayout.h"
+#include "tests/app/ControlCentres.h"
 #include "tests/app/ProgramHarness.h"
 
 namespace {
 
 using namespace program_test;
 
-// No advert ever fills, so nothing full-screen stands between the clicks and the menu.
-constexpr const char* kNeverFill = R"({
-  "seed": 1,
-  "initialization_seconds": 0.1,
-  "reward_countdown_seconds": 5,
-  "formats": {
-    "banner": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2]},
-    "interstitial": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2], "present_failure_rate": 0},
-    "rewarded": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2]},
-    "rewarded_interstitial": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2], "present_failure_rate": 0},
-    "app_open": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2], "present_failure_rate": 0}
-  }
-})";
-
-struct Point {
-  int x = 0, y = 0;
-};
-
-// The centres of menu controls on a window of `width` x `height` pixels, from the scene's layout
-// (shown or not: "Canvas/Garage/2/Buy").
-std::vector<Point> CentresOf(const fs::path& assets, const std::vector<std::string>& paths, int width,
-                             int height) {
-  engine::Engine eng;
-  engine::SceneManager::SetAssetsFolder(assets);
-  engine::Canvas::SetScreenSize(width, height);
-  std::vector<Point> out;
-  if (engine::SceneManager::LoadSceneNow("Menu")) return out;
-  for (const std::string& path : paths) {
-    engine::GameObject* object = nullptr;
-    for (engine::GameObject* root : eng.ActiveScene()->roots())
-      if (path.starts_with(root->name + "/")) object = root->FindChild(path.substr(root->name.size() + 1));
-    if (!object) return {};
-    auto* layout = object->GetComponent<engine::RectLayout>();
-    engine::Rect r = layout->WorldRect();
-    const float pixelsPerUnit = static_cast<float>(height) / layout->canvas()->height();
-    out.push_back({static_cast<int>(std::lround((r.x + r.width / 2) * pixelsPerUnit)),
-                   static_cast<int>(std::lround(height - (r.y + r.height / 2) * pixelsPerUnit))});
-  }
-  return out;
-}
-
 TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   fs::path assets = TempPath("menu-window-assets");
   fs::remove_all(assets);
   fs::copy(OFFROAD_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
-  std::ofstream(assets / "ads" / "simulated.json") << kNeverFill;
+  std::ofstream(assets / "ads" / "simulated.json") << kAdsNeverFill;
   fs::path data = TempPath("menu-window-data");
   fs::remove_all(data);
   fs::create_directories(data);
@@ -73,7 +28,7 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   const std::vector<std::string> controls = {"Canvas/MainMenu/Play", "Canvas/Garage/1/Next",
                                              "Canvas/Garage/2/Buy", "Canvas/Garage/2/Select",
                                              "Canvas/LevelMap/Level1"};
-  const std::vector<Point> at = CentresOf(assets, controls, 1280, 720);
+  const std::vector<Point> at = CentresOf(assets, "Menu", controls, 1280, 720);
   ASSERT_EQ(at.size(), controls.size());
 
   XvfbDisplay display;

@@ -19,6 +19,22 @@ namespace program_test {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// An ads settings file (assets/ads/simulated.json) under which no advert ever fills, on either
+// network, so nothing full-screen stands between a test's clicks and the game.
+constexpr const char* kAdsNeverFill = R"({
+  "seed": 1,
+  "initialization_seconds": 0.1,
+  "reward_countdown_seconds": 5,
+  "formats": {
+    "banner": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2]},
+    "interstitial": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2], "present_failure_rate": 0},
+    "rewarded": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2]},
+    "rewarded_interstitial": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2], "present_failure_rate": 0},
+    "app_open": {"fill_rate": 0, "load_latency_seconds": [0.1, 0.2], "present_failure_rate": 0}
+  },
+  "second_network": {"fill_rate": 0}
+})";
+
 struct Child {
   pid_t pid = -1;
 };

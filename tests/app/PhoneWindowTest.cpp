@@ -1,0 +1,389 @@
+// The game played as a phone in a real window, with the mouse alone: `offroad --phone` on a
+// 1600 x 900 Xvfb screen, smaller than the phone's 2400 x 1080, so every click goes through the
+// window's scaling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/RegisterTypes.h"
+#include "platform/image/PngDecoder.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/app/ControlCentres.h"
+#include "tests/app/ProgramHarness.h"
+
+namespace {
+
+using namespace program_test;
+
+constexpr int kPhoneWidth = 2400, kPhoneHeight = 1080;
+
+struct Sample {
+  float x, z, speed;
+};
+
+// The player's vehicle in each telemetry line of the log, in order.
+std::vector<Sample> Telemetry(const std::string& log) {
+  static const std::regex line(R"(telemetry: Car2 at \(([-0-9.]+), [-0-9.]+, ([-0-9.]+)\) ([0-9.]+) km/h)");
+  std::vector<Sample> out;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    out.push_back({std::stof((*it)[1].str()), std::stof((*it)[2].str()), std::stof((*it)[3].str())});
+  return out;
+}
+
+// The log's last lines but the ad layer's, for failure messages.
+std::string Tail(const fs::path& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(log));
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("ads sdk:")) lines.push_back(line);
+  std::string out;
+  for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
+
+float Distance(const Sample& a, const Sample& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+
+// The direction of travel (degrees, clockwise from +z seen from above) between two samples.
+float Heading(const Sample& from, const Sample& to) {
+  return std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f;
+}
+
+// How far the heading turned from `a` to `b`, -180..180, + clockwise.
+float Turned(float a, float b) {
+  float d = b - a;
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return d;
+}
+
+// "X=480" from xdotool's --shell output: a line of its own, so that "X" is not read out of "WINDOW".
+int Field(const std::string& text, const std::string& name) {
+  const std::string line = "\n" + name + "=";
+  const auto at = ("\n" + text).find(line);
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + line.size() - 1);
+}
+
+// Every test vehicle reports where it is four times a second.
+void AddTelemetryToVehicles(const fs::path& assets) {
+  static const std::regex components(R"("components"\s*:\s*\[)");
+  for (const auto& entry : fs::directory_iterator(assets / "vehicles")) {
+    if (entry.path().extension() != ".json") continue;
+    std::string text = ReadFile(entry.path());
+    text = std::regex_replace(text, components,
+                              R"("components": [{"type": "DrivingTelemetry", "interval": 0.25}, )",
+                              std::regex_constants::format_first_only);
+    std::ofstream(entry.path()) << text;
+  }
+}
+
+class PhoneWindow {
+ public:
+  explicit PhoneWindow(const XvfbDisplay& display) : display_(display) {}
+
+  // Reads the window's place and size off the X server; false when it cannot.
+  bool Measure() {
+    const fs::path out = TempPath("phone-geometry.txt");
+    const int rc =
+        std::system(("DISPLAY=" + display_.name() +
+                     " timeout 10 xdotool search --name offroad getwindowgeometry --shell > " + out.string())
+                        .c_str());
+    const std::string text = ReadFile(out);
+    fs::remove(out);
+    x = Field(text, "X");
+    y = Field(text, "Y");
+    width = Field(text, "WIDTH");
+    height = Field(text, "HEIGHT");
+    return rc == 0 && width > 0 && height > 0;
+  }
+  // A phone pixel in the window: the phone's screen scaled to fit and centred.
+  Point OnWindow(Point phone) const {
+    const double scale = std::min(double(width) / kPhoneWidth, double(height) / kPhoneHeight);
+    const double left = (width - kPhoneWidth * scale) / 2, top = (height - kPhoneHeight * scale) / 2;
+    return {int(std::lround(left + phone.x * scale)), int(std::lround(top + phone.y * scale))};
+  }
+  bool MoveTo(Point phone) const {
+    const Point p = OnWindow(phone);
+    return display_.Xdotool("search --name offroad mousemove --window %1 " + std::to_string(p.x) + " " +
+                            std::to_string(p.y));
+  }
+  bool Click(Point phone) const { return MoveTo(phone) && display_.Xdotool("click 1"); }
+  // The window's pixels as the screen shows them, RGBA rows top to bottom.
+  std::optional<engine::Texture> Shot(const std::string& name) const {
+    const fs::path file = TempPath("phone-" + name + ".png");
+    const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
+                             "+" + std::to_string(y);
+    if (std::system(("import -display " + display_.name() + " -window root -crop " + crop +
+                     " +repage png:" + file.string() + " 2>/dev/null")
+                        .c_str()) != 0)
+      return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // OFFROAD_PHONE_SHOTS=DIR keeps the pictures.
+    if (const char* keep = std::getenv("OFFROAD_PHONE_SHOTS"))
+      fs::copy_file(file, fs::path(keep) / ("phone-" + name + ".png"), fs::copy_options::overwrite_existing);
+    fs::remove(file);
+    return engine::DecodePng(bytes);
+  }
+
+  int x = -1, y = -1, width = 0, height = 0;
+
+ private:
+  const XvfbDisplay& display_;
+};
+
+// The brightest channel of any pixel in rows [top, bottom) of a shot.
+int Brightest(const engine::Texture& shot, int top, int bottom) {
+  int most = 0;
+  for (int row = std::max(0, top); row < std::min(bottom, shot.height); ++row)
+    for (int col = 0; col < shot.width; ++col)
+      for (int c = 0; c < 3; ++c)
+        most = std::max<int>(most, shot.pixels[(std::size_t(row) * shot.width + col) * 4 + c]);
+  return most;
+}
+
+// The mean difference of two shots' colour channels (0..255) in a part of them given in fractions of
+// their width and height.
+double MeanDifference(const engine::Texture& a, const engine::Texture& b, double left, double right,
+                      double top, double bottom) {
+  if (a.width != b.width || a.height != b.height) return 255;
+  long total = 0, count = 0;
+  for (int row = int(top * a.height); row < int(bottom * a.height); ++row)
+    for (int col = int(left * a.width); col < int(right * a.width); ++col)
+      for (int c = 0; c < 3; ++c, ++count) {
+        const std::size_t i = (std::size_t(row) * a.width + col) * 4 + c;
+        total += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+      }
+  return count ? double(total) / double(count) : 0;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+// The store's file as another process reads it (the game commits it at every frame's end).
+std::string StoredString(const fs::path& data, const std::string& key) {
+  return engine::KeyValueStore::Open(data / "player.db")->GetString(key);
+}
+int StoredInt(const fs::path& data, const std::string& key) {
+  return engine::KeyValueStore::Open(data / "player.db")->GetInt(key);
+}
+
+TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
+  if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("import"))
+    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+  const fs::path assets = TempPath("phone-assets"), data = TempPath("phone-data");
+  fs::remove_all(assets);
+  fs::copy(OFFROAD_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+  // No advert, and no house ad in their place: nothing stands over the screens the clicks are for.
+  std::ofstream(assets / "ads" / "simulated.json") << kAdsNeverFill;
+  fs::remove(assets / "houseads" / "demo.feed");
+  AddTelemetryToVehicles(assets);
+  fs::remove_all(data);
+  fs::create_directories(data);
+  engine::KeyValueStore::Open(data / "player.db")->SetInt("Coins", 600);
+
+  // The controls where a 2400 x 1080 phone shows them.
+  RegisterAllTypes();
+  const std::vector<std::string> menuControls = {"Canvas/MainMenu/Play", "Canvas/Garage/1/Next",
+                                                 "Canvas/Garage/2/Buy", "Canvas/Garage/2/Select",
+                                                 "Canvas/LevelMap/Level1"};
+  const std::vector<Point> menu = CentresOf(assets, "Menu", menuControls, kPhoneWidth, kPhoneHeight);
+  ASSERT_EQ(menu.size(), menuControls.size());
+  const Point play = menu[0], next = menu[1], buy = menu[2], select = menu[3], level1 = menu[4];
+  const std::vector<std::string> hudControls = {
+      "Canvas/GamePlayPanel/Gas",         "Canvas/GamePlayPanel/Right",          "Canvas/GamePlayPanel/Left",
+      "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/ResumeButton", "Canvas/SoundToggle",
+      "Canvas/GamePlayPanel/TiltButton"};
+  const std::vector<Point> hud = CentresOf(assets, "Game", hudControls, kPhoneWidth, kPhoneHeight);
+  ASSERT_EQ(hud.size(), hudControls.size());
+  const Point gas = hud[0], right = hud[1], left = hud[2], pause = hud[3], resume = hud[4], sound = hud[5],
+              tilt = hud[6];
+
+  XvfbDisplay display;
+  const fs::path log = TempPath("phone-window.log");
+  Child game = Spawn({OFFROAD_BINARY, "--phone", "--assets", assets.string(), "--data-dir", data.string()},
+                     WindowEnvironment(display.name()), log);
+  ASSERT_TRUE(
+      WaitForText(log, "Window open: scene Menu on the x11 display as a 2400x1080 phone screen in a ", 20s))
+      << Tail(log);
+  ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
+  PhoneWindow window(display);
+  ASSERT_TRUE(window.Measure());
+  // The phone's shape, scaled down to fit the 1600 x 900 screen.
+  EXPECT_LT(window.width, 1600);
+  EXPECT_NEAR(double(window.width) / window.height, double(kPhoneWidth) / kPhoneHeight, 0.01);
+  EXPECT_NE(ReadFile(log).find(" in a " + std::to_string(window.width) + "x" + std::to_string(window.height) +
+                               " window"),
+            std::string::npos);
+  std::this_thread::sleep_for(1s);
+  window.Shot("title");
+
+  // Title, garage: browse with >, buy the second vehicle, select it.
+  ASSERT_TRUE(window.Click(play)) << Tail(log);
+  std::this_thread::sleep_for(700ms);
+  // A left drag across the garage turns its vehicle: the turntable's picture changes.
+  const auto still = window.Shot("garage");
+  ASSERT_TRUE(window.MoveTo({900, 600}));
+  ASSERT_TRUE(display.Xdotool("mousedown 1"));
+  for (int x = 950; x <= 1500; x += 50) {
+    ASSERT_TRUE(window.MoveTo({x, 600}));
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(display.Xdotool("mouseup 1"));
+  std::this_thread::sleep_for(500ms);
+  const auto turned = window.Shot("garage-turned");
+  ASSERT_TRUE(still && turned);
+  const double turntableChange = MeanDifference(*still, *turned, 0.35, 0.65, 0.3, 0.75);
+  EXPECT_GT(turntableChange, 2.0);
+  std::printf("phone garage: the drag changed the turntable's pixels by %.1f on average\n", turntableChange);
+  ASSERT_TRUE(window.Click(next)) << Tail(log);
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(window.Click(buy)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "2") == "Unlocked"; }, 10s)) << Tail(log);
+  EXPECT_EQ(StoredInt(data, "Coins"), 0);
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(window.Click(select)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "vehicles") == 2; }, 10s)) << Tail(log);
+  std::this_thread::sleep_for(700ms);
+
+  // The level map in a taller window (kept on the screen): the phone's screen between black bars,
+  // and a press on its level 1 lands where the bars put it.
+  ASSERT_TRUE(display.Xdotool("search --name offroad windowmove --sync %1 0 0 windowsize --sync %1 " +
+                              std::to_string(window.width) + " " + std::to_string(window.height + 160)));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(window.Measure());
+  const int bar = (window.height - window.width * kPhoneHeight / kPhoneWidth) / 2;
+  ASSERT_GE(bar, 70);
+  if (auto shot = window.Shot("levelmap-letterboxed")) {
+    EXPECT_LT(Brightest(*shot, 0, bar - 2), 8);
+    EXPECT_LT(Brightest(*shot, window.height - bar + 2, window.height), 8);
+    EXPECT_GT(Brightest(*shot, bar + 2, window.height - bar - 2), 100);
+  } else {
+    ADD_FAILURE() << "no screenshot of the letterboxed window";
+  }
+  ASSERT_TRUE(window.Click(level1)) << Tail(log);
+
+  // Loading, then the level: its first start stores the controls, its vehicle reports.
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Arrows"; }, 60s)) << Tail(log);
+  EXPECT_EQ(StoredInt(data, "Level"), 1);
+  ASSERT_TRUE(WaitFor([&] { return Telemetry(ReadFile(log)).size() >= 8; }, 30s)) << Tail(log);
+  std::this_thread::sleep_for(1s);  // settled on its wheels
+  auto samples = [&] { return Telemetry(ReadFile(log)); };
+  auto latest = [&] { return samples().back(); };
+  auto after = [&](std::chrono::milliseconds wait) {
+    std::this_thread::sleep_for(wait);
+    return latest();
+  };
+
+  // The keyboard does not drive a phone.
+  const Sample standing = latest();
+  ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
+  display.Xdotool("search --name offroad windowfocus --sync");
+  display.Xdotool("keydown Up");
+  std::this_thread::sleep_for(1500ms);
+  display.Xdotool("keyup Up");
+  const Sample keyed = after(300ms);
+  EXPECT_LT(Distance(standing, keyed), 1.0f) << Tail(log);
+
+  // The right button holds the gas pedal: the vehicle drives off.
+  ASSERT_TRUE(window.MoveTo(gas)) << Tail(log);
+  ASSERT_TRUE(display.Xdotool("mousedown 3"));
+  const Sample driving = after(3s);
+  EXPECT_GT(Distance(keyed, driving), 8.0f) << Tail(log);
+  EXPECT_GT(driving.speed, 10.0f);
+  window.Shot("hud-driving");
+
+  // While it holds, the left button holds the right arrow, then the left one: the vehicle turns
+  // right, then back left.
+  auto heading = [&] {
+    const auto s = samples();
+    return Heading(s[s.size() - 3], s.back());
+  };
+  const float straight = heading();
+  ASSERT_TRUE(window.MoveTo(right)) << Tail(log);
+  ASSERT_TRUE(display.Xdotool("mousedown 1"));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(display.Xdotool("mouseup 1"));
+  std::this_thread::sleep_for(300ms);
+  const float steeredRight = heading();
+  EXPECT_GT(Turned(straight, steeredRight), 10.0f) << Tail(log);
+  ASSERT_TRUE(window.MoveTo(left)) << Tail(log);
+  ASSERT_TRUE(display.Xdotool("mousedown 1"));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(display.Xdotool("mouseup 1"));
+  std::this_thread::sleep_for(300ms);
+  const float steeredBack = heading();
+  EXPECT_LT(Turned(steeredRight, steeredBack), -10.0f) << Tail(log);
+
+  // The UI hears the first finger down, as on the phone: lift the gas, then tap pause. The
+  // vehicle stands while the game is paused.
+  ASSERT_TRUE(display.Xdotool("mouseup 3"));
+  ASSERT_TRUE(window.Click(pause)) << Tail(log);
+  const Sample paused = after(500ms);
+  const Sample stillPaused = after(1500ms);
+  EXPECT_LT(Distance(paused, stillPaused), 0.1f) << Tail(log);
+  window.Shot("paused");
+  // The sound toggle mutes the game.
+  ASSERT_TRUE(window.Click(sound)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "Volume") == 2; }, 10s)) << Tail(log);
+  ASSERT_TRUE(window.Click(resume)) << Tail(log);
+
+  // The Tilt controls: with the gas held by the right button, the mouse's place across the
+  // screen steers.
+  ASSERT_TRUE(window.Click(tilt)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Tilt"; }, 10s)) << Tail(log);
+  ASSERT_TRUE(window.MoveTo(gas)) << Tail(log);
+  ASSERT_TRUE(display.Xdotool("mousedown 3"));
+  ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
+  const Sample resumed = after(2s);
+  EXPECT_GT(Distance(stillPaused, resumed), 5.0f) << Tail(log);
+  const float level = heading();
+  ASSERT_TRUE(window.MoveTo({kPhoneWidth / 10, kPhoneHeight / 2})) << Tail(log);
+  std::this_thread::sleep_for(1500ms);
+  const float tilted = heading();
+  EXPECT_LT(Turned(level, tilted), -5.0f) << Tail(log);
+  std::printf(
+      "phone drive: keys moved it %.2f m; the gas %.1f m in 3 s (%.0f km/h); the arrows turned it "
+      "%+.0f and %+.0f degrees; paused it moved %.2f m; tilted it turned %+.0f degrees\n",
+      Distance(standing, keyed), Distance(keyed, driving), driving.speed, Turned(straight, steeredRight),
+      Turned(steeredRight, steeredBack), Distance(paused, stillPaused), Turned(level, tilted));
+  ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
+  ASSERT_TRUE(display.Xdotool("mouseup 3"));
+
+  // Minimised the game pauses as a phone's app does, and restored it resumes.
+  display.Xdotool("search --name offroad windowminimize");
+  if (!WaitForText(log, "Application paused", 1500ms))
+    display.Xdotool("search --name offroad windowunmap --sync");
+  EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << Tail(log);
+  display.Xdotool("search --name offroad windowmap --sync");
+  EXPECT_TRUE(WaitForText(log, "Application resumed", 5s)) << Tail(log);
+  const size_t reportsBefore = samples().size();
+  EXPECT_TRUE(WaitFor([&] { return samples().size() > reportsBefore + 2; }, 10s)) << Tail(log);
+
+  display.Xdotool("search --name offroad windowfocus --sync");
+  display.Xdotool("key ctrl+q");
+  EXPECT_EQ(WaitExit(game, 20s), 0) << Tail(log);
+  fs::remove(log);
+  fs::remove_all(data);
+  fs::remove_all(assets);
+}
+
+}  // namespace
