@@ -17,6 +17,7 @@ constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
 struct PointerPress {
   bool down;
+  long long pointer;  // Input::kMousePointer or a finger
   float x, y;
 };
 
@@ -61,6 +62,24 @@ float KeyAxis(KeyCode negativeA, KeyCode negativeB, KeyCode positiveA, KeyCode p
   return v;
 }
 
+void PressButton(int b, float x, float y, long long uiPointer) {
+  InputState& s = State();
+  JumpTo(x, y);
+  if (s.held[b]) return;
+  s.held[b] = true;
+  s.pressed[b] = true;
+  if (b == 0) s.uiQueue.push_back({true, uiPointer, x, y});
+}
+
+void ReleaseButton(int b, float x, float y, long long uiPointer) {
+  InputState& s = State();
+  JumpTo(x, y);
+  if (!s.held[b]) return;
+  s.held[b] = false;
+  s.released[b] = true;
+  if (b == 0) s.uiQueue.push_back({false, uiPointer, x, y});
+}
+
 }  // namespace
 
 // The pointer and keys are fed between frames, so the frame's input is in place before the
@@ -100,23 +119,11 @@ std::vector<Input::Pointer> Input::pointers() {
 void Input::FeedPointerMove(float x, float y) { MoveTo(x, y); }
 
 void Input::FeedPointerDown(int b, float x, float y) {
-  if (!ValidButton(b)) return;
-  InputState& s = State();
-  JumpTo(x, y);
-  if (s.held[b]) return;
-  s.held[b] = true;
-  s.pressed[b] = true;
-  if (b == 0) s.uiQueue.push_back({true, x, y});
+  if (ValidButton(b)) PressButton(b, x, y, kMousePointer);
 }
 
 void Input::FeedPointerUp(int b, float x, float y) {
-  if (!ValidButton(b)) return;
-  InputState& s = State();
-  JumpTo(x, y);
-  if (!s.held[b]) return;
-  s.held[b] = false;
-  s.released[b] = true;
-  if (b == 0) s.uiQueue.push_back({false, x, y});
+  if (ValidButton(b)) ReleaseButton(b, x, y, kMousePointer);
 }
 
 void Input::FeedKeyDown(KeyCode k) {
@@ -135,13 +142,19 @@ void Input::FeedKeyUp(KeyCode k) {
   s.keysReleased[KeyIndex(k)] = true;
 }
 
-// The first finger down drives the pointer until it lifts; other fingers only count.
+// The first finger down drives the pointer until it lifts; other fingers count, and press the UI
+// on their own.
 void Input::FeedTouchDown(long long finger, float x, float y) {
   InputState& s = State();
+  const bool known = s.fingers.contains(finger);
   s.fingers[finger] = {x, y};
-  if (s.primaryFinger) return;
+  if (known) return;
+  if (s.primaryFinger) {
+    s.uiQueue.push_back({true, finger, x, y});
+    return;
+  }
   s.primaryFinger = finger;
-  FeedPointerDown(0, x, y);
+  PressButton(0, x, y, finger);
 }
 
 void Input::FeedTouchMove(long long finger, float x, float y) {
@@ -152,16 +165,23 @@ void Input::FeedTouchMove(long long finger, float x, float y) {
 
 void Input::FeedTouchUp(long long finger, float x, float y) {
   InputState& s = State();
-  s.fingers.erase(finger);
-  if (s.primaryFinger != finger) return;
+  if (s.fingers.erase(finger) == 0) return;
+  if (s.primaryFinger != finger) {
+    s.uiQueue.push_back({false, finger, x, y});
+    return;
+  }
   s.primaryFinger.reset();
-  FeedPointerUp(0, x, y);
+  ReleaseButton(0, x, y, finger);
 }
 
 void Input::ReleaseAll() {
   InputState& s = State();
+  for (const auto& [finger, at] : s.fingers)
+    if (finger != s.primaryFinger) s.uiQueue.push_back({false, finger, at.x, at.y});
   for (int b = 0; b < kButtons; ++b)
-    if (s.held[b]) FeedPointerUp(b, s.position.x, s.position.y);
+    if (s.held[b])
+      ReleaseButton(b, s.position.x, s.position.y,
+                    b == 0 && s.primaryFinger ? *s.primaryFinger : kMousePointer);
   for (size_t k = 0; k < kKeys; ++k)
     if (s.keysHeld[k]) FeedKeyUp(static_cast<KeyCode>(k));
   s.fingers.clear();
@@ -173,9 +193,9 @@ void Input::DispatchToUi() {
   queue.swap(State().uiQueue);
   for (const PointerPress& p : queue) {
     if (p.down)
-      UiInput::PointerDown(p.x, p.y);
+      UiInput::PointerDown(p.pointer, p.x, p.y);
     else
-      UiInput::PointerUp(p.x, p.y);
+      UiInput::PointerUp(p.pointer, p.x, p.y);
   }
 }
 

@@ -14,8 +14,9 @@ class Engine;
 //
 // Events are fed between frames (by the window runner from SDL, or directly by
 // tests); "down" and "up" flags and the mouse axes describe what happened since
-// the previous frame ended. Presses of button 0 are passed on to the UI
-// (UiInput::PointerDown / PointerUp) in the frame's input step.
+// the previous frame ended. Presses of button 0 and of every finger are passed on
+// to the UI (UiInput::PointerDown / PointerUp, each finger as a pointer of its own)
+// in the frame's input step.
 class Input {
  public:
   // Registers the "input" subsystem (the per-frame reset at the frame's end) and the "ui"
@@ -62,7 +63,7 @@ class Input {
   // Lifts every button and key (focus lost: no key-up will arrive).
   static void ReleaseAll();
 
-  // Passes the presses of button 0 fed since the last call to the UI, in order.
+  // Passes the presses of button 0 and of the fingers fed since the last call to the UI, in order.
   static void DispatchToUi();
   // Ends the frame: clears the down/up flags and the axes.
   static void EndFrame();

@@ -1,6 +1,7 @@
 #include "platform/ui/UiInput.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -13,7 +14,7 @@ namespace {
 // The routing's state, one per engine.
 struct UiRouting {
   bool blocked = false;
-  SlotHandle pressed;
+  std::map<long long, SlotHandle> pressed;  // by pointer
 };
 UiRouting& Routing() { return Engine::CurrentPart<UiRouting>(); }
 
@@ -69,17 +70,20 @@ Selectable* UiInput::ControlAt(float screenX, float screenY) {
   return nullptr;
 }
 
-void UiInput::PointerDown(float x, float y) {
+void UiInput::PointerDown(long long pointer, float x, float y) {
   if (Routing().blocked) return;
   if (Selectable* s = ControlAt(x, y)) {
-    Routing().pressed = s->handle();
+    Routing().pressed[pointer] = s->handle();
     s->OnPointerDown();
   }
 }
 
-void UiInput::PointerUp(float x, float y) {
-  auto* pressed = static_cast<Selectable*>(ResolveComponent(Routing().pressed));
-  Routing().pressed = {};
+void UiInput::PointerUp(long long pointer, float x, float y) {
+  auto& all = Routing().pressed;
+  auto it = all.find(pointer);
+  if (it == all.end()) return;
+  auto* pressed = static_cast<Selectable*>(ResolveComponent(it->second));
+  all.erase(it);
   if (!pressed) return;
   pressed->OnPointerUp();
   if (!Routing().blocked && ControlAt(x, y) == pressed) pressed->OnClick();

@@ -333,28 +333,25 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   const float steeredBack = heading();
   EXPECT_LT(Turned(steeredRight, steeredBack), -10.0f) << Tail(log);
 
-  // The UI hears the first finger down, as on the phone: lift the gas, then tap pause. The
-  // vehicle stands while the game is paused.
-  ASSERT_TRUE(display.Xdotool("mouseup 3"));
+  // Pause with a tap of the left button while the right one still holds the gas: the vehicle
+  // stands while the game is paused.
   ASSERT_TRUE(window.Click(pause)) << Tail(log);
   const Sample paused = after(500ms);
   const Sample stillPaused = after(1500ms);
   EXPECT_LT(Distance(paused, stillPaused), 0.1f) << Tail(log);
   window.Shot("paused");
-  // The sound toggle mutes the game.
+  // The sound toggle mutes the game; resumed, the held gas drives it on.
   ASSERT_TRUE(window.Click(sound)) << Tail(log);
   EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "Volume") == 2; }, 10s)) << Tail(log);
   ASSERT_TRUE(window.Click(resume)) << Tail(log);
-
-  // The Tilt controls: with the gas held by the right button, the mouse's place across the
-  // screen steers.
-  ASSERT_TRUE(window.Click(tilt)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Tilt"; }, 10s)) << Tail(log);
-  ASSERT_TRUE(window.MoveTo(gas)) << Tail(log);
-  ASSERT_TRUE(display.Xdotool("mousedown 3"));
-  ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
   const Sample resumed = after(2s);
   EXPECT_GT(Distance(stillPaused, resumed), 5.0f) << Tail(log);
+
+  // The Tilt controls: with the gas still held, the mouse's place across the screen steers.
+  ASSERT_TRUE(window.Click(tilt)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Tilt"; }, 10s)) << Tail(log);
+  ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
+  std::this_thread::sleep_for(700ms);
   const float level = heading();
   ASSERT_TRUE(window.MoveTo({kPhoneWidth / 10, kPhoneHeight / 2})) << Tail(log);
   std::this_thread::sleep_for(1500ms);

@@ -190,6 +190,37 @@ TEST_P(InputToUiTest, PressAndReleaseOnTheButtonClickItInTheInputStep) {
   EXPECT_EQ(clicks, 1);
 }
 
+// One thumb holds a pedal (no control under it) while the other taps the button; the button only
+// counts a tap that lifts on it, whichever finger it is.
+TEST_P(InputToUiTest, ASecondFingerTapsTheButtonWhileTheFirstIsHeldElsewhere) {
+  auto [w, h] = GetParam();
+  float scale = static_cast<float>(h) / 720.0f;
+  float x = static_cast<float>(w) - 150 * scale, y = static_cast<float>(h) - 100 * scale;
+  Input::FeedTouchDown(1, 10, 10);
+  engine.Step();
+  Input::FeedTouchDown(2, x, y);
+  engine.Step();
+  EXPECT_TRUE(button->pressed());
+  Input::FeedTouchUp(2, x, y);
+  engine.Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Input::GetMouseButton(0));  // the first finger is still the pointer
+  // The second finger pressed on the button but lifted off it; the first one's lift clicks nothing.
+  Input::FeedTouchDown(3, x, y);
+  Input::FeedTouchUp(3, 10, 10);
+  Input::FeedTouchUp(1, x, y);
+  engine.Step();
+  EXPECT_EQ(clicks, 1);
+  // Two fingers press it together: the first lift clicks it, and so does the second.
+  Input::FeedTouchDown(4, x, y);
+  Input::FeedTouchDown(5, x, y);
+  engine.Step();
+  Input::FeedTouchUp(4, x, y);
+  Input::FeedTouchUp(5, x, y);
+  engine.Step();
+  EXPECT_EQ(clicks, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, InputToUiTest,
                          ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
                          [](const auto& info) {
