@@ -3,6 +3,7 @@
 #include "gameplay/Autopilot.h"
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/CameraController.h"
+#include "gameplay/CheckpointPointer.h"
 #include "gameplay/CheckpointSplit.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/CloseBtn.h"
@@ -38,4 +39,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<BestRunRecorder>("BestRunRecorder");
   engine::RegisterType<CheckpointSplit>("CheckpointSplit");
   engine::RegisterType<GameOverReason>("GameOverReason");
+  engine::RegisterType<CheckpointPointer>("CheckpointPointer");
 }

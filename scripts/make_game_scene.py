@@ -199,6 +199,28 @@ def split():
                 {"name": "Text", "components": [full_screen(), text("0.0 s", 44)]}]}
 
 
+def route_pointer():
+    """The way to the route's next goal, right of the countdown: an arrow that turns to point at
+    it as seen from the camera (up is straight ahead) and how far it is ("240 m"). The pill shows
+    while there is a goal to point at."""
+    path = "Canvas/GamePlayPanel/RoutePointer/Pill"
+    return {"name": "RoutePointer",
+            "components": [rect((0.5, 1), (0.5, 1), (190, 72), (240, -58)),
+                           {"type": "CheckpointPointer", "pill": path, "arrow": path + "/Arrow",
+                            "distanceText": path + "/Text", "frameCount": 360 // hud_icons.POINTER_STEP,
+                            "sheetColumns": hud_icons.POINTER_COLUMNS}],
+            "children": [{"name": "Pill", "active": False,
+                          "components": [full_screen(), {"type": "Image", "color": "#101820B4",
+                                                         "raycastTarget": False}],
+                          "children": [
+                              {"name": "Arrow", "components": [
+                                  rect((0, 0.5), (0, 0.5), (60, 60), (38, 0)),
+                                  {"type": "Image", "sprite": "textures/hud/pointer_sheet.png",
+                                   "raycastTarget": False}]},
+                              {"name": "Text", "components": [rect((0, 0.5), (0, 0.5), (122, 72), (128, 0)),
+                                                              text("0 m", 36)]}]}]}
+
+
 def hud():
     """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
     (pause, horn, pedals, the steering controls). The mode buttons, pressed now and then, sit in a
@@ -212,6 +234,7 @@ def hud():
          "components": [rect((0.5, 1), (0.5, 1), (250, 86), (0, -58)), text("00:00", 58),
                         {"type": "Timer", "CounterText": "Canvas/GamePlayPanel/Timer", "minutes": 9, "seconds": 59}]},
         split(),
+        route_pointer(),
         pill("CoinsBack", (1, 1), (250, 86), (-150, -58)),
         {"name": "CoinIcon", "components": [rect((1, 1), (1, 1), (62, 62), (-235, -58)),
                                             {"type": "Image", "sprite": "textures/hud/coin.png",

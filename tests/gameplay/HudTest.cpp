@@ -1,0 +1,110 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "gameplay/Autopilot.h"
+#include "gameplay/CheckpointPointer.h"
+#include "gameplay/Checkpoints.h"
+#include "gameplay/FinishLevel.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+float Heading(engine::Vector3 from, engine::Vector3 to) {
+  const float h = std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f;
+  return h < 0 ? h + 360 : h;
+}
+
+float AngleBetween(float a, float b) {  // degrees, 0..180
+  const float d = std::fmod(std::fabs(a - b), 360.0f);
+  return d > 180 ? 360 - d : d;
+}
+
+}  // namespace
+
+// The HUD's additions over the level's own controls, driven the way the game runs.
+class HudTest : public GameSceneTest {
+ protected:
+  CheckpointPointer* Pointer() const {
+    return Object("Canvas/GamePlayPanel/RoutePointer")->GetComponent<CheckpointPointer>();
+  }
+  engine::GameObject* Chain() const {
+    return LevelRoot(1)->GetComponentInChildren<Checkpoints>(true)->cp.Get();
+  }
+};
+
+// The autopilot drives level 1 to its end. All the way, the pointer names the chain's active
+// checkpoint, its bearing is the vehicle's to that checkpoint, its arrow turns by the bearing less
+// the camera's heading, and its distance shrinks as the vehicle closes in; passing a checkpoint
+// moves it on to the next.
+TEST_F(HudTest, PointerLeadsThroughEveryCheckpointOfLevelOne) {
+  StoreChoice(1, 1);
+  LoadGame();
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  const CheckpointPointer* pointer = Pointer();
+  const engine::GameObject* pill = Object("Canvas/GamePlayPanel/RoutePointer/Pill");
+  engine::GameObject* chain = Chain();
+  const engine::Transform& car = Controller()->selectedVehicle->transform();
+
+  struct Leg {
+    const engine::GameObject* goal;
+    float first, last;  // distances read at the leg's first and last sample
+  };
+  std::vector<Leg> legs;
+  int samples = 0;
+  for (int frame = 0; !driver->outcome() && engine_->time().gameTime < 200; ++frame) {
+    engine_->Step();
+    if (driver->outcome() || frame % 15 != 0) continue;
+    ASSERT_TRUE(pill->activeInHierarchy()) << "at " << engine_->time().gameTime << " s";
+    ASSERT_TRUE(pointer->bearing() && pointer->distance() && pointer->onScreen());
+    const engine::GameObject* expected = chain->children()[Controller()->cp_count];
+    ASSERT_EQ(pointer->goal(), expected) << "cp_count " << Controller()->cp_count;
+    const engine::Vector3 at = car.position(), goal = expected->transform().position();
+    EXPECT_LT(AngleBetween(*pointer->bearing(), Heading(at, goal)), 1.0f);
+    EXPECT_NEAR(*pointer->distance(), std::hypot(goal.x - at.x, goal.z - at.z), 0.5f);
+    const engine::Vector3 look = engine::Camera::Main()->transform().rotation() * engine::Vector3{0, 0, 1};
+    const float expectedOnScreen = Heading({}, look) - Heading(at, goal);
+    EXPECT_LT(AngleBetween(-expectedOnScreen, *pointer->onScreen()), 1.0f);
+    EXPECT_LE(AngleBetween(pointer->frameAngle(), *pointer->onScreen()), 2.5f + 0.01f);
+    EXPECT_EQ(Object("Canvas/GamePlayPanel/RoutePointer/Pill/Text")->GetComponent<engine::Text>()->text,
+              CheckpointPointer::DistanceText(*pointer->distance()));
+    if (legs.empty() || legs.back().goal != expected) legs.push_back({expected, *pointer->distance(), 0});
+    legs.back().last = *pointer->distance();
+    ++samples;
+  }
+  ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
+  EXPECT_GT(samples, 20);
+  ASSERT_EQ(legs.size(), chain->children().size()) << "one leg a checkpoint, in order";
+  for (size_t i = 0; i < legs.size(); ++i) {
+    EXPECT_EQ(legs[i].goal, chain->children()[i]);
+    EXPECT_LT(legs[i].last, legs[i].first * 0.5f) << "leg " << i << " closes in";
+  }
+  EXPECT_FALSE(pill->activeInHierarchy()) << "the level-complete panel hides it";
+}
+
+// With none of the chain active (every checkpoint behind, the finish zone still ahead), the
+// pointer leads to the finish zone; paused, it is hidden with the rest of the HUD, and it comes
+// back on resume.
+TEST_F(HudTest, PointerFallsBackToTheFinishAndHidesWhilePaused) {
+  StoreChoice(1, 1);
+  LoadGame();
+  engine_->Step();
+  const CheckpointPointer* pointer = Pointer();
+  const engine::GameObject* pill = Object("Canvas/GamePlayPanel/RoutePointer/Pill");
+  ASSERT_EQ(pointer->goal(), Chain()->children()[0]);
+  EXPECT_TRUE(pill->activeInHierarchy());
+
+  for (engine::GameObject* gate : Chain()->children()) gate->SetActive(false);
+  engine_->Step();
+  EXPECT_EQ(pointer->goal(), &LevelRoot(1)->GetComponentInChildren<FinishLevel>()->gameObject());
+
+  Controller()->Pause();
+  engine_->Step();
+  EXPECT_FALSE(pill->activeInHierarchy());
+  Controller()->Resume();
+  engine_->Step();
+  EXPECT_TRUE(pill->activeInHierarchy());
+  EXPECT_TRUE(pointer->distance());
+}
