@@ -18,6 +18,7 @@
 #include "gameplay/OnStartEvent.h"
 #include "gameplay/PlaneGameOver.h"
 #include "gameplay/SelectedVehicleCamera.h"
+#include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
 
 void RegisterGameplayTypes() {
@@ -40,4 +41,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<CheckpointSplit>("CheckpointSplit");
   engine::RegisterType<GameOverReason>("GameOverReason");
   engine::RegisterType<CheckpointPointer>("CheckpointPointer");
+  engine::RegisterType<Speedometer>("Speedometer");
 }

@@ -221,6 +221,21 @@ def route_pointer():
                                                               text("0 m", 36)]}]}]}
 
 
+def speedometer():
+    """The vehicle's speed in km/h, small, over the brake pedal and left of the horn, where the
+    right thumb's eye already is."""
+    return {"name": "Speedometer",
+            "components": [rect((1, 0), (1, 0), (150, 64), (-285, 312)),
+                           {"type": "Image", "color": "#101820B4", "raycastTarget": False},
+                           {"type": "Speedometer", "speedText": "Canvas/GamePlayPanel/Speedometer/Speed"}],
+            "children": [
+                {"name": "Speed", "components": [rect((0, 0.5), (0, 0.5), (84, 64), (46, 0)),
+                                                 text("0", 40, alignment="MiddleRight")]},
+                {"name": "Unit", "components": [rect((0, 0.5), (0, 0.5), (60, 64), (122, -3)),
+                                                text("km/h", 22, bold=False, colour="#C8D2DC",
+                                                     alignment="MiddleLeft")]}]}
+
+
 def hud():
     """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
     (pause, horn, pedals, the steering controls). The mode buttons, pressed now and then, sit in a
@@ -252,6 +267,7 @@ def hud():
         pad("Right", ">", (0, 0), (160, 160), (310, 130), drive_button("Right")),
         pad("Brake", "Brake", (1, 0), (140, 190), (-285, 125), drive_button("Brake")),
         pad("Gas", "Gas", (1, 0), (140, 230), (-130, 145), drive_button("Gas")),
+        speedometer(),
     ]}
 
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/FinishLevel.h"
+#include "gameplay/Speedometer.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -107,4 +110,32 @@ TEST_F(HudTest, PointerFallsBackToTheFinishAndHidesWhilePaused) {
   engine_->Step();
   EXPECT_TRUE(pill->activeInHierarchy());
   EXPECT_TRUE(pointer->distance());
+}
+
+// The speedometer reads 0 with the vehicle standing at its spawn and, while the autopilot drives
+// level 1, the speed of the vehicle's body in km/h.
+TEST_F(HudTest, SpeedometerReadsTheVehiclesSpeedInKmh) {
+  StoreChoice(1, 1);
+  LoadGame();
+  const auto* speedometer = Object("Canvas/GamePlayPanel/Speedometer")->GetComponent<Speedometer>();
+  const auto* shown = Object("Canvas/GamePlayPanel/Speedometer/Speed")->GetComponent<engine::Text>();
+  engine_->RunFor(3);  // dropped onto the ground and settled, no pedal pressed
+  EXPECT_LE(speedometer->kmh(), 1);
+  EXPECT_EQ(shown->text, std::to_string(speedometer->kmh()));
+
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  const auto* body = Controller()->selectedVehicle->GetComponent<engine::Rigidbody>();
+  int fastest = 0, samples = 0;
+  for (int frame = 0; !driver->outcome() && engine_->time().gameTime < 200; ++frame) {
+    engine_->Step();
+    if (driver->outcome() || frame % 30 != 0) continue;
+    const engine::Vector3 v = body->velocity();
+    const float kmh = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * 3.6f;
+    EXPECT_NEAR(speedometer->kmh(), kmh, std::fmax(2.0f, 0.05f * kmh)) << "at " << engine_->time().gameTime << " s";
+    EXPECT_EQ(shown->text, std::to_string(speedometer->kmh()));
+    fastest = std::max(fastest, speedometer->kmh());
+    ++samples;
+  }
+  EXPECT_GT(samples, 10);
+  EXPECT_GT(fastest, 35) << "the autopilot cruises at about 47 km/h";
 }
