@@ -14,6 +14,7 @@
 #include "gameplay/InputManager.h"
 #include "gameplay/LevelCompleteSummary.h"
 #include "gameplay/LevelRoute.h"
+#include "gameplay/LowTimeWarning.h"
 #include "gameplay/NextLevelCall.h"
 #include "gameplay/OnStartEvent.h"
 #include "gameplay/PlaneGameOver.h"
@@ -42,4 +43,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<GameOverReason>("GameOverReason");
   engine::RegisterType<CheckpointPointer>("CheckpointPointer");
   engine::RegisterType<Speedometer>("Speedometer");
+  engine::RegisterType<LowTimeWarning>("LowTimeWarning");
 }

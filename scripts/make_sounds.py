@@ -2,7 +2,7 @@
 """Synthesises the game's sounds into assets/sounds/ (16-bit stereo WAV, 44.1 kHz):
 engine_loop.wav (a seamless one-second loop of a four-stroke burble at 55 Hz, pitched up with
 rpm while playing), skid_loop.wav (band-passed tyre hiss, seamless), landing_thump.wav (a low
-thud) and horn.wav (a two-tone horn)."""
+thud), horn.wav (a two-tone horn) and tick.wav (the countdown's short tick in its last seconds)."""
 import math
 import pathlib
 import random
@@ -78,9 +78,20 @@ def horn():
     return out
 
 
+def tick():
+    """A short woodblock-like tick: a high tone and its fifth, a sharp attack, gone in 90 ms."""
+    out = []
+    for n in range(int(0.09 * RATE)):
+        t = n / RATE
+        env = min(1.0, t / 0.002) * math.exp(-t * 55)
+        out.append(env * (math.sin(2 * math.pi * 1320 * t) + 0.45 * math.sin(2 * math.pi * 1980 * t)))
+    return out
+
+
 if __name__ == "__main__":
     OUT.mkdir(parents=True, exist_ok=True)
     write("engine_loop.wav", engine_loop())
     write("skid_loop.wav", skid_loop())
     write("landing_thump.wav", landing_thump())
     write("horn.wav", horn())
+    write("tick.wav", tick())

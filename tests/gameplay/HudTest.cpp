@@ -8,6 +8,7 @@
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/FinishLevel.h"
+#include "gameplay/LowTimeWarning.h"
 #include "gameplay/Speedometer.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -138,4 +139,52 @@ TEST_F(HudTest, SpeedometerReadsTheVehiclesSpeedInKmh) {
   }
   EXPECT_GT(samples, 10);
   EXPECT_GT(fastest, 35) << "the autopilot cruises at about 47 km/h";
+}
+
+// A level of 20 s: the countdown's text stays as it is until it reads 00:10, then turns red on a
+// dark red pill, flashes and swells at each new second with one tick, ten ticks in all (00:10 to
+// 00:01), and none once the time is over.
+TEST_F(HudTest, CountdownWarnsInItsLastTenSeconds) {
+  StoreChoice(1, 1);
+  LoadEditedGame([](nlohmann::json& document) { ControllerData(document)["timerText"][0] = {0, 20}; });
+  const auto* warning = Object("Canvas/GamePlayPanel/Timer")->GetComponent<LowTimeWarning>();
+  const auto* text = Object("Canvas/GamePlayPanel/Timer")->GetComponent<engine::Text>();
+  const auto* back = Object("Canvas/GamePlayPanel/TimerBack")->GetComponent<engine::Image>();
+  const engine::Color normalBack = back->color;
+  ASSERT_NE(warning->tick, nullptr);
+
+  const struct {
+    double at;  // seconds of game time since the level started
+    const char* shows;
+    bool warns;
+    int ticks;
+    bool pulsing;  // a tick less than LowTimeWarning::kPulseSeconds ago
+  } moments[] = {
+      {5.0, "00:15", false, 0, false},  {9.3, "00:11", false, 0, false}, {9.6, "00:10", true, 1, true},
+      {12.0, "00:08", true, 3, false}, {12.6, "00:07", true, 4, true},  {16.2, "00:04", true, 7, false},
+  };
+  for (const auto& m : moments) {
+    engine_->RunFor(m.at - engine_->time().gameTime);
+    SCOPED_TRACE(m.shows);
+    EXPECT_EQ(text->text, m.shows);
+    EXPECT_EQ(warning->warning(), m.warns);
+    EXPECT_EQ(warning->ticks(), m.ticks);
+    if (!m.warns) {
+      EXPECT_EQ(text->color, engine::Color::White());
+      EXPECT_EQ(back->color, normalBack);
+      EXPECT_EQ(text->fontSize, 58);
+      continue;
+    }
+    EXPECT_EQ(back->color, warning->warningBackColor);
+    if (m.pulsing) {
+      EXPECT_GT(text->fontSize, 58);
+      EXPECT_GT(text->color.g, warning->warningColor.g) << "brighter than the warning red";
+    } else {
+      EXPECT_EQ(text->fontSize, 58);
+      EXPECT_EQ(text->color, warning->warningColor);
+    }
+  }
+  engine_->RunFor(23 - engine_->time().gameTime);
+  EXPECT_TRUE(CountDown()->timeOver);
+  EXPECT_EQ(warning->ticks(), 10);
 }
