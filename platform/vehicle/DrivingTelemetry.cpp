@@ -20,11 +20,12 @@ void DrivingTelemetry::Report() {
   const Vehicle* v = GetComponent<Vehicle>();
   if (!v) return;
   Vector3 p = transform().position();
-  char line[200];
+  char line[256];
   std::snprintf(line, sizeof line,
-                "telemetry: %s at (%.2f, %.2f, %.2f) %.1f km/h gear %d %.0f rpm %d wheels down",
+                "telemetry: %s at (%.2f, %.2f, %.2f) %.1f km/h gear %d %.0f rpm %d wheels down, steer %+.2f "
+                "throttle %.2f brake %.2f",
                 gameObject().name.c_str(), p.x, p.y, p.z, std::fabs(v->speed()) * 3.6f, v->gear(), v->rpm(),
-                v->wheelsOnGround());
+                v->wheelsOnGround(), v->command().steer, v->command().throttle, v->command().brake);
   Debug::Log(line);
 }
 

@@ -64,8 +64,8 @@ class Lifecycle {
   bool focused_ = true;
 };
 
-// The window's size on the first display's usable area: the window it asks for, or as a
-// phone the phone's screen fitted to the desktop.
+// The size the window opens at: the one asked for, or as a phone the phone's screen fitted to
+// the first display's usable area.
 void ChooseWindowSize(const GameWindow::Options& options, int& width, int& height) {
   width = options.width;
   height = options.height;

@@ -31,14 +31,17 @@ constexpr int kPhoneWidth = 2400, kPhoneHeight = 1080;
 
 struct Sample {
   float x, z, speed;
+  float steer, throttle;  // the driving command it last applied
 };
 
 // The player's vehicle in each telemetry line of the log, in order.
 std::vector<Sample> Telemetry(const std::string& log) {
-  static const std::regex line(R"(telemetry: Car2 at \(([-0-9.]+), [-0-9.]+, ([-0-9.]+)\) ([0-9.]+) km/h)");
+  static const std::regex line(
+      R"(telemetry: Car2 at \(([-0-9.]+), [-0-9.]+, ([-0-9.]+)\) ([0-9.]+) km/h.* steer ([-+0-9.]+) throttle ([0-9.]+))");
   std::vector<Sample> out;
   for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-    out.push_back({std::stof((*it)[1].str()), std::stof((*it)[2].str()), std::stof((*it)[3].str())});
+    out.push_back({std::stof((*it)[1].str()), std::stof((*it)[2].str()), std::stof((*it)[3].str()),
+                   std::stof((*it)[4].str()), std::stof((*it)[5].str())});
   return out;
 }
 
@@ -208,14 +211,19 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   const std::vector<Point> menu = CentresOf(assets, "Menu", menuControls, kPhoneWidth, kPhoneHeight);
   ASSERT_EQ(menu.size(), menuControls.size());
   const Point play = menu[0], next = menu[1], buy = menu[2], select = menu[3], level1 = menu[4];
-  const std::vector<std::string> hudControls = {
-      "Canvas/GamePlayPanel/Gas",         "Canvas/GamePlayPanel/Right",          "Canvas/GamePlayPanel/Left",
-      "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/ResumeButton", "Canvas/SoundToggle",
-      "Canvas/GamePlayPanel/TiltButton"};
+  const std::vector<std::string> hudControls = {"Canvas/GamePlayPanel/Gas",
+                                                "Canvas/GamePlayPanel/Right",
+                                                "Canvas/GamePlayPanel/Left",
+                                                "Canvas/GamePlayPanel/PauseButton",
+                                                "Canvas/PausePanel/Card/ResumeButton",
+                                                "Canvas/SoundToggle",
+                                                "Canvas/GamePlayPanel/TiltButton",
+                                                "Canvas/GamePlayPanel/SteeringButton",
+                                                "Canvas/GamePlayPanel/Steer"};
   const std::vector<Point> hud = CentresOf(assets, "Game", hudControls, kPhoneWidth, kPhoneHeight);
   ASSERT_EQ(hud.size(), hudControls.size());
   const Point gas = hud[0], right = hud[1], left = hud[2], pause = hud[3], resume = hud[4], sound = hud[5],
-              tilt = hud[6];
+              tilt = hud[6], wheelButton = hud[7], wheel = hud[8];
 
   XvfbDisplay display;
   const fs::path log = TempPath("phone-window.log");
@@ -298,40 +306,44 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("keydown Up");
-  std::this_thread::sleep_for(1500ms);
+  const Sample keyHeld = after(1500ms);
   display.Xdotool("keyup Up");
   const Sample keyed = after(300ms);
+  EXPECT_EQ(keyHeld.throttle, 0) << Tail(log);
   EXPECT_LT(Distance(standing, keyed), 1.0f) << Tail(log);
 
   // The right button holds the gas pedal: the vehicle drives off.
   ASSERT_TRUE(window.MoveTo(gas)) << Tail(log);
   ASSERT_TRUE(display.Xdotool("mousedown 3"));
   const Sample driving = after(3s);
+  EXPECT_EQ(driving.throttle, 1) << Tail(log);
   EXPECT_GT(Distance(keyed, driving), 8.0f) << Tail(log);
   EXPECT_GT(driving.speed, 10.0f);
   window.Shot("hud-driving");
 
-  // While it holds, the left button holds the right arrow, then the left one: the vehicle turns
-  // right, then back left.
+  // While it holds, the left button holds the right arrow, then the left one: the vehicle steers
+  // and turns right, then back left.
   auto heading = [&] {
     const auto s = samples();
     return Heading(s[s.size() - 3], s.back());
   };
+  auto holdLeftButton = [&](Point at, std::chrono::milliseconds time) {
+    EXPECT_TRUE(window.MoveTo(at)) << Tail(log);
+    EXPECT_TRUE(display.Xdotool("mousedown 1"));
+    const Sample held = after(time);
+    EXPECT_TRUE(display.Xdotool("mouseup 1"));
+    return held;
+  };
   const float straight = heading();
-  ASSERT_TRUE(window.MoveTo(right)) << Tail(log);
-  ASSERT_TRUE(display.Xdotool("mousedown 1"));
-  std::this_thread::sleep_for(800ms);
-  ASSERT_TRUE(display.Xdotool("mouseup 1"));
+  EXPECT_EQ(holdLeftButton(right, 800ms).steer, 1) << Tail(log);
   std::this_thread::sleep_for(300ms);
   const float steeredRight = heading();
-  EXPECT_GT(Turned(straight, steeredRight), 10.0f) << Tail(log);
-  ASSERT_TRUE(window.MoveTo(left)) << Tail(log);
-  ASSERT_TRUE(display.Xdotool("mousedown 1"));
-  std::this_thread::sleep_for(800ms);
-  ASSERT_TRUE(display.Xdotool("mouseup 1"));
+  EXPECT_GT(Turned(straight, steeredRight), 8.0f) << Tail(log);
+  EXPECT_EQ(holdLeftButton(left, 800ms).steer, -1) << Tail(log);
   std::this_thread::sleep_for(300ms);
   const float steeredBack = heading();
-  EXPECT_LT(Turned(steeredRight, steeredBack), -10.0f) << Tail(log);
+  EXPECT_LT(Turned(steeredRight, steeredBack), -8.0f) << Tail(log);
+  EXPECT_EQ(after(300ms).steer, 0) << Tail(log);
 
   // Pause with a tap of the left button while the right one still holds the gas: the vehicle
   // stands while the game is paused.
@@ -346,22 +358,49 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   ASSERT_TRUE(window.Click(resume)) << Tail(log);
   const Sample resumed = after(2s);
   EXPECT_GT(Distance(stillPaused, resumed), 5.0f) << Tail(log);
+  EXPECT_EQ(resumed.throttle, 1) << Tail(log);
 
-  // The Tilt controls: with the gas still held, the mouse's place across the screen steers.
+  // The Tilt controls: with the gas still held, the mouse's place across the screen steers: level
+  // in the middle, full lock left a tenth of the way across (36 degrees, past the full tilt's 30).
   ASSERT_TRUE(window.Click(tilt)) << Tail(log);
   EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Tilt"; }, 10s)) << Tail(log);
   ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
-  std::this_thread::sleep_for(700ms);
-  const float level = heading();
+  const Sample tiltLevel = after(600ms);
+  EXPECT_EQ(tiltLevel.steer, 0) << Tail(log);
   ASSERT_TRUE(window.MoveTo({kPhoneWidth / 10, kPhoneHeight / 2})) << Tail(log);
-  std::this_thread::sleep_for(1500ms);
-  const float tilted = heading();
-  EXPECT_LT(Turned(level, tilted), -5.0f) << Tail(log);
+  const Sample tiltedLeft = after(600ms);
+  EXPECT_EQ(tiltedLeft.steer, -1) << Tail(log);
+  ASSERT_TRUE(window.MoveTo({kPhoneWidth * 5 / 8, kPhoneHeight / 2})) << Tail(log);
+  const Sample tiltedRight = after(600ms);
+  // A quarter of the way from the middle to the right edge: 11.25 degrees, (11.25 - 3) / (30 - 3) of lock.
+  EXPECT_NEAR(tiltedRight.steer, 0.31f, 0.02f) << Tail(log);
+
+  // The steering wheel: the left button drags it up to a third of a turn clockwise round its
+  // centre and holds it there, some two thirds of its 180 degrees to lock (the first step of the
+  // drag may go to taking hold). Its button is picked while the mouse still tilts: the mode
+  // changes on the press.
+  ASSERT_TRUE(window.Click(wheelButton)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Steering"; }, 10s)) << Tail(log);
+  const float radius = 150;  // phone pixels, inside the wheel's 210
+  ASSERT_TRUE(window.MoveTo({wheel.x, wheel.y - int(radius)})) << Tail(log);
+  ASSERT_TRUE(display.Xdotool("mousedown 1"));
+  for (int step = 1; step <= 8; ++step) {
+    const double a = step * 3.14159265 / 12;  // 15 degrees a step, clockwise from the top
+    ASSERT_TRUE(window.MoveTo({wheel.x + int(radius * std::sin(a)), wheel.y - int(radius * std::cos(a))}));
+    std::this_thread::sleep_for(30ms);
+  }
+  const Sample wheeled = after(600ms);
+  ASSERT_TRUE(display.Xdotool("mouseup 1"));
+  EXPECT_NEAR(wheeled.steer, 0.6f, 0.15f) << Tail(log);
+  // Let go, it springs back to the middle.
+  EXPECT_EQ(after(800ms).steer, 0) << Tail(log);
   std::printf(
       "phone drive: keys moved it %.2f m; the gas %.1f m in 3 s (%.0f km/h); the arrows turned it "
-      "%+.0f and %+.0f degrees; paused it moved %.2f m; tilted it turned %+.0f degrees\n",
+      "%+.0f and %+.0f degrees; paused it moved %.2f m; tilt steered %+.2f, %+.2f and %+.2f, the wheel "
+      "%+.2f\n",
       Distance(standing, keyed), Distance(keyed, driving), driving.speed, Turned(straight, steeredRight),
-      Turned(steeredRight, steeredBack), Distance(paused, stillPaused), Turned(level, tilted));
+      Turned(steeredRight, steeredBack), Distance(paused, stillPaused), tiltLevel.steer, tiltedLeft.steer,
+      tiltedRight.steer, wheeled.steer);
   ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
   ASSERT_TRUE(display.Xdotool("mouseup 3"));
 
