@@ -21,7 +21,8 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
       .Field("unlit", &MeshRenderer::unlit)
       .Field("transparent", &MeshRenderer::transparent)
       .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("static", &MeshRenderer::isStatic);
+      .Field("static", &MeshRenderer::isStatic)
+      .Field("detail", &MeshRenderer::detail);
 }
 
 void MeshRenderer::Awake() {

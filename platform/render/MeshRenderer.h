@@ -26,8 +26,9 @@ enum class MeshShape { Box, Wedge, Cylinder, Sphere, Capsule, Plane, Torus, Mode
 // A mesh drawn with one material. The material is a base colour, optionally multiplied by a
 // PNG `texture` (mipmapped, repeated) and by the mesh's vertex colours; `unlit` ignores the
 // sun (effects, markers); `transparent` blends by the colour's alpha and draws after the
-// solid world (glass, ghosts). `static` objects never move once active, so they are merged
-// into shared batches. The mesh is built when the object first becomes active.
+// solid world (glass, ghosts). `detail` lays the ground's grit and mottling over the colour,
+// as strong as it says (roads, rocks; 0: none). `static` objects never move once active, so
+// they are merged into shared batches. The mesh is built when the object first becomes active.
 class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::Box;
@@ -46,6 +47,7 @@ class MeshRenderer : public Component {
   bool transparent = false;
   bool castShadows = true;
   bool isStatic = false;
+  float detail = 0;
 
   static void Describe(TypeBuilder<MeshRenderer>& t);
 

@@ -13,7 +13,9 @@ void Terrain::Describe(TypeBuilder<Terrain>& t) {
       .Field("highColor", &Terrain::highColor)
       .Field("slopeColor", &Terrain::slopeColor)
       .Field("highStart", &Terrain::highStart)
-      .Field("slopeStart", &Terrain::slopeStart);
+      .Field("slopeStart", &Terrain::slopeStart)
+      .Field("detail", &Terrain::detail)
+      .Field("patchColor", &Terrain::patchColor);
 }
 
 void Terrain::Awake() { Load(); }

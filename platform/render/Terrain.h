@@ -13,7 +13,9 @@ namespace engine {
 // Ground from a 16-bit greyscale heightmap (see Heightmap for how samples map to metres);
 // the object's origin is the map's corner (0, 0). It is coloured by height and slope:
 // `lowColor` on the low ground, blending to `highColor` from `highStart` (a fraction of the
-// height scale) up, and `slopeColor` on slopes steeper than `slopeStart` degrees. The map is
+// height scale) up, and `slopeColor` on slopes steeper than `slopeStart` degrees. Close up the
+// ground shows grit and mottling as strong as `detail` (0 turns it off), and broad patches
+// of it are multiplied by `patchColor` (white: no patches). The map is
 // read when the object first becomes active, so inactive levels cost nothing to load.
 class Terrain : public Component {
  public:
@@ -26,6 +28,8 @@ class Terrain : public Component {
   Color slopeColor{0.5f, 0.4f, 0.29f, 1};
   float highStart = 0.55f;
   float slopeStart = 28;
+  float detail = 1;
+  Color patchColor = Color::White();
 
   static void Describe(TypeBuilder<Terrain>& t);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/image/Heightmap.h"
+#include "platform/render/GroundDetail.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/Terrain.h"
 
@@ -20,7 +21,8 @@ float SmoothStep(float a, float b, float x) {
 Color Mix(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), 1}; }
 
 // Height and slope colouring, with a faint per-sample variation so wide flats do not read
-// as one flat colour.
+// as one flat colour, and (as strong as the terrain's detail) broad swathes of light and
+// shade and patches of the patch colour.
 Color GroundColour(const Terrain& t, const Heightmap& map, int col, int row, Vector3 normal) {
   const float h = map.extent().heightScale > 0 ? map.HeightAtSample(col, row) / map.extent().heightScale : 0;
   Color c = Mix(t.lowColor, t.highColor, SmoothStep(t.highStart - 0.1f, t.highStart + 0.1f, h));
@@ -28,7 +30,11 @@ Color GroundColour(const Terrain& t, const Heightmap& map, int col, int row, Vec
   c = Mix(c, t.slopeColor, SmoothStep(t.slopeStart - 6, t.slopeStart + 6, slope));
   const unsigned hash = unsigned(col) * 73856093u ^ unsigned(row) * 19349663u;
   const float jitter = 0.94f + 0.12f * float(hash % 1000u) / 1000.0f;
-  return {c.r * jitter, c.g * jitter, c.b * jitter, 1};
+  const float detail = std::clamp(t.detail, 0.0f, 1.0f);
+  const GroundSwathe swathe = GroundSwatheAt(float(col) * map.cellSizeX(), float(row) * map.cellSizeZ());
+  const float shade = jitter * Lerp(1, swathe.shade, detail), patch = swathe.patch * detail;
+  const Color tint{Lerp(1, t.patchColor.r, patch), Lerp(1, t.patchColor.g, patch), Lerp(1, t.patchColor.b, patch), 1};
+  return {c.r * tint.r * shade, c.g * tint.g * shade, c.b * tint.b * shade, 1};
 }
 
 }  // namespace

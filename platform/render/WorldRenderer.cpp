@@ -16,6 +16,7 @@
 #include "platform/render/Fog.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
+#include "platform/render/GroundDetail.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
@@ -56,6 +57,7 @@ struct WorldRenderer::Batch {
   std::unique_ptr<GpuMesh> mesh;
   GLuint texture = 0;
   bool unlit = false;
+  float detail = 0;
   glm::vec3 centre{0};
   float radius = 0;
   long triangles = 0;
@@ -64,6 +66,9 @@ struct WorldRenderer::Batch {
 namespace {
 
 constexpr float kBatchCell = 64;  // metres: static props are merged per cell, so cells still cull
+constexpr int kDetailSize = 128;  // pixels a side of the ground grain tile
+constexpr float kGrainReach = 90;  // metres: the grain has faded out by here (see the shaders)
+constexpr GLint kDetailUnit = 1;  // texture unit of the ground detail (unit 0: the mesh's own)
 
 glm::vec3 V(Vector3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
@@ -82,21 +87,32 @@ float MaxScale(const Transform& t) {
 
 struct Uniforms {
   GLint model, normalMatrix, viewProjection, baseColour, useTexture, useVertexColour, unlit, image, toSun,
-      sunColour, skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange;
+      sunColour, skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange, detail, detailMap;
 };
-Uniforms gLit;
+Uniforms gLit, gGrain;     // of the plain lit program and of the one with the ground grain
+const Uniforms* gU = &gLit;  // the current one's
 
-void SetModel(const glm::mat4& model) {
-  glUniformMatrix4fv(gLit.model, 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(gLit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+Uniforms Locate(GLuint program) {
+  auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+  return {at("model"),          at("normalMatrix"),    at("viewProjection"), at("baseColour"),
+          at("useTexture"),     at("useVertexColour"), at("unlit"),          at("image"),
+          at("toSun"),          at("sunColour"),       at("skyAmbient"),     at("groundAmbient"),
+          at("cameraPosition"), at("fogColour"),       at("fogRange"),       at("detail"),
+          at("detailMap")};
 }
 
-void SetMaterial(Color colour, GLuint texture, bool vertexColours, bool unlit) {
-  glUniform4f(gLit.baseColour, colour.r, colour.g, colour.b, colour.a);
-  glUniform1i(gLit.useTexture, texture != 0);
-  glUniform1i(gLit.useVertexColour, vertexColours);
-  glUniform1i(gLit.unlit, unlit);
+void SetModel(const glm::mat4& model) {
+  glUniformMatrix4fv(gU->model, 1, GL_FALSE, glm::value_ptr(model));
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(gU->normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+}
+
+void SetMaterial(Color colour, GLuint texture, bool vertexColours, bool unlit, float detail = 0) {
+  glUniform4f(gU->baseColour, colour.r, colour.g, colour.b, colour.a);
+  if (gU->detail >= 0) glUniform1f(gU->detail, std::clamp(detail, 0.0f, 1.0f));
+  glUniform1i(gU->useTexture, texture != 0);
+  glUniform1i(gU->useVertexColour, vertexColours);
+  glUniform1i(gU->unlit, unlit);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
 }
 
@@ -148,8 +164,9 @@ std::uint64_t Key(SlotHandle h) { return (std::uint64_t(h.generation) << 32) | h
 WorldRenderer::WorldRenderer(TextureCache& textures) : textures_(textures) {}
 
 WorldRenderer::~WorldRenderer() {
-  for (GLuint p : {litProgram_, skyProgram_, shadowProgram_})
+  for (GLuint p : {litProgram_, grainProgram_, skyProgram_, shadowProgram_})
     if (p) glDeleteProgram(p);
+  if (detailTexture_) glDeleteTextures(1, &detailTexture_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
   if (shadowVbo_) glDeleteBuffers(1, &shadowVbo_);
@@ -159,15 +176,19 @@ bool WorldRenderer::Init(std::string& error) {
   using namespace world_shaders;
   litProgram_ = BuildGlProgram(kLitVertex, kLitFragment, error);
   if (!litProgram_) return false;
+  grainProgram_ = BuildGlProgram(WithGrain(kLitVertex).c_str(), WithGrain(kLitFragment).c_str(), error);
+  if (!grainProgram_) return false;
   skyProgram_ = BuildGlProgram(kSkyVertex, kSkyFragment, error);
   if (!skyProgram_) return false;
   shadowProgram_ = BuildGlProgram(kShadowVertex, kShadowFragment, error);
   if (!shadowProgram_) return false;
-  auto at = [this](const char* name) { return glGetUniformLocation(litProgram_, name); };
-  gLit = {at("model"),          at("normalMatrix"),    at("viewProjection"), at("baseColour"),
-          at("useTexture"),     at("useVertexColour"), at("unlit"),          at("image"),
-          at("toSun"),          at("sunColour"),       at("skyAmbient"),     at("groundAmbient"),
-          at("cameraPosition"), at("fogColour"),       at("fogRange")};
+  gLit = Locate(litProgram_);
+  gGrain = Locate(grainProgram_);
+  const std::vector<std::uint8_t> detail = MakeGroundDetailPixels(kDetailSize);
+  detailTexture_ = UploadTexture(detail.data(), kDetailSize, kDetailSize, kDetailSize, true).id;
+  // Close up (magnified) the grain is filtered; further off one texel of one mip level a
+  // lookup: llvmpipe pays for every texel read, and grit at a distance needs no better.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &shadowVao_);
   glGenBuffers(1, &shadowVbo_);
@@ -197,16 +218,23 @@ void WorldRenderer::Draw(int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUseProgram(litProgram_);
-  glUniformMatrix4fv(gLit.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform3fv(gLit.toSun, 1, glm::value_ptr(view.toSun));
-  glUniform3fv(gLit.sunColour, 1, glm::value_ptr(view.sunColour));
-  glUniform3fv(gLit.skyAmbient, 1, glm::value_ptr(view.skyAmbient));
-  glUniform3fv(gLit.groundAmbient, 1, glm::value_ptr(view.groundAmbient));
-  glUniform3fv(gLit.cameraPosition, 1, glm::value_ptr(view.eye));
-  glUniform3fv(gLit.fogColour, 1, glm::value_ptr(view.fogColour));
-  glUniform2fv(gLit.fogRange, 1, glm::value_ptr(view.fogRange));
-  glUniform1i(gLit.image, 0);
+  for (const auto& [program, u] : {std::pair{grainProgram_, &gGrain}, std::pair{litProgram_, &gLit}}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(u->toSun, 1, glm::value_ptr(view.toSun));
+    glUniform3fv(u->sunColour, 1, glm::value_ptr(view.sunColour));
+    glUniform3fv(u->skyAmbient, 1, glm::value_ptr(view.skyAmbient));
+    glUniform3fv(u->groundAmbient, 1, glm::value_ptr(view.groundAmbient));
+    glUniform3fv(u->cameraPosition, 1, glm::value_ptr(view.eye));
+    glUniform3fv(u->fogColour, 1, glm::value_ptr(view.fogColour));
+    glUniform2fv(u->fogRange, 1, glm::value_ptr(view.fogRange));
+    glUniform1i(u->image, 0);
+    if (u->detailMap >= 0) glUniform1i(u->detailMap, kDetailUnit);
+  }
+  currentLit_ = litProgram_;
+  gU = &gLit;
+  glActiveTexture(GL_TEXTURE0 + kDetailUnit);
+  glBindTexture(GL_TEXTURE_2D, detailTexture_);
   glActiveTexture(GL_TEXTURE0);
 
   DrawMeshes(scan, view);
@@ -214,6 +242,15 @@ void WorldRenderer::Draw(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+}
+
+bool WorldRenderer::UseLit(bool grain) {
+  const GLuint wanted = grain ? grainProgram_ : litProgram_;
+  gU = grain ? &gGrain : &gLit;
+  if (currentLit_ == wanted) return false;
+  glUseProgram(wanted);
+  currentLit_ = wanted;
+  return true;
 }
 
 void WorldRenderer::DrawSky(const FrameView& view) {
@@ -239,7 +276,8 @@ void WorldRenderer::DrawSky(const FrameView& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
-  glUseProgram(litProgram_);
+  currentLit_ = 0;
+  UseLit(false);
 }
 
 TerrainMesh* WorldRenderer::TerrainFor(Terrain& terrain) {
@@ -256,8 +294,6 @@ void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
     TerrainMesh* mesh = TerrainFor(*terrain);
     if (!mesh) continue;
     const glm::mat4 model = WorldMatrix(terrain->transform());
-    SetModel(model);
-    SetMaterial(Color::White(), 0, true, false);
     const float cell = std::max(terrain->sizeX, terrain->sizeZ) / 8;
     struct Visible {
       const TerrainMesh::Range* range;
@@ -285,7 +321,13 @@ void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
     // Near to far, so that depth testing spares the pixels that nearer ground hides.
     std::sort(visible.begin(), visible.end(),
               [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    bool first = true;
     for (const Visible& v : visible) {
+      if (UseLit(terrain->detail > 0 && v.distance < kGrainReach) || first) {
+        SetModel(model);
+        SetMaterial(Color::White(), 0, true, false, terrain->detail);
+        first = false;
+      }
       mesh->mesh().Draw(v.range->first, v.range->count);
       ++stats_.chunksDrawn;
       ++stats_.drawCalls;
@@ -328,14 +370,15 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
     MeshData data;
     GLuint texture;
     bool unlit;
+    float detail;
   };
-  std::map<std::tuple<int, int, GLuint, bool>, Group> groups;
+  std::map<std::tuple<int, int, GLuint, bool, float>, Group> groups;
   for (MeshRenderer* r : statics) {
     const MeshData& mesh = *r->mesh();
     const Vector3 p = r->transform().position();
     const auto key = std::make_tuple(int(std::floor(p.x / kBatchCell)), int(std::floor(p.z / kBatchCell)),
-                                     TextureFor(*r), r->unlit);
-    Group& g = groups.try_emplace(key, Group{{}, std::get<2>(key), r->unlit}).first->second;
+                                     TextureFor(*r), r->unlit, r->detail);
+    Group& g = groups.try_emplace(key, Group{{}, std::get<2>(key), r->unlit, r->detail}).first->second;
     const glm::mat4 model = WorldMatrix(r->transform());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const auto base = std::uint32_t(g.data.vertices.size());
@@ -365,6 +408,7 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
     batch->radius = glm::length(hi - lo) * 0.5f;
     batch->texture = g.texture;
     batch->unlit = g.unlit;
+    batch->detail = g.detail;
     batch->triangles = long(g.data.indices.size() / 3);
     batch->mesh = std::make_unique<GpuMesh>(g.data);
     batches_.push_back(std::move(batch));
@@ -409,13 +453,16 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  UseLit(false);
   SetModel(glm::mat4(1));
   for (const auto& batch : batches_) {
     if (!view.SphereVisible(batch->centre, batch->radius)) {
       ++stats_.objectsCulled;
       continue;
     }
-    SetMaterial(Color::White(), batch->texture, true, batch->unlit);
+    const float distance = glm::length(batch->centre - view.eye) - batch->radius;
+    if (UseLit(batch->detail > 0 && distance < kGrainReach)) SetModel(glm::mat4(1));
+    SetMaterial(Color::White(), batch->texture, true, batch->unlit, batch->detail);
     batch->mesh->Draw();
     ++stats_.drawCalls;
     ++stats_.staticBatches;
@@ -431,8 +478,9 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   });
   const auto draw = [this](const Item& item) {
     MeshRenderer& r = *item.renderer;
+    UseLit(r.detail > 0 && item.distance - r.boundingRadius() * MaxScale(r.transform()) < kGrainReach);
     SetModel(WorldMatrix(r.transform()));
-    SetMaterial(r.color, item.texture, r.vertexColors, r.unlit);
+    SetMaterial(r.color, item.texture, r.vertexColors, r.unlit, r.detail);
     item.mesh->Draw();
     ++stats_.drawCalls;
     ++stats_.objectsDrawn;
@@ -446,7 +494,8 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   if (view.sunShadows) DrawShadows(scan, view);
 
   if (!transparent.empty()) {
-    glUseProgram(litProgram_);
+    currentLit_ = 0;
+    UseLit(false);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -556,7 +605,8 @@ void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUseProgram(litProgram_);
+  currentLit_ = 0;
+  UseLit(false);
 }
 
 }  // namespace engine

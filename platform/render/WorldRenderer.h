@@ -54,10 +54,15 @@ class WorldRenderer {
   GpuMesh* MeshFor(const std::shared_ptr<const MeshData>& mesh);
   TerrainMesh* TerrainFor(Terrain& terrain);
   GLuint TextureFor(MeshRenderer& renderer);
+  // Makes the lit program with or without the ground grain current (its model and material
+  // uniforms are its own: set them after a switch). True when it switched.
+  bool UseLit(bool grain);
 
   TextureCache& textures_;
-  GLuint litProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  GLuint litProgram_ = 0, grainProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  GLuint currentLit_ = 0;
   GLuint skyVao_ = 0, shadowVao_ = 0, shadowVbo_ = 0;
+  GLuint detailTexture_ = 0;
   std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, std::unique_ptr<GpuMesh>>>
       meshes_;
   std::unordered_map<std::uint64_t, std::unique_ptr<TerrainMesh>> terrains_;  // by component handle

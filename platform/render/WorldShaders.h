@@ -1,10 +1,16 @@
 #pragma once
+#include <string>
 
 namespace engine::world_shaders {
 
 // Meshes and terrain, lit per vertex (llvmpipe's cost is in the pixels, and the low-poly
 // look wants no more): the sun (diffuse) plus a sky-and-ground ambient, linear distance fog;
-// each pixel is base colour times texture times vertex colour, then fogged.
+// each pixel is base colour times texture times vertex colour, then fogged. Built a second
+// time with GRAIN defined for ground, road and rock near the camera (`detail` > 0): those
+// read the tiling ground grain in world space, grit and mottling that fade out by about 90 m
+// so that speed and the lie of the ground read close up. Everything else keeps the plain
+// program, since llvmpipe pays for every texel read and every value passed to the pixels
+// (the broad swathes and patches further off are in the terrain's vertex colours: free).
 inline const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -25,6 +31,11 @@ uniform vec2 fogRange;
 out vec2 vUv;
 out vec4 vColour;
 out float vFog;
+#ifdef GRAIN
+uniform float detail;
+out highp vec2 vGrainUv;
+out float vGrain;
+#endif
 void main() {
   vec4 world = model * vec4(position, 1.0);
   vec4 c = useVertexColour ? baseColour * colour : baseColour;
@@ -37,6 +48,11 @@ void main() {
   vUv = uv;
   float d = distance(world.xyz, cameraPosition);
   vFog = clamp((d - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
+#ifdef GRAIN
+  // Shifted sideways with height too, so that slopes and the sides of rocks are not streaks.
+  vGrainUv = (world.xz + vec2(world.y * 0.55, -world.y * 0.45)) * 0.58;
+  vGrain = detail * (1.0 - smoothstep(12.0, 90.0, d));
+#endif
   gl_Position = viewProjection * world;
 }
 )";
@@ -46,15 +62,31 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColour;
 in float vFog;
+#ifdef GRAIN
+in highp vec2 vGrainUv;  // hundreds of metres at centimetre grain: beyond half floats
+in float vGrain;
+uniform sampler2D detailMap;
+#endif
 uniform bool useTexture;
 uniform sampler2D image;
 uniform vec3 fogColour;
 out vec4 fragColour;
 void main() {
   vec4 c = useTexture ? vColour * texture(image, vUv) : vColour;
+#ifdef GRAIN
+  vec2 grain = texture(detailMap, vGrainUv).rg - 0.5;
+  c.rgb *= 1.0 + (grain.r * 0.5 + grain.g * 0.3) * vGrain;
+#endif
   fragColour = vec4(mix(c.rgb, fogColour, vFog), c.a);
 }
 )";
+
+// The same sources with GRAIN defined: the line after "#version".
+inline std::string WithGrain(const char* source) {
+  std::string s(source);
+  const auto line = s.find('\n');
+  return s.insert(line + 1, "#define GRAIN 1\n");
+}
 
 // A full-screen triangle at the far plane, drawn after the solid world so that only the
 // pixels nothing covers pay for it; each corner carries its view ray.

@@ -204,7 +204,7 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
       err << (o.assets / paths.heightmap).string() << ": " << error << "\n";
       return false;
     }
-    if (!WriteText(o.assets / paths.road, RoadGltf(level.route, level.terrain), err) ||
+    if (!WriteText(o.assets / paths.road, RoadGltf(level), err) ||
         !WriteText(o.assets / levelFile, SceneFragment(level).dump(1) + "\n", err))
       return false;
     out << "built " << level.design.id << " (" << Summary(level) << ")\n";

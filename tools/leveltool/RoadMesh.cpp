@@ -7,16 +7,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/leveltool/GroundPaint.h"
+
 namespace leveltool {
 namespace {
 
 // Lift over the terrain, metres: enough to stay above the terrain mesh between samples.
 constexpr float kLift = 0.08f;
 constexpr float kStep = 2.5f;  // metres between cross-sections
-// Across the road, as fractions of its half width, and how dark each line is.
-constexpr float kAcross[] = {-1.0f, -0.55f, -0.3f, 0.3f, 0.55f, 1.0f};
-constexpr float kShade[] = {0.72f, 0.9f, 1.0f, 1.0f, 0.9f, 0.72f};
-constexpr int kLines = 6;
+// Across the road, as fractions of its half width plus metres beyond its edge, how dark each
+// line is, and how much of the ground's own colour it takes: the ruts darken the middle, the
+// edges are worn ground, and the verges reach out onto the open ground in its own colour, so
+// the road fades into the land rather than ending in a line.
+struct Line {
+  float across, beyond, shade, ground;
+};
+constexpr Line kLines[] = {{-1, -2.5f, 1, 1},       {-1, 0, 0.86f, 0.45f},  {-0.55f, 0, 0.9f, 0},
+                           {-0.3f, 0, 1, 0},        {0.3f, 0, 1, 0},        {0.55f, 0, 0.9f, 0},
+                           {1, 0, 0.86f, 0.45f},    {1, 2.5f, 1, 1}};
+constexpr int kLineCount = sizeof kLines / sizeof kLines[0];
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
   static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -42,7 +51,11 @@ void Append(std::vector<std::uint8_t>& out, const T& value) {
 
 }  // namespace
 
-std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
+std::string RoadGltf(const BuiltLevel& level) {
+  const Route& route = level.route;
+  const HeightGrid& terrain = level.terrain;
+  const GroundPaint paint = GroundPaintFor(level);
+  const Rgb road = level.layout.theme->road;
   std::vector<float> positions, normals, colours;
   float minP[3] = {1e9f, 1e9f, 1e9f}, maxP[3] = {-1e9f, -1e9f, -1e9f};
   int rows = 0;
@@ -50,8 +63,8 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
     const float at = std::min(s, route.Length());
     const RouteSample c = route.At(at);
     const Ground left = c.tangent.Left();
-    for (int k = 0; k < kLines; ++k) {
-      const Ground p = c.position + left * (-kAcross[k] * c.halfWidth);
+    for (const Line& line : kLines) {
+      const Ground p = c.position + left * (-(line.across * c.halfWidth + line.beyond));
       const float y = terrain.HeightAt(p.x, p.z) + kLift;
       const float xyz[3] = {p.x, y, p.z};
       for (int i = 0; i < 3; ++i) {
@@ -64,15 +77,17 @@ std::string RoadGltf(const Route& route, const HeightGrid& terrain) {
       const float dz = terrain.HeightAt(p.x, p.z + 1) - terrain.HeightAt(p.x, p.z - 1);
       const float nx = -dx / 2, nz = -dz / 2, len = std::sqrt(nx * nx + 1 + nz * nz);
       normals.insert(normals.end(), {nx / len, 1 / len, nz / len});
-      colours.insert(colours.end(), {kShade[k], kShade[k], kShade[k]});
+      const Rgb ground = paint.At(terrain, p.x, p.z);
+      auto mix = [&](float a, float b) { return (a + (b - a) * line.ground) * line.shade; };
+      colours.insert(colours.end(), {mix(road.r, ground.r), mix(road.g, ground.g), mix(road.b, ground.b)});
     }
     ++rows;
     if (at >= route.Length()) break;
   }
   std::vector<std::uint32_t> indices;
   for (int r = 0; r + 1 < rows; ++r)
-    for (int k = 0; k + 1 < kLines; ++k) {
-      const auto a = static_cast<std::uint32_t>(r * kLines + k), b = a + 1, c = a + kLines, d = c + 1;
+    for (int k = 0; k + 1 < kLineCount; ++k) {
+      const auto a = static_cast<std::uint32_t>(r * kLineCount + k), b = a + 1, c = a + kLineCount, d = c + 1;
       // Seen from above these turn the way the engine's own primitives' top faces do.
       indices.insert(indices.end(), {a, c, b, b, c, d});
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/leveltool/GroundPaint.h"
 #include "tools/leveltool/TerrainBuilder.h"
 
 namespace leveltool {
@@ -163,9 +164,7 @@ json SceneFragment(const BuiltLevel& level) {
   const std::string root = d.id;
   json children = json::array();
 
-  // Colour by height starts where the route's lowest stretch lies.
-  float low = 1e9f;
-  for (const RouteSample& s : level.route.Samples()) low = std::fmin(low, s.height);
+  const GroundPaint paint = GroundPaintFor(level);
   children.push_back(
       {{"name", "Terrain"},
        {"components",
@@ -174,17 +173,19 @@ json SceneFragment(const BuiltLevel& level) {
                       {"sizeX", d.terrain.sizeX},
                       {"sizeZ", d.terrain.sizeZ},
                       {"heightScale", d.terrain.heightScale},
-                      {"lowColor", Hex(theme.lowGround)},
-                      {"highColor", Hex(theme.highGround)},
-                      {"slopeColor", Hex(theme.steepGround)},
-                      {"highStart", Round(std::fmin(0.9f, (low + 6) / d.terrain.heightScale))},
-                      {"slopeStart", 30}},
+                      {"lowColor", Hex(paint.low)},
+                      {"highColor", Hex(paint.high)},
+                      {"slopeColor", Hex(paint.steep)},
+                      {"highStart", Round(paint.highStart)},
+                      {"slopeStart", paint.slopeStart},
+                      {"patchColor", Vec(paint.patch.r, paint.patch.g, paint.patch.b)}},
                      {{"type", "TerrainCollider"}, {"material", {{"friction", Round(theme.friction)}}}}})}});
   children.push_back(
       {{"name", "Road"},
        {"components",
-        json::array({Mesh("Model", {{"model", paths.road}, {"static", true}, {"castShadows", false}},
-                          Hex(theme.road))})}});
+        json::array({Mesh("Model",
+                          {{"model", paths.road}, {"static", true}, {"castShadows", false}, {"detail", 1}},
+                          "#ffffff")})}});
   children.push_back({{"name", "Sun"},
                       {"rotation", Vec(50, 35, 0)},
                       {"components", json::array({{{"type", "Light"},

@@ -3,8 +3,12 @@
 namespace leveltool {
 namespace {
 float GroundFriction(const std::string& name);
+Rgb GroundPatch(const std::string& name);
 std::vector<Theme> WithFriction(std::vector<Theme> themes) {
-  for (Theme& t : themes) t.friction = GroundFriction(t.name);
+  for (Theme& t : themes) {
+    t.friction = GroundFriction(t.name);
+    t.groundPatch = GroundPatch(t.name);
+  }
   return themes;
 }
 }  // namespace
@@ -120,6 +124,17 @@ float GroundFriction(const std::string& name) {
   if (name == "snow") return 0.6f;
   if (name == "forest") return 0.85f;
   return 0.9f;
+}
+
+// The colour broad patches of ground take on, as a multiplier of the ground's own.
+Rgb GroundPatch(const std::string& name) {
+  if (name == "desert") return {0.93f, 0.84f, 0.74f};    // darker, redder sand
+  if (name == "forest") return {1.25f, 1.06f, 0.72f};    // dry yellow grass
+  if (name == "mountain") return {0.84f, 0.9f, 0.82f};   // darker turf
+  if (name == "mud") return {0.7f, 0.68f, 0.66f};        // wet mud
+  if (name == "snow") return {0.86f, 0.91f, 1.0f};       // blue drift shade
+  if (name == "canyon") return {1.1f, 0.88f, 0.76f};     // paler, redder rock dust
+  return {1, 1, 1};
 }
 }  // namespace
 

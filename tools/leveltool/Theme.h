@@ -37,6 +37,7 @@ struct Theme {
   float propsPerHectare = 6;  // scattered props at scatter 1
   std::vector<PropKind> props;
   float friction = 0.9f;  // of the ground under the tyres: sand, mud and snow give less
+  Rgb groundPatch{1, 1, 1};  // multiplies broad patches of the ground close up: dry grass, wet mud, drift shade
 };
 
 const std::vector<Theme>& AllThemes();

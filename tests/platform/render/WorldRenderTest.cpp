@@ -42,6 +42,18 @@ Rgb Mean(const Texture& t, float x0, float y0, float x1, float y1) {
 }
 
 float Luma(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// How much a region's brightness changes from one pixel to the next, on average: grain.
+float Grain(const Texture& t, float x0, float y0, float x1, float y1) {
+  double sum = 0;
+  int n = 0;
+  for (int y = int(y0 * t.height); y < int(y1 * t.height); ++y)
+    for (int x = int(x0 * t.width) + 1; x < int(x1 * t.width); ++x) {
+      sum += std::abs(Luma(At(t, x, y)) - Luma(At(t, x - 1, y)));
+      ++n;
+    }
+  return float(sum / n);
+}
 bool IsRed(Rgb c) { return c.r > 60 && c.r > 3 * c.g && c.r > 3 * c.b; }
 
 // A flat 100 m square of ground, a red 2 m box standing on it straight ahead of the camera,
@@ -95,6 +107,7 @@ class WorldRenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(WorldRenderTest, SkyAboveGroundBelowRedBoxAheadAndItsShadowBeside) {
+  terrain->detail = 0;  // plain ground, so that only the shadow darkens a patch of it
   const Texture frame = Render();
   ASSERT_FALSE(frame.Empty());
   const Rgb sky = Mean(frame, 0, 0, 1, 0.08f);
@@ -151,6 +164,32 @@ TEST_P(WorldRenderTest, FogFadesTheFarGroundIntoTheHorizon) {
   const Camera* camera = Camera::Main();
   EXPECT_NEAR(foggedGround.b, camera->skyHorizonColor.b * 255, 4);
   EXPECT_GT(foggedGround.b, nearGround.b + 40);
+}
+
+TEST_P(WorldRenderTest, GroundShowsGritCloseUpFadingWithDistanceAndPatchesOfItsPatchColour) {
+  terrain->detail = 0;
+  const Texture plain = Render();
+  terrain->detail = 1;
+  terrain->patchColor = Color::White();
+  const Texture detailed = Render();
+  const float plainNear = Grain(plain, 0.05f, 0.85f, 0.95f, 1);
+  const float near = Grain(detailed, 0.05f, 0.85f, 0.95f, 1);
+  // Just under the horizon: ground a hundred metres off, past where the grit fades out.
+  const float far = Grain(detailed, 0.05f, 0.42f, 0.3f, 0.45f);
+  EXPECT_GT(near, plainNear * 3 + 1) << near << " vs " << plainNear;
+  EXPECT_LT(far, near * 0.6f) << far << " vs " << near;
+
+  // Patches take on the patch colour: red ones show on the green ground, none without them.
+  terrain->patchColor = {3, 0.4f, 0.4f, 1};
+  const Texture patched = Render();
+  const auto reddish = [](const Texture& t) {
+    int n = 0;
+    for (int y = t.height / 3; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) n += !IsRed(At(t, x, y)) && At(t, x, y).r > At(t, x, y).g;
+    return n;
+  };
+  EXPECT_EQ(reddish(detailed), 0);
+  EXPECT_GT(reddish(patched), patched.width * patched.height / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldRenderTest,

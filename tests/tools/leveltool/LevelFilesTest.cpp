@@ -76,7 +76,7 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
     for (int c = 0; same && c < heightmap->width(); ++c)
       same = heightmap->SampleAt(c, r) == expected[static_cast<std::size_t>(r) * heightmap->width() + c];
   EXPECT_TRUE(same) << paths.heightmap << " is stale: run leveltool build";
-  EXPECT_EQ(Slurp(kAssets / paths.road), RoadGltf(level->route, level->terrain)) << paths.road << " is stale";
+  EXPECT_EQ(Slurp(kAssets / paths.road), RoadGltf(*level)) << paths.road << " is stale";
   EXPECT_EQ(nlohmann::json::parse(Slurp(kAssets / "levels" / (id + ".json"))), SceneFragment(*level))
       << "levels/" << id << ".json is stale: run leveltool build";
 }
