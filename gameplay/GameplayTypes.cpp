@@ -14,6 +14,7 @@
 #include "gameplay/InputManager.h"
 #include "gameplay/LevelCompleteSummary.h"
 #include "gameplay/LevelRoute.h"
+#include "gameplay/LevelTitle.h"
 #include "gameplay/LowTimeWarning.h"
 #include "gameplay/NextLevelCall.h"
 #include "gameplay/OnStartEvent.h"
@@ -44,4 +45,5 @@ void RegisterGameplayTypes() {
   engine::RegisterType<CheckpointPointer>("CheckpointPointer");
   engine::RegisterType<Speedometer>("Speedometer");
   engine::RegisterType<LowTimeWarning>("LowTimeWarning");
+  engine::RegisterType<LevelTitle>("LevelTitle");
 }

@@ -18,7 +18,7 @@ class LowTimeWarning : public engine::Component {
   engine::Ref<engine::Image> background;
   float warnFrom = 10;
   engine::Color warningColor{1.0f, 0.29f, 0.24f, 1};
-  engine::Color warningBackColor{0.40f, 0.05f, 0.05f, 0.85f};
+  engine::Color warningBackColor{0.30f, 0.03f, 0.03f, 0.88f};
   engine::AudioClipRef tick;
   float tickVolume = 0.6f;
 

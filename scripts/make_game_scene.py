@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Game.json, the level scene: 25 level slots with their spawn markers and
-time limits, 10 vehicles, the HUD, the pause, level-complete and game-over panels; and the HUD's
-icons. Slot N includes assets/levels/LevelNN.json when that file exists and a practice level
+"""Writes assets/scenes/Game.json, the level scene: 25 level slots with their spawn markers, time
+limits and names, 10 vehicles, the HUD, the pause, level-complete and game-over panels; and the
+HUD's icons. Slot N includes assets/levels/LevelNN.json when that file exists and a practice level
 (scripts/practice_levels.py) until then.
 
 Run from anywhere: python3 scripts/make_game_scene.py
@@ -205,7 +205,7 @@ def route_pointer():
     while there is a goal to point at."""
     path = "Canvas/GamePlayPanel/RoutePointer/Pill"
     return {"name": "RoutePointer",
-            "components": [rect((0.5, 1), (0.5, 1), (190, 72), (240, -58)),
+            "components": [rect((0.5, 1), (0.5, 1), (200, 72), (240, -58)),
                            {"type": "CheckpointPointer", "pill": path, "arrow": path + "/Arrow",
                             "distanceText": path + "/Text", "frameCount": 360 // hud_icons.POINTER_STEP,
                             "sheetColumns": hud_icons.POINTER_COLUMNS}],
@@ -217,8 +217,8 @@ def route_pointer():
                                   rect((0, 0.5), (0, 0.5), (60, 60), (38, 0)),
                                   {"type": "Image", "sprite": "textures/hud/pointer_sheet.png",
                                    "raycastTarget": False}]},
-                              {"name": "Text", "components": [rect((0, 0.5), (0, 0.5), (122, 72), (128, 0)),
-                                                              text("0 m", 36)]}]}]}
+                              {"name": "Text", "components": [rect((0, 0.5), (0, 0.5), (136, 72), (134, 0)),
+                                                              text("0 m", 32)]}]}]}
 
 
 def speedometer():
@@ -236,12 +236,41 @@ def speedometer():
                                                      alignment="MiddleLeft")]}]}
 
 
+def level_name(n):
+    """Level n's name from its design (content/levels/LevelNN.json); empty without one."""
+    design = os.path.join(ROOT, "content", "levels", f"Level{n:02d}.json")
+    if not os.path.exists(design):
+        return ""
+    with open(design, encoding="utf-8") as f:
+        return json.load(f).get("name", "")
+
+
+def level_title():
+    """The level's number and name, centred above the vehicle for the first seconds of the level,
+    and on level 1 a line under it on how to drive."""
+    path = "Canvas/GamePlayPanel/LevelTitle"
+
+    def line(name, anchor_y, size, font_size, bold, colour):
+        return {"name": name, "active": False,
+                "components": [rect((0.5, 0.5), (0.5, 0.5), size, (0, anchor_y)),
+                               {"type": "Image", "color": "#101820C8", "raycastTarget": False}],
+                "children": [{"name": "Text", "components": [full_screen(), text("", font_size, bold, colour)]}]}
+
+    return {"name": "LevelTitle",
+            "components": [full_screen(),
+                           {"type": "LevelTitle", "names": [level_name(n) for n in range(1, LEVELS + 1)],
+                            "title": path + "/Title/Text", "hint": path + "/Hint/Text"}],
+            "children": [line("Title", 120, (760, 76), 46, True, "#FFFFFF"),
+                         line("Hint", 58, (680, 46), 28, False, "#F2C94C")]}
+
+
 def hud():
     """The in-game HUD. Corners hold what is read at a glance (time, coins) and what is pressed
     (pause, horn, pedals, the steering controls). The mode buttons, pressed now and then, sit in a
     row under pause and sound: the bottom centre between the thumbs is where the banner advert goes,
     and the pedals stay clear of it on screens of 16:9 and wider. The checkpoint split shows under
-    the countdown."""
+    the countdown, the route pointer beside it, the speed over the brake, and the level's title
+    over the road as the level starts."""
     return {"name": "GamePlayPanel", "active": True, "components": [full_screen(), {"type": "TiltSteering"}],
             "children": [
         pill("TimerBack", (0.5, 1), (250, 86), (0, -58)),
@@ -271,6 +300,7 @@ def hud():
         pad("Brake", "Brake", (1, 0), (140, 190), (-285, 125), drive_button("Brake")),
         pad("Gas", "Gas", (1, 0), (140, 230), (-130, 145), drive_button("Gas")),
         speedometer(),
+        level_title(),
     ]}
 
 

@@ -119,5 +119,24 @@ TEST_P(GameScreensTest, TheSecondRunDrivesBesideItsGhostWithItsSplit) {
   Shoot("ghost");
 }
 
+// Level 1 as it starts, its title and the driving hint over the level, and its countdown in its
+// last seconds, red and pulsing.
+TEST_P(GameScreensTest, TheStartAndTheLastSecondsOfALevel) {
+  StoreChoice(1, 1);
+  LoadGame();
+  engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  engine_->RunFor(1.2);
+  ASSERT_TRUE(Object("Canvas/GamePlayPanel/LevelTitle/Title")->activeInHierarchy());
+  ASSERT_TRUE(Object("Canvas/GamePlayPanel/LevelTitle/Hint")->activeInHierarchy());
+  Shoot("start");
+
+  engine_->RunFor(8);
+  CountDown()->minutes = 0;
+  CountDown()->seconds = 7.6f;
+  engine_->RunFor(0.25);  // a tick at 00:07, 0.1 s in, and the pulse under way
+  ASSERT_EQ(Object("Canvas/GamePlayPanel/Timer")->GetComponent<engine::Text>()->text, "00:07");
+  Shoot("lasttime");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensTest, ::testing::Values(Size{1280, 720}, Size{2400, 1080}),
                          [](const auto& info) { return Name(info.param); });

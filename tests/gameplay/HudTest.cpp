@@ -8,8 +8,10 @@
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/FinishLevel.h"
+#include "gameplay/LevelTitle.h"
 #include "gameplay/LowTimeWarning.h"
 #include "gameplay/Speedometer.h"
+#include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -187,4 +189,68 @@ TEST_F(HudTest, CountdownWarnsInItsLastTenSeconds) {
   engine_->RunFor(23 - engine_->time().gameTime);
   EXPECT_TRUE(CountDown()->timeOver);
   EXPECT_EQ(warning->ticks(), 10);
+}
+
+// The level's title as it starts, with the first level's driving hint in the stored control mode.
+TEST_F(HudTest, LevelTitleNamesTheLevelAndLevelOneSaysHowToDrive) {
+  const struct {
+    int level;
+    const char* controls;  // nullptr: never stored (so first: each level start stores a mode)
+    const char* title;
+    const char* hint;  // nullptr: no hint line
+  } cases[] = {
+      {1, nullptr, "Level 1 \u00b7 Sandy Start", "Hold Gas to drive \u00b7 steer with < >"},
+      {1, "Steering", "Level 1 \u00b7 Sandy Start", "Hold Gas to drive \u00b7 turn the wheel to steer"},
+      {1, "Tilt", "Level 1 \u00b7 Sandy Start", "Hold Gas to drive \u00b7 tilt the phone to steer"},
+      {3, "Arrows", "Level 3 \u00b7 Puddle Jumper", nullptr},
+      {25, "Steering", "Level 25 \u00b7 The Summit Run", nullptr},
+      {0, "Arrows", nullptr, nullptr},  // no level set up, no title
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    StoreChoice(1, c.level);
+    if (c.controls) store_.Store().SetString(PrefsKeys::Controls, c.controls);
+    LoadGame();
+    engine_->RunFor(0.5);
+    const engine::GameObject* titlePill = Object("Canvas/GamePlayPanel/LevelTitle/Title");
+    const engine::GameObject* hintPill = Object("Canvas/GamePlayPanel/LevelTitle/Hint");
+    if (!c.title) {
+      EXPECT_FALSE(titlePill->activeInHierarchy());
+      EXPECT_FALSE(hintPill->activeInHierarchy());
+      continue;
+    }
+    ASSERT_TRUE(titlePill->activeInHierarchy());
+    EXPECT_EQ(titlePill->FindChild("Text")->GetComponent<engine::Text>()->text, c.title);
+    EXPECT_EQ(hintPill->activeInHierarchy(), c.hint != nullptr);
+    if (c.hint) {
+      EXPECT_EQ(hintPill->FindChild("Text")->GetComponent<engine::Text>()->text, c.hint);
+    }
+  }
+}
+
+// The title stays for 2.5 s, fades over the next 0.6 s and hides; a mode chosen while it shows
+// changes the hint at once.
+TEST_F(HudTest, LevelTitleFadesOutAfterItsSecondsAndFollowsTheMode) {
+  StoreChoice(1, 1);
+  LoadGame();
+  const auto* title = Object("Canvas/GamePlayPanel/LevelTitle")->GetComponent<LevelTitle>();
+  const auto* text = Object("Canvas/GamePlayPanel/LevelTitle/Title/Text")->GetComponent<engine::Text>();
+  const auto* hint = Object("Canvas/GamePlayPanel/LevelTitle/Hint/Text")->GetComponent<engine::Text>();
+  engine_->RunFor(1);
+  Controller()->Steering();
+  engine_->Step();
+  EXPECT_EQ(hint->text, LevelTitle::HintFor("Steering"));
+
+  engine_->RunFor(2.3 - engine_->time().gameTime);
+  EXPECT_TRUE(title->showing());
+  EXPECT_FLOAT_EQ(text->color.a, 1);
+  engine_->RunFor(2.8 - engine_->time().gameTime);
+  EXPECT_GT(text->color.a, 0.2f);
+  EXPECT_LT(text->color.a, 0.8f);
+  EXPECT_FLOAT_EQ(hint->color.a, text->color.a);
+  engine_->RunFor(3.3 - engine_->time().gameTime);
+  EXPECT_FALSE(title->showing());
+  EXPECT_FALSE(Object("Canvas/GamePlayPanel/LevelTitle/Title")->activeInHierarchy());
+  EXPECT_FALSE(Object("Canvas/GamePlayPanel/LevelTitle/Hint")->activeInHierarchy());
 }
