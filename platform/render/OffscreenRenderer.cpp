@@ -45,6 +45,15 @@ Texture OffscreenRenderer::RenderFrame() {
   return context_->ReadPixels();
 }
 
+Texture OffscreenRenderer::RenderFrameInto(int layoutWidth, int layoutHeight,
+                                           const Renderer::Viewport& into) {
+  if (!renderer_) return {};
+  context_->MakeCurrent();
+  context_->BindFramebuffer();
+  renderer_->DrawFrameInto(layoutWidth, layoutHeight, into);
+  return context_->ReadPixels();
+}
+
 std::optional<std::string> SavePng(const Texture& pixels, const std::filesystem::path& file) {
   std::string error;
   if (!SavePngFile(pixels, file, &error)) return error.empty() ? "cannot write " + file.string() : error;

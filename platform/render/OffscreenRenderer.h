@@ -27,6 +27,9 @@ class OffscreenRenderer {
 
   // Draws a frame and returns its pixels (RGBA8, rows top to bottom); empty on failure.
   Texture RenderFrame();
+  // The same, laid out for a screen of layoutWidth x layoutHeight and drawn scaled into a part
+  // of the frame (Renderer::DrawFrameInto), as a phone's screen in a desktop window.
+  Texture RenderFrameInto(int layoutWidth, int layoutHeight, const Renderer::Viewport& into);
   // Draws a frame and waits for it, without reading it back (for timing).
   void DrawFrame();
 

@@ -101,6 +101,27 @@ TEST_P(RenderTest, PanelLandsWhereItsAnchorsSay) {
   EXPECT_FALSE(Near(At(frame, w * 3 / 4, h / 2 + 3), 255, 0, 0));  // below it
 }
 
+// Laid out for the full size and drawn at half of it between bars of 50 pixels left and right (the
+// viewport's origin is bottom left): the panel keeps its place in the scaled picture, the bars stay
+// black, and the layout is the full size's.
+TEST_P(RenderTest, DrawnIntoAViewportTheLayoutScalesIntoItBetweenBlackBars) {
+  auto [w, h] = GetParam();
+  const int bar = 50, fw = w / 2 + 2 * bar, fh = h / 2;
+  OffscreenRenderer offscreen(fw, fh, kFonts);
+  ASSERT_EQ(offscreen.error(), "");
+  Texture frame = offscreen.RenderFrameInto(w, h, {bar, 0, w / 2, h / 2});
+  ASSERT_EQ(frame.width, fw);
+  EXPECT_EQ(Canvas::screenWidth(), w);
+  EXPECT_EQ(Canvas::screenHeight(), h);
+  for (int y : {0, fh / 2, fh - 1})
+    for (int x : {0, bar - 1, fw - bar, fw - 1})
+      EXPECT_TRUE(Near(At(frame, x, y), 0, 0, 0, 0)) << x << "," << y;
+  EXPECT_TRUE(Near(At(frame, bar + w * 3 / 8, h / 8), 255, 0, 0));   // the panel's top-right quarter
+  EXPECT_TRUE(Near(At(frame, bar + w / 4 + 2, 1), 255, 0, 0));       // its top-left corner
+  EXPECT_FALSE(Near(At(frame, bar + w / 4 - 3, h / 8), 255, 0, 0));  // left of it
+  EXPECT_FALSE(Near(At(frame, bar + 2, h / 8), 0, 0, 0, 0));         // inside: the clear colour
+}
+
 TEST_P(RenderTest, HalfFilledBarCoversHalfItsWidth) {
   auto [w, h] = GetParam();
   Texture frame = Render();
