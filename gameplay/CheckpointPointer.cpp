@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "gameplay/GameManager.h"
-#include "gameplay/RouteGoal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -62,7 +61,7 @@ void CheckpointPointer::Start() {
 void CheckpointPointer::Update() {
   const GameManager* controller = GameManager::instance.Get();
   const engine::GameObject* vehicle = controller ? controller->selectedVehicle.Get() : nullptr;
-  engine::GameObject* goal = controller ? NextRouteGoal(*controller) : nullptr;
+  engine::GameObject* goal = controller ? route_.Next(*controller) : nullptr;
   if (!vehicle || !vehicle->activeInHierarchy() || !goal) {
     Hide();
     return;

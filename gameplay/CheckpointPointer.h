@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/RouteGoal.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Graphics.h"
 
@@ -45,6 +46,7 @@ class CheckpointPointer : public engine::Component {
   void Hide();
   float ViewHeading(const engine::GameObject& vehicle) const;
 
+  RouteGoal route_;
   std::vector<engine::SpritePtr> frames_;
   std::optional<float> bearing_;
   std::optional<float> onScreen_;

@@ -1,14 +1,20 @@
 #pragma once
+#include "platform/core/GameObject.h"
 
-namespace engine {
-class GameObject;
-}
 class GameManager;
 
-// Where the player's route leads next in the level now being played: the chain's checkpoint
-// at the controller's cp_count while it is active, else (every checkpoint passed, or a level
-// without a chain) the level's finish zone. Nothing when no level is active or it has neither.
-engine::GameObject* NextRouteGoal(const GameManager& controller);
+// Where the player's route leads next in the level being played: the chain's checkpoint at the
+// controller's cp_count while it is active, else (every checkpoint passed, or a level without a
+// chain) the level's finish zone; nothing when no level is active or it has neither. The level's
+// chain and finish zone are looked up once per level, not every frame.
+class RouteGoal {
+ public:
+  engine::GameObject* Next(const GameManager& controller);
 
-// The level content the controller activated: its first active entry of Levels.
-engine::GameObject* ActiveLevel(const GameManager& controller);
+ private:
+  void Find(engine::GameObject& level);
+
+  engine::ObjectRef level_;
+  engine::ObjectRef chain_;
+  engine::ObjectRef finish_;
+};
