@@ -57,8 +57,10 @@ std::vector<std::uint8_t> MakeGroundDetailPixels(int size) {
       // Grit: fine noise with scattered single-pixel specks (small stones) on top.
       float fine = Octaves(x, y, size, size / 8, 2, 0.6f, 11);
       const std::uint32_t speck = Hash(std::uint32_t(x), std::uint32_t(y), 97) & 0xFFu;
-      if (speck < 10) fine -= 0.15f;
-      else if (speck > 246) fine += 0.12f;
+      if (speck < 10)
+        fine -= 0.15f;
+      else if (speck > 246)
+        fine += 0.12f;
       channels[0][i] = fine;
       channels[1][i] = Octaves(x, y, size, size / 16, 3, 0.55f, 23);
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <numbers>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -78,6 +80,17 @@ void Disc(MeshData& m, float radius, float y, float normalY, int segments, float
   for (int s = 0; s < segments; ++s)
     m.indices.insert(m.indices.end(), {centre, centre + 1 + std::uint32_t(s), centre + 2 + std::uint32_t(s)});
 }
+
+std::uint32_t Mix(std::uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  h ^= h >> 15;
+  h *= 0x846ca68bu;
+  h ^= h >> 16;
+  return h;
+}
+
+Vector3 Normalised(Vector3 v) { return v * (1 / v.Magnitude()); }
 
 }  // namespace
 
@@ -201,6 +214,64 @@ MeshData MakeTorus(float radius, float tubeRadius, int segments, float uvScale) 
   }
   MeshData m;
   Revolve(m, profile, segments, uvScale);
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeCone(float radius, float height, int segments, float uvScale) {
+  segments = std::clamp(segments, 3, 256);
+  const float h = height / 2;
+  const Vector3 inside{0, -h / 2, 0}, tip{0, h, 0};
+  MeshData m;
+  for (int s = 0; s < segments; ++s) {
+    const float a0 = 2 * kPi * float(s) / float(segments), a1 = 2 * kPi * float(s + 1) / float(segments);
+    Triangle(m, {radius * std::cos(a0), -h, radius * std::sin(a0)}, tip,
+             {radius * std::cos(a1), -h, radius * std::sin(a1)}, uvScale, inside);
+  }
+  Disc(m, radius, -h, -1, segments, uvScale);
+  m.OrientToNormals();
+  return m;
+}
+
+MeshData MakeRock(float radius, int seed, float uvScale) {
+  // An icosahedron with each edge split once (80 faces), its corners pushed in or out by a
+  // hash of the seed, then scaled so the farthest corner lies at `radius`; flat faces.
+  const float t = (1 + std::sqrt(5.0f)) / 2;
+  std::vector<Vector3> corners = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  for (Vector3& c : corners) c = Normalised(c);
+  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  std::vector<std::array<int, 3>> triangles;
+  std::vector<std::pair<std::pair<int, int>, int>> midpoints;
+  auto midpoint = [&](int a, int b) {
+    const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+    for (const auto& [k, i] : midpoints)
+      if (k == key) return i;
+    corners.push_back(Normalised(corners[std::size_t(a)] + corners[std::size_t(b)]));
+    midpoints.push_back({key, int(corners.size() - 1)});
+    return int(corners.size() - 1);
+  };
+  for (const auto& f : faces) {
+    const int ab = midpoint(f[0], f[1]), bc = midpoint(f[1], f[2]), ca = midpoint(f[2], f[0]);
+    triangles.push_back({f[0], ab, ca});
+    triangles.push_back({f[1], bc, ab});
+    triangles.push_back({f[2], ca, bc});
+    triangles.push_back({ab, bc, ca});
+  }
+  float farthest = 0;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const std::uint32_t h = Mix(std::uint32_t(seed) * 0x9e3779b9u + std::uint32_t(i) * 0x85ebca6bu);
+    corners[i] = corners[i] * (0.72f + 0.36f * float(h & 0xFFFFu) / 65535.0f);
+    farthest = std::max(farthest, corners[i].Magnitude());
+  }
+  for (Vector3& c : corners) c = c * (radius / farthest);
+  MeshData m;
+  for (const auto& tri : triangles)
+    Triangle(m, corners[std::size_t(tri[0])], corners[std::size_t(tri[1])], corners[std::size_t(tri[2])],
+             uvScale, {});
   m.OrientToNormals();
   return m;
 }

@@ -13,6 +13,7 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
       .Field("height", &MeshRenderer::height)
       .Field("tubeRadius", &MeshRenderer::tubeRadius)
       .Field("segments", &MeshRenderer::segments)
+      .Field("seed", &MeshRenderer::seed)
       .Field("model", &MeshRenderer::model)
       .Field("color", &MeshRenderer::color)
       .Field("texture", &MeshRenderer::texture)
@@ -48,6 +49,8 @@ void MeshRenderer::Rebuild() {
     case MeshShape::Capsule: m = MakeCapsule(radius, height, segments, textureScale); break;
     case MeshShape::Plane: m = MakePlane({size.x, size.z}, textureScale); break;
     case MeshShape::Torus: m = MakeTorus(radius, tubeRadius, segments, textureScale); break;
+    case MeshShape::Cone: m = MakeCone(radius, height, segments, textureScale); break;
+    case MeshShape::Rock: m = MakeRock(radius, seed, textureScale); break;
     case MeshShape::Model: {
       if (model.empty()) {
         Debug::LogError("MeshRenderer on " + gameObject().Path() + ": shape Model needs a model file");

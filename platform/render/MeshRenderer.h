@@ -20,8 +20,10 @@ struct MeshData;
 //   Capsule   `radius`, `height` (end to end), along y
 //   Plane     `size` x by z, facing +y, at y = 0
 //   Torus     ring of `radius` (to the tube's centre) and `tubeRadius`, round y
+//   Cone      `radius` at the base, `height` base to tip, along y, with flat faces
+//   Rock      a lumpy stone of flat faces reaching `radius` at most, its lumps set by `seed`
 //   Model     the first mesh of the glTF 2.0 file `model`
-enum class MeshShape { Box, Wedge, Cylinder, Sphere, Capsule, Plane, Torus, Model };
+enum class MeshShape { Box, Wedge, Cylinder, Sphere, Capsule, Plane, Torus, Cone, Rock, Model };
 
 // A mesh drawn with one material. The material is a base colour, optionally multiplied by a
 // PNG `texture` (mipmapped, repeated) and by the mesh's vertex colours; `unlit` ignores the
@@ -37,6 +39,7 @@ class MeshRenderer : public Component {
   float height = 2;
   float tubeRadius = 0.1f;
   int segments = 24;
+  int seed = 0;
   AssetPath model;
 
   Color color = Color::White();
@@ -72,7 +75,8 @@ struct EnumNames<MeshShape> {
   static constexpr std::pair<const char*, MeshShape> values[] = {
       {"Box", MeshShape::Box},       {"Wedge", MeshShape::Wedge},     {"Cylinder", MeshShape::Cylinder},
       {"Sphere", MeshShape::Sphere}, {"Capsule", MeshShape::Capsule}, {"Plane", MeshShape::Plane},
-      {"Torus", MeshShape::Torus},   {"Model", MeshShape::Model}};
+      {"Torus", MeshShape::Torus},   {"Cone", MeshShape::Cone},       {"Rock", MeshShape::Rock},
+      {"Model", MeshShape::Model}};
 };
 
 }  // namespace engine

@@ -33,7 +33,8 @@ Color GroundColour(const Terrain& t, const Heightmap& map, int col, int row, Vec
   const float detail = std::clamp(t.detail, 0.0f, 1.0f);
   const GroundSwathe swathe = GroundSwatheAt(float(col) * map.cellSizeX(), float(row) * map.cellSizeZ());
   const float shade = jitter * Lerp(1, swathe.shade, detail), patch = swathe.patch * detail;
-  const Color tint{Lerp(1, t.patchColor.r, patch), Lerp(1, t.patchColor.g, patch), Lerp(1, t.patchColor.b, patch), 1};
+  const Color tint{Lerp(1, t.patchColor.r, patch), Lerp(1, t.patchColor.g, patch),
+                   Lerp(1, t.patchColor.b, patch), 1};
   return {c.r * tint.r * shade, c.g * tint.g * shade, c.b * tint.b * shade, 1};
 }
 

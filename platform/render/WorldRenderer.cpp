@@ -65,10 +65,10 @@ struct WorldRenderer::Batch {
 
 namespace {
 
-constexpr float kBatchCell = 64;  // metres: static props are merged per cell, so cells still cull
-constexpr int kDetailSize = 128;  // pixels a side of the ground grain tile
+constexpr float kBatchCell = 64;   // metres: static props are merged per cell, so cells still cull
+constexpr int kDetailSize = 128;   // pixels a side of the ground grain tile
 constexpr float kGrainReach = 90;  // metres: the grain has faded out by here (see the shaders)
-constexpr GLint kDetailUnit = 1;  // texture unit of the ground detail (unit 0: the mesh's own)
+constexpr GLint kDetailUnit = 1;   // texture unit of the ground detail (unit 0: the mesh's own)
 
 glm::vec3 V(Vector3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
@@ -89,7 +89,7 @@ struct Uniforms {
   GLint model, normalMatrix, viewProjection, baseColour, useTexture, useVertexColour, unlit, image, toSun,
       sunColour, skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange, detail, detailMap;
 };
-Uniforms gLit, gGrain;     // of the plain lit program and of the one with the ground grain
+Uniforms gLit, gGrain;       // of the plain lit program and of the one with the ground grain
 const Uniforms* gU = &gLit;  // the current one's
 
 Uniforms Locate(GLuint program) {

@@ -110,12 +110,19 @@ void ScatterProps(const LevelDesign& design, const Route& route, const HeightGri
   for (const PropKind& k : theme.props) totalWeight += k.weight;
   if (theme.props.empty() || totalWeight <= 0) return;
   const float hectares = design.terrain.sizeX * design.terrain.sizeZ / 10000.0f;
-  const int wanted = std::min(160, static_cast<int>(hectares * theme.propsPerHectare * design.scatter));
+  const int wanted = std::min(240, static_cast<int>(hectares * theme.propsPerHectare * design.scatter));
   Scatter random(design.seed + 99);
   int placed = 0;
   for (int attempt = 0; attempt < wanted * 8 && placed < wanted; ++attempt) {
-    const Ground p{6 + random.Next() * (design.terrain.sizeX - 12),
-                   6 + random.Next() * (design.terrain.sizeZ - 12)};
+    Ground p{6 + random.Next() * (design.terrain.sizeX - 12),
+             6 + random.Next() * (design.terrain.sizeZ - 12)};
+    // Every other one in the band beside the road, where the driver sees it go by.
+    if (attempt % 2 == 1) {
+      const RouteSample c = route.At(random.Next() * route.Length());
+      const float side = random.Next() < 0.5f ? -1.0f : 1.0f;
+      p = c.position + c.tangent.Left() * (side * (c.halfWidth + kShoulder + 4 + random.Next() * 36));
+      if (p.x < 6 || p.z < 6 || p.x > design.terrain.sizeX - 6 || p.z > design.terrain.sizeZ - 6) continue;
+    }
     float pick = random.Next() * totalWeight;
     const PropKind* kind = &theme.props.back();
     for (const PropKind& k : theme.props) {
@@ -142,6 +149,37 @@ void ScatterProps(const LevelDesign& design, const Route& route, const HeightGri
                          kind->colour,
                          false});
     ++placed;
+  }
+}
+
+// White posts along the outside of the sharper bends, a few metres off the road (the
+// vehicle drives through them: they only show the way).
+void PlaceBendMarkers(const LevelDesign& design, const Route& route, const HeightGrid& terrain,
+                      LevelLayout& out) {
+  constexpr float kSpacing = 12, kLook = 8, kSharp = 0.18f, kOut = 3.5f, kClearOfGates = 10;
+  for (float s = kLook + 10; s < route.Length() - kLook - 10; s += kSpacing) {
+    const RouteSample c = route.At(s);
+    const Ground before = route.At(s - kLook).tangent, after = route.At(s + kLook).tangent;
+    const float turn = Cross(before, after);
+    if (std::fabs(turn) < kSharp) continue;
+    bool nearGate = std::fabs(out.finish.s - s) < kClearOfGates;
+    for (const Gate& g : out.checkpoints) nearGate = nearGate || std::fabs(g.s - s) < kClearOfGates;
+    if (nearGate) continue;
+    // Turning towards the left: the outside is on the right, and the other way round.
+    const float outward = Dot(after, before.Left()) > 0 ? -1.0f : 1.0f;
+    const Ground p = c.position + c.tangent.Left() * (outward * (c.halfWidth + kOut));
+    if (InsideAnyRiver(route, p, 2)) continue;
+    RouteProjection near;
+    float floor = 0;
+    if (route.ProjectNear(p, 40, near) && RavineFactor(design, route, near, floor) > 0.05f) continue;
+    out.props.push_back({"marker",
+                         {p.x, terrain.HeightAt(p.x, p.z) - 0.05f, p.z},
+                         1,
+                         HeadingOf(c.tangent),
+                         0.1f,
+                         1.2f,
+                         {0.94f, 0.94f, 0.92f},
+                         false});
   }
 }
 
@@ -213,6 +251,7 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
                          true});
   }
   ScatterProps(design, route, terrain, out);
+  PlaceBendMarkers(design, route, terrain, out);
 
   // The autopilot's path: the road every 20 m, with each gate's own point in its place.
   auto onRoad = [&](float s) {

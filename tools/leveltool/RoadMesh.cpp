@@ -22,9 +22,8 @@ constexpr float kStep = 2.5f;  // metres between cross-sections
 struct Line {
   float across, beyond, shade, ground;
 };
-constexpr Line kLines[] = {{-1, -2.5f, 1, 1},       {-1, 0, 0.86f, 0.45f},  {-0.55f, 0, 0.9f, 0},
-                           {-0.3f, 0, 1, 0},        {0.3f, 0, 1, 0},        {0.55f, 0, 0.9f, 0},
-                           {1, 0, 0.86f, 0.45f},    {1, 2.5f, 1, 1}};
+constexpr Line kLines[] = {{-1, -2.5f, 1, 1}, {-1, 0, 0.86f, 0.45f}, {-0.55f, 0, 0.9f, 0}, {-0.3f, 0, 1, 0},
+                           {0.3f, 0, 1, 0},   {0.55f, 0, 0.9f, 0},   {1, 0, 0.86f, 0.45f}, {1, 2.5f, 1, 1}};
 constexpr int kLineCount = sizeof kLines / sizeof kLines[0];
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {

@@ -78,76 +78,206 @@ json GateVisuals(float halfWidth, const std::string& banner, bool chequered) {
 
 json Rotation(float heading) { return Vec(0, Round(heading), 0); }
 
-json Prop(const PlacedProp& p, int index) {
-  // One primitive a prop, sized from its footprint and height; trees get a trunk.
-  const std::string colour = Hex(p.colour);
-  const float r = p.radius, h = p.height;
-  json body, collider, children = json::array();
+// Colours a little lighter or darker than `c`, so parts and neighbours are not all one.
+Rgb Shade(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+
+// One static part of a prop: a shape of the given fields at a place inside the prop.
+json Part(const std::string& name, Point3 at, json mesh, json extra = json::object()) {
+  json part = {{"name", name}, {"position", At(at)}, {"components", json::array({std::move(mesh)})}};
+  part.update(extra);
+  return part;
+}
+
+json Shape(const char* shape, json fields, Rgb colour) {
+  fields["static"] = true;
+  return Mesh(shape, fields, Hex(colour));
+}
+
+// Stone shows the ground's grain close up; leaves and snow do not.
+json Rock(float radius, int seed, Rgb colour, float detail = 0.8f) {
+  json fields = {{"radius", Round(radius)}, {"seed", seed}};
+  if (detail > 0) fields["detail"] = detail;
+  return Shape("Rock", fields, colour);
+}
+
+constexpr Rgb kBark{0.36f, 0.26f, 0.17f};
+constexpr Rgb kSnow{0.95f, 0.96f, 0.99f};
+
+// The parts of a prop standing at the origin on the ground, and the collider that the
+// vehicle meets (none for what it should drive through: reeds, bushes, marker poles).
+struct PropBuild {
+  json parts = json::array();
+  json collider;
+};
+
+PropBuild BuildProp(const PlacedProp& p, int index) {
   const std::string& k = p.kind;
-  if (k == "pine" || k == "snow_pine" || k == "oak" || k == "willow" || k == "dead_tree") {
-    const bool bare = k == "dead_tree";
-    const float trunk = bare ? h : h * 0.35f;
-    body = Mesh("Cylinder",
-                {{"radius", Round(std::fmax(0.15f, r * 0.18f))}, {"height", Round(trunk)}, {"static", true}},
-                bare ? colour : "#5a4128");
-    collider = {{"type", "CapsuleCollider"},
-                {"radius", Round(std::fmax(0.2f, r * 0.2f))},
-                {"height", Round(h)},
-                {"center", Vec(0, 0, 0)}};
-    if (!bare) {
-      const bool round = k == "oak" || k == "willow";
-      children.push_back(
-          {{"name", "Crown"},
-           {"position", Vec(0, Round(h * (round ? 0.28f : 0.22f)), 0)},
-           {"components",
-            json::array({round ? Mesh("Sphere", {{"radius", Round(r)}, {"static", true}}, colour)
-                               : Mesh("Capsule",
-                                      {{"radius", Round(r)}, {"height", Round(h * 0.72f)}, {"static", true}},
-                                      colour)})}});
+  const float r = p.radius, h = p.height;
+  const Rgb c = p.colour;
+  PropBuild b;
+  auto add = [&](const std::string& name, Point3 at, json mesh, json extra = json::object()) {
+    b.parts.push_back(Part(name, at, std::move(mesh), std::move(extra)));
+  };
+  auto capsule = [&](float radius, float height) {
+    return json{{"type", "CapsuleCollider"},
+                {"radius", Round(radius)},
+                {"height", Round(std::fmax(height, 2 * radius))},
+                {"center", Vec(0, std::fmax(height, 2 * radius) / 2, 0)}};
+  };
+  if (k == "pine" || k == "snow_pine") {
+    // A trunk under three tiers of needles, narrowing upwards; snow on the upper tiers.
+    add("Trunk", {0, h * 0.15f, 0},
+        Shape("Cylinder",
+              {{"radius", Round(std::fmax(0.12f, r * 0.14f))}, {"height", Round(h * 0.3f)}, {"segments", 6}},
+              kBark));
+    const float radii[] = {1.0f, 0.76f, 0.5f}, heights[] = {0.42f, 0.36f, 0.3f},
+                centres[] = {0.36f, 0.56f, 0.77f};
+    for (int i = 0; i < 3; ++i) {
+      const bool snowy = k == "snow_pine" && i > 0;
+      const Rgb tier = snowy ? (i == 2 ? kSnow : Rgb{0.7f, 0.78f, 0.78f}) : Shade(c, 0.9f + 0.08f * float(i));
+      add("Tier" + std::to_string(i + 1), {0, h * centres[i], 0},
+          Shape("Cone", {{"radius", Round(r * radii[i])}, {"height", Round(h * heights[i])}, {"segments", 7}},
+                tier));
     }
-    return {{"name", "Prop" + std::to_string(index)},
-            {"position", Vec(Round(p.position.x), Round(p.position.y + trunk / 2), Round(p.position.z))},
-            {"rotation", Rotation(p.heading)},
-            {"components", json::array({body, collider})},
-            {"children", children}};
-  }
-  if (k == "cactus" || k == "cairn" || k == "stump" || k == "reeds") {
-    const char* shape = k == "cactus" ? "Capsule" : "Cylinder";
-    body = Mesh(shape,
-                {{"radius", Round(r * (k == "reeds" ? 0.6f : 1.0f))}, {"height", Round(h)}, {"static", true}},
-                colour);
-    collider =
-        k == "reeds"
-            ? json()
-            : json{{"type", "CapsuleCollider"}, {"radius", Round(r)}, {"height", Round(std::fmax(h, 2 * r))}};
+    b.collider = capsule(std::fmax(0.2f, r * 0.2f), h);
+  } else if (k == "oak" || k == "willow") {
+    // A trunk and a crown of three lumps; the willow's hangs lower and wider.
+    const bool willow = k == "willow";
+    const float trunk = h * (willow ? 0.4f : 0.5f);
+    add("Trunk", {0, trunk / 2, 0},
+        Shape("Cylinder",
+              {{"radius", Round(std::fmax(0.15f, r * 0.16f))}, {"height", Round(trunk)}, {"segments", 6}},
+              kBark));
+    const float lump = r * (willow ? 0.8f : 0.7f);
+    const Point3 at[] = {
+        {0, h * 0.72f, 0}, {r * 0.4f, h * 0.6f, r * 0.2f}, {-r * 0.35f, h * 0.62f, -r * 0.25f}};
+    for (int i = 0; i < 3; ++i)
+      add("Crown" + std::to_string(i + 1), at[i],
+          Rock(lump * (i == 0 ? 1.0f : 0.8f), index * 3 + i, Shade(c, 0.92f + 0.08f * float(i)), 0),
+          {{"scale", Vec(1, willow ? 0.75 : 0.9, 1)}});
+    b.collider = capsule(std::fmax(0.2f, r * 0.2f), h);
+  } else if (k == "dead_tree") {
+    add("Trunk", {0, h * 0.35f, 0},
+        Shape("Cylinder",
+              {{"radius", Round(std::fmax(0.1f, r * 0.16f))}, {"height", Round(h * 0.7f)}, {"segments", 5}},
+              c));
+    for (int side : {-1, 1})
+      add(side < 0 ? "BranchLeft" : "BranchRight", {static_cast<float>(side) * h * 0.1f, h * 0.72f, 0},
+          Shape(
+              "Cylinder",
+              {{"radius", Round(std::fmax(0.06f, r * 0.08f))}, {"height", Round(h * 0.4f)}, {"segments", 5}},
+              c),
+          {{"rotation", Vec(0, side * 20, -side * 35)}});
+    b.collider = capsule(std::fmax(0.15f, r * 0.18f), h);
+  } else if (k == "cactus") {
+    // A column with one or two arms turned up.
+    const float body = std::fmax(0.18f, r * 0.45f);
+    add("Body", {0, h / 2, 0},
+        Shape("Capsule", {{"radius", Round(body)}, {"height", Round(h)}, {"segments", 8}}, c));
+    const int arms = index % 3 == 0 ? 1 : 2;
+    for (int a = 0; a < arms; ++a) {
+      const float side = a == 0 ? 1.0f : -1.0f, at = h * (a == 0 ? 0.45f : 0.6f);
+      add("Elbow" + std::to_string(a + 1), {side * body * 1.4f, at, 0},
+          Shape("Capsule", {{"radius", Round(body * 0.6f)}, {"height", Round(body * 2.6f)}, {"segments", 6}},
+                c),
+          {{"rotation", Vec(0, 0, 90)}});
+      add("Arm" + std::to_string(a + 1), {side * body * 2.3f, at + h * 0.15f, 0},
+          Shape("Capsule", {{"radius", Round(body * 0.6f)}, {"height", Round(h * 0.32f)}, {"segments", 6}},
+                Shade(c, 1.05f)));
+    }
+    b.collider = capsule(body, h);
+  } else if (k == "rock" || k == "boulder" || k == "ice_rock" || k == "mesa_rock") {
+    // A half-sunk lumpy stone; boulders lie with a smaller one beside, mesa rocks stand
+    // tall, ice rocks wear a cap of snow.
+    const bool tall = k == "mesa_rock";
+    const float squash = tall ? 1.4f : 0.7f;
+    add("Stone", {0, r * squash * 0.3f, 0}, Rock(r, index, c), {{"scale", Vec(1, squash, 1)}});
+    if (k == "boulder")
+      add("Pebble", {r * 0.95f, r * 0.15f, r * 0.4f}, Rock(r * 0.45f, index + 101, Shade(c, 1.08f)),
+          {{"scale", Vec(1, 0.7, 1)}});
+    if (k == "ice_rock")
+      add("Snow", {0, r * squash * 0.75f, 0}, Rock(r * 0.78f, index + 57, kSnow, 0),
+          {{"scale", Vec(1, 0.32, 1)}});
+    if (tall)
+      add("Ledge", {0, r * squash * 1.2f, 0}, Rock(r * 0.7f, index + 33, Shade(c, 1.1f)),
+          {{"scale", Vec(1, 0.5, 1)}});
+    b.collider = {
+        {"type", "SphereCollider"}, {"radius", Round(r * 0.8f)}, {"center", Vec(0, r * squash * 0.2f, 0)}};
+  } else if (k == "cairn") {
+    const float sizes[] = {1.0f, 0.75f, 0.5f}, heights[] = {0.35f, 0.95f, 1.4f};
+    for (int i = 0; i < 3; ++i)
+      add("Stone" + std::to_string(i + 1), {0, r * heights[i], 0},
+          Rock(r * sizes[i], index * 3 + i, Shade(c, 0.95f + 0.05f * float(i))), {{"scale", Vec(1, 0.6, 1)}});
+    b.collider = capsule(r * 0.8f, r * 1.8f);
+  } else if (k == "stump") {
+    add("Stump", {0, h / 2, 0},
+        Shape("Cylinder", {{"radius", Round(r)}, {"height", Round(h)}, {"segments", 7}}, c));
+    add("Rings", {0, h + 0.01f, 0},
+        Shape("Cylinder", {{"radius", Round(r * 0.8f)}, {"height", 0.02}, {"segments", 7}},
+              {0.72f, 0.58f, 0.38f}));
+    b.collider = capsule(r, h);
   } else if (k == "log") {
-    body = Mesh("Capsule", {{"radius", Round(h / 2)}, {"height", Round(r * 4)}, {"static", true}}, colour);
-    collider = {{"type", "CapsuleCollider"}, {"radius", Round(h / 2)}, {"height", Round(r * 4)}};
+    add("Log", {0, h / 2, 0},
+        Shape("Cylinder", {{"radius", Round(h / 2)}, {"height", Round(r * 4)}, {"segments", 7}}, c),
+        {{"rotation", Vec(0, 0, 90)}});
+    b.collider = {{"type", "CapsuleCollider"},
+                  {"radius", Round(h / 2)},
+                  {"height", Round(r * 4)},
+                  {"center", Vec(0, h / 2, 0)}};
+    b.parts.back()["components"].push_back(b.collider);  // lies along x: the collider turns with it
+    b.collider = json();
+  } else if (k == "reeds" || k == "dead_bush" || k == "shrub") {
+    // Tufts the vehicle drives through: thin blades, bare twigs or low lumps.
+    const int count = 5;
+    for (int i = 0; i < count; ++i) {
+      const float a = static_cast<float>(i) * 2.4f + static_cast<float>(index);
+      const float d = r * 0.5f * static_cast<float>((i * 7 + index) % 5) / 4.0f;
+      const Point3 at{std::cos(a) * d, 0, std::sin(a) * d};
+      const float tall = h * (0.6f + 0.1f * static_cast<float>((i * 3 + index) % 5));
+      if (k == "shrub")
+        add("Lump" + std::to_string(i + 1), {at.x, r * 0.25f, at.z},
+            Rock(r * 0.45f, index * 5 + i, Shade(c, 0.9f + 0.05f * static_cast<float>(i % 3)), 0),
+            {{"scale", Vec(1, 0.7, 1)}});
+      else if (k == "reeds")
+        add("Blade" + std::to_string(i + 1), {at.x, tall / 2, at.z},
+            Shape("Cone",
+                  {{"radius", Round(std::fmax(0.05f, r * 0.08f))}, {"height", Round(tall)}, {"segments", 4}},
+                  Shade(c, 0.9f + 0.05f * static_cast<float>(i % 3))));
+      else
+        add("Twig" + std::to_string(i + 1), {at.x, tall * 0.4f, at.z},
+            Shape("Cylinder", {{"radius", 0.04}, {"height", Round(tall)}, {"segments", 4}}, c),
+            {{"rotation", Vec(std::sin(a) * 30, 0, std::cos(a) * 30)}});
+    }
+  } else if (k == "marker") {
+    // A post marking a bend: white, with a red band at the top.
+    add("Post", {0, 0.6f, 0},
+        Shape("Cylinder", {{"radius", 0.08}, {"height", 1.2}, {"segments", 5}}, {0.94f, 0.94f, 0.92f}));
+    add("Band", {0, 1.1f, 0},
+        Shape("Cylinder", {{"radius", 0.09}, {"height", 0.2}, {"segments", 5}}, {0.85f, 0.12f, 0.1f}));
   } else if (k == "snowman") {
-    body = Mesh("Sphere", {{"radius", Round(h * 0.28f)}, {"static", true}}, colour);
-    children.push_back(
-        {{"name", "Head"},
-         {"position", Vec(0, Round(h * 0.42f), 0)},
-         {"components",
-          json::array({Mesh("Sphere", {{"radius", Round(h * 0.18f)}, {"static", true}}, colour)})}});
-    collider = {{"type", "SphereCollider"}, {"radius", Round(h * 0.28f)}};
+    add("Body", {0, h * 0.28f, 0}, Shape("Sphere", {{"radius", Round(h * 0.28f)}, {"segments", 10}}, c));
+    add("Head", {0, h * 0.7f, 0}, Shape("Sphere", {{"radius", Round(h * 0.18f)}, {"segments", 10}}, c));
+    add("Nose", {0, h * 0.7f, h * 0.2f},
+        Shape("Cone", {{"radius", 0.05}, {"height", Round(h * 0.12f)}, {"segments", 5}}, {0.95f, 0.5f, 0.1f}),
+        {{"rotation", Vec(90, 0, 0)}});
+    b.collider = {{"type", "SphereCollider"}, {"radius", Round(h * 0.28f)}, {"center", Vec(0, h * 0.28f, 0)}};
   } else {
-    // Rocks, boulders, shrubs: a squat sphere.
-    body = Mesh("Sphere", {{"radius", Round(r)}, {"static", true}}, colour);
-    collider = k == "shrub" ? json() : json{{"type", "SphereCollider"}, {"radius", Round(r)}};
+    // A kind this builder does not know: a plain lumpy stone of its size.
+    add("Stone", {0, r * 0.3f, 0}, Rock(r, index, c));
+    b.collider = {{"type", "SphereCollider"}, {"radius", Round(r * 0.8f)}};
   }
-  const bool standing = k == "cactus" || k == "cairn" || k == "stump" || k == "reeds";
-  json components = json::array({body});
-  if (!collider.is_null()) components.push_back(collider);
-  json prop = {{"name", "Prop" + std::to_string(index)},
-               {"position", Vec(Round(p.position.x),
-                                Round(p.position.y + (standing ? h / 2 : (k == "log" ? h / 2 : r * 0.35f))),
-                                Round(p.position.z))},
-               {"rotation", k == "log" ? Vec(0, Round(p.heading), 90) : Rotation(p.heading)},
-               {"components", components}};
-  if (!standing && k != "log" && k != "snowman") prop["scale"] = Vec(1, 0.65f, 1);
-  if (!children.empty()) prop["children"] = children;
-  return prop;
+  return b;
+}
+
+json Prop(const PlacedProp& p, int index) {
+  PropBuild b = BuildProp(p, index);
+  json components = json::array();
+  if (!b.collider.is_null()) components.push_back(b.collider);
+  return {{"name", "Prop" + std::to_string(index)},
+          {"position", Vec(Round(p.position.x), Round(p.position.y), Round(p.position.z))},
+          {"rotation", Rotation(p.heading)},
+          {"components", components},
+          {"children", b.parts}};
 }
 
 }  // namespace
@@ -183,9 +313,9 @@ json SceneFragment(const BuiltLevel& level) {
   children.push_back(
       {{"name", "Road"},
        {"components",
-        json::array({Mesh("Model",
-                          {{"model", paths.road}, {"static", true}, {"castShadows", false}, {"detail", 1}},
-                          "#ffffff")})}});
+        json::array(
+            {Mesh("Model", {{"model", paths.road}, {"static", true}, {"castShadows", false}, {"detail", 1}},
+                  "#ffffff")})}});
   children.push_back({{"name", "Sun"},
                       {"rotation", Vec(50, 35, 0)},
                       {"components", json::array({{{"type", "Light"},

@@ -27,10 +27,11 @@ const std::vector<Theme>& AllThemes() {
        {0.25f, 0.55f, 0.62f},
        {0.93f, 0.85f, 0.70f},
        {0.62f, 0.78f, 0.93f},
-       2.5f,
+       4,
        {{"cactus", {0.30f, 0.52f, 0.25f}, 0.6f, 3.5f, 3},
         {"rock", {0.62f, 0.45f, 0.32f}, 1.5f, 1.4f, 2},
-        {"dead_tree", {0.45f, 0.36f, 0.27f}, 0.8f, 3.0f, 1}}},
+        {"dead_tree", {0.45f, 0.36f, 0.27f}, 0.8f, 3.0f, 1},
+        {"dead_bush", {0.52f, 0.40f, 0.28f}, 1.0f, 1.0f, 3}}},
       {"forest",
        ReliefStyle::Rolling,
        14,
@@ -108,10 +109,11 @@ const std::vector<Theme>& AllThemes() {
        {0.24f, 0.50f, 0.58f},
        {0.92f, 0.76f, 0.62f},
        {0.58f, 0.74f, 0.92f},
-       3,
+       4,
        {{"mesa_rock", {0.70f, 0.38f, 0.22f}, 3.0f, 4.0f, 3},
         {"shrub", {0.45f, 0.48f, 0.25f}, 0.9f, 1.0f, 2},
-        {"cactus", {0.30f, 0.50f, 0.25f}, 0.6f, 3.0f, 1}}},
+        {"cactus", {0.30f, 0.50f, 0.25f}, 0.6f, 3.0f, 1},
+        {"dead_bush", {0.50f, 0.36f, 0.24f}, 1.0f, 1.0f, 2}}},
   });
   return themes;
 }
@@ -128,12 +130,12 @@ float GroundFriction(const std::string& name) {
 
 // The colour broad patches of ground take on, as a multiplier of the ground's own.
 Rgb GroundPatch(const std::string& name) {
-  if (name == "desert") return {0.93f, 0.84f, 0.74f};    // darker, redder sand
-  if (name == "forest") return {1.25f, 1.06f, 0.72f};    // dry yellow grass
-  if (name == "mountain") return {0.84f, 0.9f, 0.82f};   // darker turf
-  if (name == "mud") return {0.7f, 0.68f, 0.66f};        // wet mud
-  if (name == "snow") return {0.86f, 0.91f, 1.0f};       // blue drift shade
-  if (name == "canyon") return {1.1f, 0.88f, 0.76f};     // paler, redder rock dust
+  if (name == "desert") return {0.93f, 0.84f, 0.74f};   // darker, redder sand
+  if (name == "forest") return {1.25f, 1.06f, 0.72f};   // dry yellow grass
+  if (name == "mountain") return {0.84f, 0.9f, 0.82f};  // darker turf
+  if (name == "mud") return {0.7f, 0.68f, 0.66f};       // wet mud
+  if (name == "snow") return {0.86f, 0.91f, 1.0f};      // blue drift shade
+  if (name == "canyon") return {1.1f, 0.88f, 0.76f};    // paler, redder rock dust
   return {1, 1, 1};
 }
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(WorldComponentsTest, BadFilesAndValuesRefuseTheSceneNamingThem) {
   } cases[] = {
       {R"({"type": "Terrain", "heightmap": "terrain/none.png"})", "no file \"terrain/none.png\""},
       {R"({"type": "Terrain", "heightmap": "../peak.png"})", "not a path inside the assets folder"},
-      {R"({"type": "MeshRenderer", "shape": "Cone"})", "unknown value \"Cone\""},
+      {R"({"type": "MeshRenderer", "shape": "Pyramid"})", "unknown value \"Pyramid\""},
       {R"({"type": "MeshRenderer", "model": 3})", "expected a file path"},
       {R"({"type": "Camera", "clearMode": "Skybox"})", "Skybox"},
   };
@@ -144,6 +144,9 @@ TEST(MeshPrimitives, ClosedShapesFaceOutwardAndFitTheirSizes) {
       {"capsule", MakeCapsule(0.5f, 3, 16), 1.5f, true},
       {"plane", MakePlane({6, 8}), 5, false},
       {"torus", MakeTorus(3, 0.5f, 24), 3.5f, false},
+      {"cone", MakeCone(1, 4, 7), std::sqrt(5.0f), true},
+      {"rock", MakeRock(1.5f, 3), 1.5f, true},
+      {"another rock", MakeRock(1.5f, 4), 1.5f, true},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.mesh.indices.empty()) << c.name;
@@ -162,6 +165,14 @@ TEST(MeshPrimitives, ClosedShapesFaceOutwardAndFitTheirSizes) {
     EXPECT_EQ(against, 0) << c.name;
     EXPECT_EQ(inward, 0) << c.name;
   }
+  // A rock's lumps follow its seed: the same seed, the same stone.
+  const auto corners = [](const MeshData& m) {
+    std::vector<float> xs;
+    for (const MeshVertex& v : m.vertices) xs.push_back(v.position.x);
+    return xs;
+  };
+  EXPECT_EQ(corners(MakeRock(1, 5)), corners(MakeRock(1, 5)));
+  EXPECT_NE(corners(MakeRock(1, 5)), corners(MakeRock(1, 6)));
   const MeshData wedge = MakeWedge({2, 2, 2});
   float top = -1;
   for (const MeshVertex& v : wedge.vertices)
