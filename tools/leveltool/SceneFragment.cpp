@@ -316,18 +316,19 @@ json SceneFragment(const BuiltLevel& level) {
         json::array(
             {Mesh("Model", {{"model", paths.road}, {"static", true}, {"castShadows", false}, {"detail", 1}},
                   "#ffffff")})}});
+  const Weather& w = theme.weather;
   children.push_back({{"name", "Sun"},
-                      {"rotation", Vec(50, 35, 0)},
+                      {"rotation", Vec(w.sunElevation, 35, 0)},
                       {"components", json::array({{{"type", "Light"},
-                                                   {"color", "#fff4e0"},
-                                                   {"intensity", 1.0},
+                                                   {"color", Hex(w.sun)},
+                                                   {"intensity", Round(w.sunIntensity)},
                                                    {"ambientColor", Hex(theme.sky)},
-                                                   {"ambientIntensity", 0.45}}})}});
+                                                   {"ambientIntensity", Round(w.ambient)}}})}});
   children.push_back({{"name", "Fog"},
                       {"components", json::array({{{"type", "Fog"},
                                                    {"color", Hex(theme.fog)},
-                                                   {"start", 90},
-                                                   {"end", 520},
+                                                   {"start", Round(w.fogStart)},
+                                                   {"end", Round(w.fogEnd)},
                                                    {"matchSky", false}}})}});
 
   // The checkpoint chain: only the first gate is active; each pass opens the next.

@@ -4,10 +4,12 @@ namespace leveltool {
 namespace {
 float GroundFriction(const std::string& name);
 Rgb GroundPatch(const std::string& name);
+Weather WeatherOf(const std::string& name);
 std::vector<Theme> WithFriction(std::vector<Theme> themes) {
   for (Theme& t : themes) {
     t.friction = GroundFriction(t.name);
     t.groundPatch = GroundPatch(t.name);
+    t.weather = WeatherOf(t.name);
   }
   return themes;
 }
@@ -137,6 +139,19 @@ Rgb GroundPatch(const std::string& name) {
   if (name == "snow") return {0.86f, 0.91f, 1.0f};      // blue drift shade
   if (name == "canyon") return {1.1f, 0.88f, 0.76f};    // paler, redder rock dust
   return {1, 1, 1};
+}
+
+Weather WeatherOf(const std::string& name) {
+  // A hard high sun through a dry haze; a softer one under the trees; grey overcast over
+  // the mud; cold bright light on the snow; clear air and long views in the mountains; a
+  // low warm sun raking the canyon walls.
+  if (name == "desert") return {{1.0f, 0.94f, 0.8f}, 1.08f, 58, 0.42f, 120, 600};
+  if (name == "forest") return {{1.0f, 0.95f, 0.85f}, 0.95f, 46, 0.5f, 80, 470};
+  if (name == "mud") return {{0.92f, 0.92f, 0.9f}, 0.86f, 42, 0.62f, 60, 380};
+  if (name == "snow") return {{0.94f, 0.97f, 1.0f}, 0.92f, 32, 0.55f, 70, 430};
+  if (name == "mountain") return {{1.0f, 0.96f, 0.9f}, 1.0f, 48, 0.45f, 140, 650};
+  if (name == "canyon") return {{1.0f, 0.84f, 0.64f}, 1.05f, 30, 0.42f, 110, 560};
+  return {};
 }
 }  // namespace
 

@@ -25,6 +25,16 @@ struct PropKind {
   float weight = 1;  // relative share in the theme's scatter
 };
 
+// The light and air of a theme: the sun's colour, strength and height over the horizon,
+// the sky light's strength, and where the fog starts and closes in.
+struct Weather {
+  Rgb sun{1.0f, 0.96f, 0.88f};
+  float sunIntensity = 1;
+  float sunElevation = 50;  // degrees
+  float ambient = 0.45f;
+  float fogStart = 90, fogEnd = 520;  // metres
+};
+
 // A place's look and lie of the land: the noise that shapes open ground, the colours
 // of the terrain, road and water, the fog, and the props scattered beside the track.
 struct Theme {
@@ -37,7 +47,8 @@ struct Theme {
   float propsPerHectare = 6;  // scattered props at scatter 1
   std::vector<PropKind> props;
   float friction = 0.9f;  // of the ground under the tyres: sand, mud and snow give less
-  Rgb groundPatch{1, 1, 1};  // multiplies broad patches of the ground close up: dry grass, wet mud, drift shade
+  Rgb groundPatch{1, 1, 1};
+  Weather weather{};  // multiplies broad patches of the ground close up: dry grass, wet mud, drift shade
 };
 
 const std::vector<Theme>& AllThemes();
