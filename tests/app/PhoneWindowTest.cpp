@@ -405,9 +405,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   ASSERT_TRUE(display.Xdotool("mouseup 3"));
 
   // Minimised the game pauses as a phone's app does, and restored it resumes.
-  display.Xdotool("search --name offroad windowminimize");
-  if (!WaitForText(log, "Application paused", 1500ms))
-    display.Xdotool("search --name offroad windowunmap --sync");
+  MinimiseGame(display, log);
   EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << Tail(log);
   display.Xdotool("search --name offroad windowmap --sync");
   EXPECT_TRUE(WaitForText(log, "Application resumed", 5s)) << Tail(log);

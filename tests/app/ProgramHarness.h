@@ -148,4 +148,12 @@ class XvfbDisplay {
   Child server_;
 };
 
+// Minimises the game's window. Without a window manager minimising may do nothing; unmapping is
+// what a minimise does to the window, so that follows when the game has not paused.
+inline void MinimiseGame(const XvfbDisplay& display, const fs::path& log) {
+  display.Xdotool("search --name offroad windowminimize");
+  if (!WaitForText(log, "Application paused", 1500ms))
+    display.Xdotool("search --name offroad windowunmap --sync");
+}
+
 }  // namespace program_test

@@ -18,10 +18,7 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
   ASSERT_TRUE(WaitForText(log, "Window open", 15s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
 
-  // Without a window manager minimising may do nothing; unmapping is what a minimise does to the window.
-  display.Xdotool("search --name offroad windowminimize");
-  if (!WaitForText(log, "Application paused", 1500ms))
-    display.Xdotool("search --name offroad windowunmap --sync");
+  MinimiseGame(display, log);
   EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << ReadFile(log);
 
   display.Xdotool("search --name offroad windowmap --sync");

@@ -11,11 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "OffscreenFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/render/WorldRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -60,21 +59,7 @@ void BM_GarageFrame(benchmark::State& state) {
     state.SkipWithError(error->c_str());
     return;
   }
-  engine.Step();
-  engine::OffscreenRenderer offscreen(int(state.range(0)), int(state.range(1)));
-  if (!offscreen.error().empty()) {
-    state.SkipWithError(offscreen.error().c_str());
-    return;
-  }
-  offscreen.DrawFrame();
-  for (auto _ : state) {
-    engine.Step();
-    offscreen.DrawFrame();
-  }
-  const auto& stats = offscreen.renderer()->world().stats();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draws"] = stats.drawCalls;
-  state.counters["triangles"] = double(stats.triangles);
+  TimeOffscreenFrames(state, engine);
 }
 // The first vehicle, the monster truck and the six-wheeled hauler, at both screen sizes.
 BENCHMARK(BM_GarageFrame)

@@ -5,10 +5,9 @@
 
 #include <filesystem>
 
+#include "OffscreenFrames.h"
 #include "platform/core/Engine.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/render/WorldRenderer.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -22,22 +21,7 @@ void BM_WorldFrame(benchmark::State& state) {
     state.SkipWithError(error->c_str());
     return;
   }
-  engine.Step();
-  engine::OffscreenRenderer offscreen(int(state.range(0)), int(state.range(1)));
-  if (!offscreen.error().empty()) {
-    state.SkipWithError(offscreen.error().c_str());
-    return;
-  }
-  offscreen.DrawFrame();  // first frame builds the terrain and the batches
-  for (auto _ : state) {
-    engine.Step();  // the camera circles on
-    offscreen.DrawFrame();
-  }
-  const auto& stats = offscreen.renderer()->world().stats();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draws"] = stats.drawCalls;
-  state.counters["triangles"] = double(stats.triangles);
-  state.counters["chunks"] = stats.chunksDrawn;
+  TimeOffscreenFrames(state, engine);
 }
 BENCHMARK(BM_WorldFrame)
     ->Args({1280, 720})
