@@ -256,7 +256,8 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
     std::this_thread::sleep_for(20ms);
   }
   ASSERT_TRUE(display.Xdotool("mouseup 1"));
-  std::this_thread::sleep_for(500ms);
+  // The turntable eases towards where the drag left it; on a loaded machine that takes more frames.
+  std::this_thread::sleep_for(1500ms);
   const auto turned = window.Shot("garage-turned");
   ASSERT_TRUE(still && turned);
   const double turntableChange = MeanDifference(*still, *turned, 0.35, 0.65, 0.3, 0.75);
