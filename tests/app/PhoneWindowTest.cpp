@@ -250,10 +250,12 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // A left drag across the garage turns its vehicle: the turntable's picture changes.
   const auto still = window.Shot("garage");
   ASSERT_TRUE(window.MoveTo({900, 600}));
+  // Slowly enough that a slow build's frames see the finger down and moving, not only lifted.
   ASSERT_TRUE(display.Xdotool("mousedown 1"));
+  std::this_thread::sleep_for(200ms);
   for (int x = 950; x <= 1500; x += 50) {
     ASSERT_TRUE(window.MoveTo({x, 600}));
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(80ms);
   }
   ASSERT_TRUE(display.Xdotool("mouseup 1"));
   // The turntable eases towards where the drag left it; on a loaded machine that takes more frames.
