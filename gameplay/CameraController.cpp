@@ -1,6 +1,7 @@
 #include "gameplay/CameraController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
@@ -26,12 +27,20 @@ void CameraController::OnDestroy() {
 void CameraController::Rotate(float /*xMovement*/, float yMovement) { _yYRotation += yMovement; }
 
 // The pending turn moves towards 0 by the clamped rate (it keeps its sign, so the object never
-// turns back), and the object turns by what remains. Adding to the world yaw is a turn about
+// turns back), and the object turns by what remains: a drag of d turns it d * (1 - t) / t in all.
+// A rate of 0 is no damping: the object turns by the drag at once and nothing stays pending, where
+// a pending turn that never decayed would spin it for ever. Adding to the world yaw is a turn about
 // the world's up axis applied before the object's own rotation.
 void CameraController::Update() {
   const float t = std::clamp(_lerpRate, 0.0f, 1.0f);
-  _yYRotation = _yYRotation + (0.0f - _yYRotation) * t;
-  if (_yYRotation == 0) return;
+  float turn = 0;
+  if (t == 0) {
+    std::swap(turn, _yYRotation);
+  } else {
+    _yYRotation = _yYRotation + (0.0f - _yYRotation) * t;
+    turn = _yYRotation;
+  }
+  if (turn == 0) return;
   engine::Transform& tr = transform();
-  tr.SetRotation(engine::Quaternion::AngleAxis(-_yYRotation, {0, 1, 0}) * tr.rotation());
+  tr.SetRotation(engine::Quaternion::AngleAxis(-turn, {0, 1, 0}) * tr.rotation());
 }

@@ -4,7 +4,8 @@
 
 // Turns its object about the world's vertical axis by the horizontal pointer drags that
 // InputManager reports, smoothed: each frame the pending turn decays by the damping factor and
-// the object turns by what is left, so a drag eases out.
+// the object turns by what is left, so a drag eases out. With a damping factor of 0 it turns by
+// the drag at once.
 class CameraController : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<CameraController>& t);

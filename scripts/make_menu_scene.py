@@ -366,6 +366,8 @@ def garage_world(entries):
          "components": [{"type": "Light", "intensity": 1.15, "ambientColor": "#8FA3B8", "ambientIntensity": 0.55}]},
         {"name": "Floor", "components": [{"type": "MeshRenderer", "shape": "Plane", "size": [60, 1, 60],
                                           "color": "#2A3138"}]},
+        # Damping 0.06 a frame: a drag turns it 15.7 times the drag in axis units (23 to the screen's
+        # width), so a drag across the screen turns the vehicle once round, easing out in half a second.
         {"name": "Turntable", "rotation": [0, 145, 0], "components": [{"type": "CameraController", "_lerpRate": 0.06}],
          "children": [
              {"name": "Disc", "position": [0, TURNTABLE_TOP / 2, 0],

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
 
 namespace engine {
@@ -95,8 +97,9 @@ bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && State().released[
 Vector2 Input::mousePosition() { return State().position; }
 
 float Input::GetAxis(std::string_view name) {
-  if (name == "Mouse X") return State().delta.x;
-  if (name == "Mouse Y") return State().delta.y;
+  const float axisPerPixel = kMouseAxisPerScreenWidth / static_cast<float>(std::max(1, Canvas::screenWidth()));
+  if (name == "Mouse X") return State().delta.x * axisPerPixel;
+  if (name == "Mouse Y") return State().delta.y * axisPerPixel;
   if (name == "Horizontal") return KeyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
   if (name == "Vertical") return KeyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
   return 0;

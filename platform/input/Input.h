@@ -30,10 +30,13 @@ class Input {
   // Screen pixels, origin top left.
   static Vector2 mousePosition();
 
-  // "Mouse X" / "Mouse Y": pointer movement this frame in screen pixels (y up).
+  // "Mouse X" / "Mouse Y": pointer movement this frame (y up) in axis units scaled to the screen:
+  // kMouseAxisPerScreenWidth units across the screen's width (Canvas::screenWidth), the same
+  // units both ways, so a drag over the same share of the screen reads the same on any size.
   // "Horizontal" / "Vertical": -1, 0 or 1 from the arrow keys and A/D, W/S.
   // Unknown names read 0.
   static float GetAxis(std::string_view name);
+  static constexpr float kMouseAxisPerScreenWidth = 23;
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);

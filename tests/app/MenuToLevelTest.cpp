@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/scene/SceneManager.h"
@@ -201,6 +204,47 @@ TEST_F(MenuToLevelTest, EveryGarageVehicleStandsOnTheTurntable) {
     EXPECT_NEAR(lowest, top, 0.02f) << model->name;
     model->SetActive(false);
   }
+}
+
+// A drag across the whole width of the screen turns the garage's vehicle about once round, on a
+// 1280 x 720 and on a 2400 x 1080 screen alike, easing out without ever turning back.
+TEST_F(MenuToLevelTest, AFullWidthDragTurnsTheGaragesVehicleAboutOnceAtBothSizes) {
+  session_->engine().Step();
+  Press("Canvas/MainMenu/Play");
+  engine::GameObject* turntable = Find("Garage/Turntable");
+  ASSERT_TRUE(turntable);
+  const auto yaw = [&] { return turntable->transform().eulerAngles().y; };
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(width);
+    engine::Canvas::SetScreenSize(width, height);
+    float turned = 0, last = yaw(), lastStep = 0;
+    bool oneSigned = true;
+    const auto step = [&] {
+      session_->engine().Step();
+      float d = yaw() - last;
+      if (d > 180) d -= 360;
+      if (d < -180) d += 360;
+      last = yaw();
+      turned += d;
+      oneSigned = oneSigned && d <= 1e-3f;  // a drag to the right turns it one way only
+      lastStep = d;
+    };
+    const float y = static_cast<float>(height) / 2;
+    engine::Input::FeedPointerDown(0, 0, y);
+    step();
+    constexpr int kFrames = 30;  // half a second's drag
+    for (int i = 1; i <= kFrames; ++i) {
+      engine::Input::FeedPointerMove(static_cast<float>(width) * i / kFrames, y);
+      step();
+    }
+    engine::Input::FeedPointerUp(0, static_cast<float>(width), y);
+    for (int i = 0; i < 600 && (i < 2 || std::fabs(lastStep) > 1e-3f); ++i) step();
+    EXPECT_LT(std::fabs(lastStep), 1e-3f) << "still turning";
+    EXPECT_TRUE(oneSigned);
+    EXPECT_NEAR(-turned, 360, 36);
+    std::printf("garage at %dx%d: a full-width drag turned the vehicle %.1f degrees\n", width, height, -turned);
+  }
+  engine::Canvas::SetScreenSize(1280, 720);
 }
 
 // The level hides the ghost while "Ghost" is 0; before the first press nothing is stored and it shows.

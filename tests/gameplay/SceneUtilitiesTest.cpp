@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiTypes.h"
 
 namespace {
@@ -57,6 +58,10 @@ class SceneUtilitiesTest : public ::testing::Test {
     engine_.Step();
     engine::Input::FeedPointerUp(0, x_, 300);
   }
+  // A drag of `pixels` in the pointer's axis units on this screen.
+  static float Axis(float pixels) {
+    return pixels * engine::Input::kMouseAxisPerScreenWidth / static_cast<float>(engine::Canvas::screenWidth());
+  }
   float Yaw(engine::GameObject* o) const {
     float yaw = o->transform().eulerAngles().y;
     return yaw > 180 ? yaw - 360 : yaw;
@@ -81,8 +86,8 @@ TEST_F(SceneUtilitiesTest, InputManagerReportsDragsOnlyWhileTheButtonIsHeld) {
   engine::Input::FeedPointerMove(530, 190);  // right 30, up 10
   engine_.Step();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_FLOAT_EQ(events[0].first, 10);   // the vertical movement, up positive, comes first
-  EXPECT_FLOAT_EQ(events[0].second, 30);  // the horizontal movement comes second
+  EXPECT_FLOAT_EQ(events[0].first, Axis(10));   // the vertical movement, up positive, comes first
+  EXPECT_FLOAT_EQ(events[0].second, Axis(30));  // the horizontal movement comes second
 
   engine_.Step();  // still held, not moving: an event with no movement
   ASSERT_EQ(events.size(), 2u);
@@ -110,12 +115,15 @@ TEST_F(SceneUtilitiesTest, CameraControllerEasesADragOutWithoutTurningBack) {
       EXPECT_LE(std::fabs(yaws[i] - yaws[i - 1]), std::fabs(yaws[i - 1] - yaws[i - 2]) + 1e-4f) << i;
     }
   }
-  // The whole turn is the drag less the share eaten on the first frame: 40 * (1 - t) / t.
-  EXPECT_NEAR(yaws.back(), -40 * 0.75f / 0.25f, 0.05);
+  // The whole turn is the drag less the share eaten on the first frame: drag * (1 - t) / t.
+  EXPECT_NEAR(yaws.back(), -Axis(40) * 0.75f / 0.25f, 0.01);
 }
 
-TEST_F(SceneUtilitiesTest, CameraControllerRateOfOneOrMoreClearsTheTurnInOneFrame) {
-  for (float rate : {1.0f, 3.0f}) {
+// At the ends of the rate's range: 1 or more clears the turn in one frame, so the object does not
+// turn; 0 is no damping, so it turns by the drag at once and then stays (it never spins on).
+TEST_F(SceneUtilitiesTest, CameraControllerRatesAtTheEndsOfTheRange) {
+  for (const auto& [rate, turn] : {std::pair{1.0f, 0.0f}, std::pair{3.0f, 0.0f}, std::pair{0.0f, -Axis(40)},
+                                  std::pair{-2.0f, -Axis(40)}}) {
     engine::GameObject* camera =
         LoadObject(R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": )" +
                    std::to_string(rate) + "}]}");
@@ -123,8 +131,10 @@ TEST_F(SceneUtilitiesTest, CameraControllerRateOfOneOrMoreClearsTheTurnInOneFram
     engine::GameObject::Create("Input")->AddComponent<InputManager>();
     engine_.Step();
     DragRight(40);
-    engine_.RunFrames(10);
-    EXPECT_NEAR(Yaw(camera), 0, 1e-4) << rate;
+    engine_.RunFrames(2);
+    EXPECT_NEAR(Yaw(camera), turn, 1e-3) << rate;
+    engine_.RunFrames(30);
+    EXPECT_NEAR(Yaw(camera), turn, 1e-3) << rate;
     engine::Destroy(camera);
     engine_.Step();
   }

@@ -17,18 +17,25 @@ class InputTest : public ::testing::Test {
   void TearDown() override { Input::Reset(); }
 };
 
-TEST_F(InputTest, MouseAxesAreTheMovementOfThisFrameWithYUp) {
-  Input::FeedPointerMove(100, 100);
-  Input::EndFrame();
-  Input::FeedPointerMove(110, 95);
-  Input::FeedPointerMove(130, 90);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 30);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 10);
-  EXPECT_EQ(Input::mousePosition(), (Vector2{130, 90}));
-  Input::EndFrame();
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0);
-  EXPECT_FLOAT_EQ(Input::GetAxis("No such axis"), 0);
+// The axes read a drag as a share of the screen's width: the same share of a 1280 x 720 and of a
+// 2400 x 1080 screen reads the same, in the same units both ways.
+TEST_F(InputTest, MouseAxesAreThisFramesMovementScaledToTheScreenWithYUp) {
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    Canvas::SetScreenSize(width, height);
+    const float w = static_cast<float>(width);
+    Input::FeedPointerMove(0.1f * w, 0.1f * w);
+    Input::EndFrame();
+    Input::FeedPointerMove(0.15f * w, 0.09f * w);
+    Input::FeedPointerMove(0.35f * w, 0.05f * w);  // a quarter of the width right, a twentieth up
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), Input::kMouseAxisPerScreenWidth / 4, 1e-3) << width;
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), Input::kMouseAxisPerScreenWidth / 20, 1e-3) << width;
+    EXPECT_EQ(Input::mousePosition(), (Vector2{0.35f * w, 0.05f * w}));
+    Input::EndFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("No such axis"), 0);
+  }
+  Canvas::SetScreenSize(1280, 720);
 }
 
 TEST_F(InputTest, ButtonHeldDownAndUpFlags) {
@@ -90,8 +97,9 @@ TEST_F(InputTest, FirstFingerIsThePointerOthersOnlyCount) {
   Input::EndFrame();
   Input::FeedTouchMove(8, 650, 650);
   Input::FeedTouchMove(7, 120, 190);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 20);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 10);
+  const float axisPerPixel = Input::kMouseAxisPerScreenWidth / static_cast<float>(Canvas::screenWidth());
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 20 * axisPerPixel);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 10 * axisPerPixel);
   Input::FeedTouchUp(8, 650, 650);
   EXPECT_TRUE(Input::GetMouseButton(0));
   Input::FeedTouchUp(7, 120, 190);

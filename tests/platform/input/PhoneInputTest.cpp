@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/PhoneScreen.h"
 #include "platform/input/SdlPhoneInput.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine::testing {
 namespace {
@@ -192,14 +193,17 @@ TEST_F(SdlPhoneInputTest, ALeftDragMovesThePointerInPhonePixels) {
   Input::EndFrame();
   Move(660, 420, SDL_BUTTON_LMASK);
   EXPECT_TRUE(Input::GetMouseButton(0));
-  EXPECT_NEAR(Input::GetAxis("Mouse X"), 90, 0.01f);
-  EXPECT_NEAR(Input::GetAxis("Mouse Y"), 45, 0.01f);
+  Canvas::SetScreenSize(2400, 1080);  // the phone's screen: axis units are its share
+  const float axisPerPixel = Input::kMouseAxisPerScreenWidth / 2400;
+  EXPECT_NEAR(Input::GetAxis("Mouse X"), 90 * axisPerPixel, 1e-4f);
+  EXPECT_NEAR(Input::GetAxis("Mouse Y"), 45 * axisPerPixel, 1e-4f);
   // Without a button the mouse only tilts: no finger moves.
   Release(SDL_BUTTON_LEFT, 660, 420);
   Input::EndFrame();
   Move(900, 300, 0);
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
   EXPECT_EQ(Input::touchCount(), 0);
+  Canvas::SetScreenSize(1280, 720);
 }
 
 TEST_F(SdlPhoneInputTest, AClickIsOneTapForTheUiWhereverTheMouseIsLetGo) {
