@@ -12,6 +12,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameOverReason.h"
 #include "gameplay/InputManager.h"
+#include "gameplay/LevelCompleteStars.h"
 #include "gameplay/LevelCompleteSummary.h"
 #include "gameplay/LevelRoute.h"
 #include "gameplay/LevelTitle.h"
@@ -38,6 +39,7 @@ void RegisterGameplayTypes() {
   engine::RegisterType<LevelRoute>("LevelRoute");
   engine::RegisterType<Autopilot>("Autopilot");
   engine::RegisterType<SelectedVehicleCamera>("SelectedVehicleCamera");
+  engine::RegisterType<LevelCompleteStars>("LevelCompleteStars");
   engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
   engine::RegisterType<BestRunRecorder>("BestRunRecorder");
   engine::RegisterType<CheckpointSplit>("CheckpointSplit");

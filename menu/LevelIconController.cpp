@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/LevelStars.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "menu/RunTimeText.h"
@@ -10,7 +11,10 @@
 #include "platform/ui/Controls.h"
 
 void LevelIconController::Describe(engine::TypeBuilder<LevelIconController>& t) {
-  t.Field("level", &LevelIconController::level).Field("bestTime", &LevelIconController::bestTime);
+  t.Field("level", &LevelIconController::level)
+      .Field("bestTime", &LevelIconController::bestTime)
+      .Field("stars", &LevelIconController::stars)
+      .Field("parTimes", &LevelIconController::parTimes);
 }
 
 void LevelIconController::Start() {
@@ -21,6 +25,7 @@ void LevelIconController::Start() {
 void LevelIconController::Update() {
   auto* button = GetComponent<engine::Button>();
   ShowBestTime(level <= n);
+  ShowStarRow(level <= n);
   if (level > n) {
     if (button) button->interactable = false;
     return;
@@ -36,4 +41,11 @@ void LevelIconController::ShowBestTime(bool open) {
   if (!text) return;
   const std::string shown = open && best_ ? RunTimeText(*best_) : "";
   if (text->text != shown) text->text = shown;
+}
+
+void LevelIconController::ShowStarRow(bool open) {
+  engine::GameObject* row = stars.Get();
+  if (!row) return;
+  if (row->activeSelf() != open) row->SetActive(open);
+  if (open) ShowStars(*row, StarCount(best_, parTimes.x, parTimes.y), kStarDimOnLight);
 }

@@ -7,8 +7,9 @@ every vehicle on levels 1, 10 and 25, headless, and the results go to docs/level
   scripts/level_sweep.py --levels 1,2    only these levels with vehicle 1 (no docs written)
   scripts/level_sweep.py --calibrate     first drive every level with a generous limit, then set
                                          each design's timeLimit from the autopilot's time (a margin
-                                         of 50% at level 1 shrinking to 15% at level 25), rebuild the
-                                         levels and the Game scene, and run the full sweep
+                                         of 50% at level 1 shrinking to 15% at level 25) and its
+                                         parTimes (see par_times), rebuild the levels and the Game
+                                         and Menu scenes, and run the full sweep
 
 Runs build/bin/offroad (build it first; --game names another) with a data folder of its own per
 run."""
@@ -46,6 +47,15 @@ def target_margin(n):
     return 0.50 - 0.35 * (n - 1) / (LEVELS - 1)
 
 
+def par_times(autopilot, limit):
+    """The best times that earn three and two stars: three at the autopilot's time (rounded up to
+    the second), two within a third more, but never past three quarters of the way from there to
+    the limit, so that on the tight late levels two stars still ask for more than a finish."""
+    three = math.ceil(autopilot)
+    two = min(math.ceil(autopilot * 4 / 3), three + (int(limit) - three) * 3 // 4)
+    return [three, max(three, two)]
+
+
 def drive(level, vehicle, seconds):
     """One autopilot run: (outcome, game seconds) from the game's own report line."""
     with tempfile.TemporaryDirectory(prefix="offroad-sweep-") as data:
@@ -79,12 +89,15 @@ def rebuild():
     designs = [design_path(n) for n in range(1, LEVELS + 1)]
     subprocess.run([LEVELTOOL, "build"] + designs, check=True, cwd=ROOT, stdout=subprocess.DEVNULL)
     subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "make_game_scene.py")], check=True, cwd=ROOT)
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "make_menu_scene.py")], check=True, cwd=ROOT)
 
 
-def set_limits(limits):
+def set_limits(limits, pars=None):
     for n, seconds in limits.items():
         d = design(n)
         d["timeLimit"] = seconds
+        if pars and n in pars:
+            d["parTimes"] = pars[n]
         with open(design_path(n), "w", encoding="utf-8") as f:
             json.dump(d, f, indent=1)
             f.write("\n")
@@ -103,11 +116,13 @@ def clock(seconds):
 def write_docs(results):
     lines = ["# The levels and the proof that each can be won", "",
              "Made by `scripts/level_sweep.py` (the autopilot drives each level headless with vehicle 1;",
-             "margin = limit / autopilot time - 1). Maps: `build/bin/leveltool map content/levels/*.json",
+             "margin = limit / autopilot time - 1; a best time in any vehicle within the 3-star par earns",
+             "three stars, within the 2-star par two, and any finish one, set by `--calibrate` from the",
+             "autopilot's time: see `par_times`). Maps: `build/bin/leveltool map content/levels/*.json",
              "--out-dir docs/levels` (spawn arrow green, checkpoints numbered, finish chequered, failure zones",
              "red, removal zones violet, pickups yellow).", "",
-             "| level | name | theme | route | limit | autopilot, vehicle 1 | margin | map |",
-             "|---|---|---|---|---|---|---|---|"]
+             "| level | name | theme | route | limit | autopilot, vehicle 1 | margin | 3 stars | 2 stars | map |",
+             "|---|---|---|---|---|---|---|---|---|---|"]
     failures = []
     margins = {}
     for n in range(1, LEVELS + 1):
@@ -121,8 +136,9 @@ def write_docs(results):
         else:
             margin = "-"
             failures.append(f"level {n}: vehicle 1 {outcome}")
+        three, two = (clock(p) for p in d["parTimes"]) if "parTimes" in d else ("-", "-")
         lines.append(f"| {n} | {d['name']} | {d['theme']} | {route_length(n):.0f} m | {clock(d['timeLimit'])} | "
-                     f"{'%.1f s' % t if t else outcome} | {margin} | [map](levels/Level{n:02d}.png) |")
+                     f"{'%.1f s' % t if t else outcome} | {margin} | {three} | {two} | [map](levels/Level{n:02d}.png) |")
     if len(margins) == LEVELS:
         early = sum(margins[n] for n in range(1, 6)) / 5
         late = sum(margins[n] for n in range(21, 26)) / 5
@@ -173,6 +189,10 @@ def main():
             outcome, t = free[(n, 1)]
             limits[n] = math.ceil(t * (1 + target_margin(n))) if outcome == "complete" else originals[n]
         set_limits(limits)
+        rebuild()
+        timed = sweep([(n, 1) for n in range(1, LEVELS + 1)], limit)
+        set_limits(limits, {n: par_times(t, limits[n]) for n, (outcome, t) in
+                            ((n, timed[(n, 1)]) for n in range(1, LEVELS + 1)) if outcome == "complete"})
         rebuild()
     pairs = [(n, 1) for n in range(1, LEVELS + 1)] + [(n, v) for n in EVERY_VEHICLE_ON for v in range(2, VEHICLES + 1)]
     failures = write_docs(sweep(pairs, limit))

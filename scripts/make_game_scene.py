@@ -304,26 +304,63 @@ def hud():
     ]}
 
 
-def card(name, title, title_colour, lines, buttons):
-    """A panel: the level dimmed behind a centred card with a title, info lines and buttons,
-    the card just tall enough for them."""
-    height = 154 + 60 * len(lines) + 96 * len(buttons)
+BANNER_CLEARANCE = 96  # canvas units at the bottom kept for the banner advert (50 dp high on a phone)
+
+
+def card(name, title, title_colour, lines, buttons, extra=(), buttons_in_a_row=False):
+    """A panel: the level dimmed behind a centred card with a title, info lines (and any extra rows,
+    each (object, height)) and buttons, the card just tall enough for them and centred in the screen
+    above the banner advert's strip, so that the advert never covers it."""
+    button_rows = 1 if buttons_in_a_row else len(buttons)
+    height = 154 + 60 * len(lines) + sum(h for _, h in extra) + 96 * button_rows
     children = [label("Title", title, (0.5, 0.5), (600, 90), (0, height / 2 - 70), font_size=58,
                       colour=title_colour)]
     y = height / 2 - 150
+    for row, row_height in extra:
+        row["components"][0]["anchoredPosition"] = [0, y + 30 - row_height / 2]
+        children.append(row)
+        y -= row_height
     for line_name, line_text in lines:
         children.append(label(line_name, line_text, (0.5, 0.5), (560, 56), (0, y), font_size=36, bold=False))
         y -= 60
     y -= 20
-    for b in buttons:
-        b["components"][0]["anchoredPosition"] = [0, y]
-        children.append(b)
-        y -= 96
+    if buttons_in_a_row:
+        width = 190
+        for i, b in enumerate(buttons):
+            b["components"][0]["anchoredPosition"] = [(i - (len(buttons) - 1) / 2) * (width + 12), y]
+            b["components"][0]["sizeDelta"] = [width, 80]
+            b["children"][0]["components"][0]["sizeDelta"] = [width, 80]
+            b["children"][0]["components"][1].update({"fontSize": 30, "bestFit": True, "minFontSize": 20})
+            children.append(b)
+    else:
+        for b in buttons:
+            b["components"][0]["anchoredPosition"] = [0, y]
+            children.append(b)
+            y -= 96
     return {"name": name, "active": False,
             "components": [full_screen(), {"type": "Image", "color": "#000000A0"}],
-            "children": [{"name": "Card", "components": [rect((0.5, 0.5), (0.5, 0.5), (640, height)),
+            "children": [{"name": "Card", "components": [rect((0.5, 0.5), (0.5, 0.5), (640, height),
+                                                              (0, BANNER_CLEARANCE / 2)),
                                                          {"type": "Image", "color": "#1B2633F2"}],
                           "children": children}]}
+
+
+def star_row():
+    """The level's stars on the level-complete card, under its title: hidden until the run is in."""
+    return {"name": "Stars", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (220, 64))],
+            "children": [{"name": f"Star{i + 1}", "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (60, 60), (-72 + 72 * i, 0)),
+                {"type": "Image", "sprite": "textures/menu/star.png", "color": "#FFFFFF38",
+                 "preserveAspect": True, "raycastTarget": False}]} for i in range(3)]}
+
+
+def par_times(n):
+    """Level n's three-star and two-star times (content/levels/LevelNN.json); [0, 0] without them."""
+    design = os.path.join(ROOT, "content", "levels", f"Level{n:02d}.json")
+    if not os.path.exists(design):
+        return [0, 0]
+    with open(design, encoding="utf-8") as f:
+        return json.load(f).get("parTimes", [0, 0])
 
 
 def panel_button(name, caption, operation, colour="#2F6FB0"):
@@ -343,7 +380,9 @@ def canvas():
     summary = {"type": "LevelCompleteSummary", "panel": "Canvas/LevelCompletePanel",
                "coinsEarnedText": "Canvas/LevelCompletePanel/Card/CoinsEarned",
                "timeTakenText": "Canvas/LevelCompletePanel/Card/TimeTaken"}
-    return {"name": "Canvas", "components": [{"type": "Canvas"}, summary], "children": [
+    stars = {"type": "LevelCompleteStars", "panel": "Canvas/LevelCompletePanel",
+             "stars": "Canvas/LevelCompletePanel/Card/Stars", "parTimes": [par_times(n) for n in range(1, LEVELS + 1)]}
+    return {"name": "Canvas", "components": [{"type": "Canvas"}, summary, stars], "children": [
         hud(),
         card("PausePanel", "Paused", "#FFFFFF", [],
              [panel_button("ResumeButton", "Resume", "Resume", "#2E8B57"),
@@ -353,7 +392,8 @@ def canvas():
              [("CoinsEarned", "Coins earned: 0"), ("TimeTaken", "Time: 00:00"), ("BestTime", "")],
              [panel_button("NextButton", "Next", "Next", "#2E8B57"),
               panel_button("RestartButton", "Restart", "Restart"),
-              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")]),
+              panel_button("MainMenuButton", "Main menu", "MainMenu", "#4A5868")],
+             extra=[(star_row(), 64)], buttons_in_a_row=True),
         game_over_card(),
         pill("SoundBack", (0, 1), (96, 86), (180, -58)),
         sound_toggle(),

@@ -217,27 +217,44 @@ def garage(entries):
     ] + [vehicle_card(n, entries[n - 1], bars) for n, bars in zip(range(1, VEHICLES + 1), stat_bars(entries))])
 
 
+def level_design(n):
+    """Level n's design (content/levels/LevelNN.json): its name and par times."""
+    with open(os.path.join(ROOT, "content", "levels", f"Level{n:02d}.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
 def level_icon(n):
-    """Icon n: child 0 its open look, child 1 its lock mark (authored locked), then its number and,
-    under it, the level's best time once it has one."""
+    """Icon n: child 0 its open look, child 1 its lock mark (authored locked), then its number and
+    name along the top and, once it is open, its stars from its best time and the time itself."""
+    design = level_design(n)
     column, row = (n - 1) % 5, (n - 1) // 5
-    position = (-300 + 150 * column, 200 - 100 * row)
+    # Left of centre, so that the house-ad icon at the bottom right stays clear on a 16:9 screen.
+    position = (-460 + 200 * column, 200 - 102 * row)
+    path = f"Canvas/LevelMap/Level{n}"
+    stars = {"name": "Stars", "active": False, "components": [at((0.5, 0.5), (90, 30), (-42, -20))],
+             "children": [image(f"Star{i + 1}", (0.5, 0.5), (26, 26), (-30 + 30 * i, 0), colour="#00000048",
+                                sprite="textures/menu/star.png") for i in range(3)]}
+    name = label("Name", design["name"], (0.5, 0.5), (134, 30), (24, 22), font_size=18, colour="#E9F6EE")
+    name["components"][1].update({"bestFit": True, "minFontSize": 11})
     return {"name": f"Level{n}", "components": [
-        at((0.5, 0.5), (110, 86), position), {"type": "Image", "color": "#233140"},
+        at((0.5, 0.5), (188, 94), position), {"type": "Image", "color": "#233140"},
         {"type": "Button", "onClick": [menu_call("PlayLevel", n)]},
-        {"type": "LevelIconController", "level": n, "bestTime": f"Canvas/LevelMap/Level{n}/BestTime"}], "children": [
+        {"type": "LevelIconController", "level": n, "bestTime": f"{path}/BestTime", "stars": f"{path}/Stars",
+         "parTimes": design.get("parTimes", [0, 0])}], "children": [
         {"name": "Open", "active": False, "components": [rect((0, 0), (1, 1), (-8, -8)),
                                                          {"type": "Image", "color": "#2F8F55", "raycastTarget": False}]},
-        image("LockMark", (0.5, 0.5), (34, 34), (34, -20), sprite="textures/menu/padlock.png", colour="#9FB0C0"),
-        label("Number", str(n), (0.5, 0.5), (80, 56), (-8, 10), font_size=40),
-        label("BestTime", "", (0.5, 0.5), (100, 26), (0, -27), font_size=20, bold=False, colour="#E9F6EE"),
+        image("LockMark", (0.5, 0.5), (30, 30), (66, -20), sprite="textures/menu/padlock.png", colour="#9FB0C0"),
+        label("Number", str(n), (0.5, 0.5), (44, 44), (-68, 22), font_size=30),
+        name,
+        stars,
+        label("BestTime", "", (0.5, 0.5), (88, 26), (48, -20), font_size=17, bold=False, colour="#E9F6EE"),
     ]}
 
 
 def level_map():
     return panel("LevelMap", False, [
         back_button(),
-        label("Title", "Choose a level", (0.5, 1), (420, 70), (-150, -52), font_size=40),
+        label("Title", "Choose a level", (0.5, 1), (420, 70), (-160, -52), font_size=40),
         house_ad_slot("HouseAd", (1, 0), (-110, 150)),
     ] + [level_icon(n) for n in range(1, LEVELS + 1)], colour="#0B121AF2")
 

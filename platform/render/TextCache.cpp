@@ -1,5 +1,7 @@
 #include "platform/render/TextCache.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 
@@ -76,6 +78,23 @@ GlTexture TextCache::Get(const std::string& text, int pixelSize, bool bold, int 
   ++renders_;
   entries_.emplace(std::move(key), Entry{image, frame_});
   return image;
+}
+
+int TextCache::FitPixelSize(const std::string& text, int pixelSize, int minPixelSize, bool bold, int width) {
+  pixelSize = std::min(pixelSize, kMaxPixelSize);
+  minPixelSize = std::clamp(minPixelSize, 1, std::max(1, pixelSize));
+  if (text.empty() || !regular_ || pixelSize <= minPixelSize) return pixelSize;
+  const auto key = std::make_tuple(text, pixelSize, minPixelSize, bold, width);
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  if (fits_.size() > 4096) fits_.clear();
+  int size = pixelSize;
+  for (; size > minPixelSize; --size) {
+    TTF_Font* font = Font(size, bold);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= width) break;
+  }
+  fits_.emplace(key, size);
+  return size;
 }
 
 void TextCache::EndFrame() {

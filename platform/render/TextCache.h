@@ -26,6 +26,9 @@ class TextCache {
   // The text rendered once in white (drawing tints it). `wrapWidth` 0 breaks only at
   // newlines. An empty texture for empty text.
   GlTexture Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor alignment);
+  // The largest pixel size from `pixelSize` down to `minPixelSize` at which the text fits on one
+  // line `width` pixels wide (`minPixelSize` when none does); remembered per text and box.
+  int FitPixelSize(const std::string& text, int pixelSize, int minPixelSize, bool bold, int width);
   // Ends a frame: forgets texts not drawn in the last few frames.
   void EndFrame();
   size_t size() const { return entries_.size(); }
@@ -43,6 +46,7 @@ class TextCache {
   TTF_Font* regular_ = nullptr;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<Key, Entry> entries_;
+  std::map<std::tuple<std::string, int, int, bool, int>, int> fits_;
   long frame_ = 0;
   size_t renders_ = 0;
   bool ttfStarted_ = false;

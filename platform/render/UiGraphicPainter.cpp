@@ -86,6 +86,10 @@ void PaintUiGraphic(UiBatch& b, TextureCache& textures, TextCache& texts, const 
     PaintImage(b, textures, *image, dst, color);
   } else if (auto* text = dynamic_cast<Text*>(&g)) {
     int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+    if (text->bestFit)
+      pixelSize = texts.FitPixelSize(text->text, pixelSize,
+                                     static_cast<int>(std::lround(static_cast<float>(text->minFontSize) * scale)),
+                                     text->bold, static_cast<int>(std::floor(dst.width)));
     DrawTextPx(b, texts, text->text, dst, pixelSize, text->bold, text->alignment, color);
   }
 }

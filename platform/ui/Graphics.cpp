@@ -20,7 +20,9 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
-      .Field("bold", &Text::bold);
+      .Field("bold", &Text::bold)
+      .Field("bestFit", &Text::bestFit)
+      .Field("minFontSize", &Text::minFontSize);
 }
 
 }  // namespace engine

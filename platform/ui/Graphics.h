@@ -45,12 +45,16 @@ enum class TextAnchor {
   LowerRight
 };
 
+// With `bestFit` a text too wide for its box on one line is drawn smaller, down to
+// `minFontSize`, so that it fits on one line instead of wrapping.
 class Text : public Graphic {
  public:
   std::string text;
   int fontSize = 28;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  bool bestFit = false;
+  int minFontSize = 10;
 
   Text() { raycastTarget = false; }
   static void Describe(TypeBuilder<Text>& t);

@@ -5,6 +5,8 @@
 #include "gameplay/Autopilot.h"
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/CheckpointSplit.h"
+#include "gameplay/LevelCompleteStars.h"
+#include "menu/LevelStars.h"
 #include "menu/PrefsKeys.h"
 #include "menu/RunTimeText.h"
 #include "platform/core/GameObject.h"
@@ -78,6 +80,21 @@ TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
   EXPECT_EQ(TimeLine(), "Time: " + RunTimeText(firstTime));
   EXPECT_EQ(BestLine(), "Best: " + RunTimeText(firstTime) + "   New best!");
   EXPECT_NEAR(best->path.Duration(), firstTime, BestRunRecorder::kSampleInterval);
+  // The card's stars are the level's best in any vehicle against the level's par times: a faster
+  // run of another vehicle counts too.
+  const auto* stars = Object("Canvas")->GetComponent<LevelCompleteStars>();
+  ASSERT_TRUE(stars && stars->parTimes.size() == 25u);
+  const engine::Vector2 par = stars->parTimes[0];
+  EXPECT_GT(par.x, 0);
+  EXPECT_GE(par.y, par.x);
+  EXPECT_TRUE(Object("Canvas/LevelCompletePanel/Card/Stars")->activeSelf());
+  EXPECT_EQ(stars->shown(), StarCount(firstTime, par.x, par.y));
+  engine::PlayerBestRuns().Offer(1, 2, {par.y + 0.5f, {}, {}});
+  engine_->RunFrames(1);
+  EXPECT_EQ(stars->shown(), StarCount(firstTime, par.x, par.y)) << "a slower run elsewhere changes nothing";
+  engine::PlayerBestRuns().Offer(1, 3, {par.x - 1, {}, {}});
+  engine_->RunFrames(1);
+  EXPECT_EQ(stars->shown(), 3);
 
   const Run second = Drive();
   ASSERT_EQ(*second.driver->outcome(), Autopilot::Outcome::Complete) << second.driver->report();

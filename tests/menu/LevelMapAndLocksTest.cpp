@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "menu/LevelStars.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "menu/UnlockWeapons.h"
@@ -64,23 +65,42 @@ TEST_F(LevelMapAndLocksTest, TheMapReadsTheProgressOnceWhenItIsFirstShown) {
   EXPECT_TRUE(Object(Icon(2) + "/LockMark")->activeSelf());
 }
 
-// Levels 1 to 4 are open. Level 1 has runs in two vehicles, level 2 in one, level 3 none; level 4's
-// only run is a poor one; locked level 6 has a run from before the progress was reset.
-TEST_F(LevelMapAndLocksTest, OpenIconsShowTheirLevelsBestTimeInAnyVehicle) {
+// Levels 1 to 5 are open, each with par times of 60 s (three stars) and 80 s (two). Level 1 has
+// runs in two vehicles, the better within the first par; level 2 one slow run, level 3 none; level
+// 4's best is the second par to the tenth, level 5's a poor one; locked level 6 has a run from
+// before the progress was reset.
+TEST_F(LevelMapAndLocksTest, OpenIconsShowTheirLevelsBestTimeInAnyVehicleAndItsStars) {
   const auto run = [](float time) { return engine::BestRun{time, {}, {}}; };
   engine::BestRunTable& runs = engine::PlayerBestRuns();
   runs.Offer(1, 1, run(62.34f));
   runs.Offer(1, 3, run(58.02f));
   runs.Offer(2, 2, run(125.56f));
-  runs.Offer(4, 1, run(600.0f));
+  runs.Offer(4, 1, run(80.0f));
+  runs.Offer(4, 2, run(95.0f));
+  runs.Offer(5, 1, run(600.0f));
   runs.Offer(6, 1, run(40.0f));
-  store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 4);
+  store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 5);
   LoadMenu();
   Menu()->NextLevel();
   Frames(1);
-  const char* expected[] = {"00:58.0", "02:05.6", "", "10:00.0", "", "", ""};
-  for (int level = 1; level <= 7; ++level)
-    EXPECT_EQ(Get<engine::Text>(Icon(level) + "/BestTime")->text, expected[level - 1]) << level;
+  struct Expected {
+    const char* time;
+    int stars;  // lit; -1: the row is hidden
+  };
+  const Expected expected[] = {{"00:58.0", 3}, {"02:05.6", 1}, {"", 0},  {"01:20.0", 2},
+                               {"10:00.0", 1}, {"", -1},       {"", -1}};
+  for (int level = 1; level <= 7; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(Get<engine::Text>(Icon(level) + "/BestTime")->text, expected[level - 1].time);
+    engine::GameObject* row = Object(Icon(level) + "/Stars");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->activeSelf(), expected[level - 1].stars >= 0);
+    if (expected[level - 1].stars < 0) continue;
+    for (int star = 1; star <= 3; ++star)
+      EXPECT_EQ(Get<engine::Image>(Icon(level) + "/Stars/Star" + std::to_string(star))->color,
+                star <= expected[level - 1].stars ? kStarLit : kStarDimOnLight)
+          << "star " << star;
+  }
 }
 
 TEST_F(LevelMapAndLocksTest, AnIconWithFewerChildrenHandlesTheOnesItHas) {
@@ -92,6 +112,7 @@ TEST_F(LevelMapAndLocksTest, AnIconWithFewerChildrenHandlesTheOnesItHas) {
           panel["children"][0]["children"].erase(1);                   // Level1: only its open look
           panel["children"][1]["children"] = nlohmann::json::array();  // Level2: no children
           panel["children"][1]["components"][3].erase("bestTime");     // and so no best time text
+          panel["children"][1]["components"][3].erase("stars");        // nor stars
         }
   store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, 2);
   LoadMenu(document);

@@ -89,11 +89,20 @@ json LevelIcon(int level) {
             {{"type", "Button"}, {"onClick", {Call("PlayLevel", level)}}},
             {{"type", "LevelIconController"},
              {"level", level},
-             {"bestTime", "Canvas/LevelMap/Level" + std::to_string(level) + "/BestTime"}}}},
+             {"bestTime", "Canvas/LevelMap/Level" + std::to_string(level) + "/BestTime"},
+             {"stars", "Canvas/LevelMap/Level" + std::to_string(level) + "/Stars"},
+             {"parTimes", {60, 80}}}}},
           {"children",
            {{{"name", "Open"}, {"active", false}, {"components", {FullScreen(), {{"type", "Image"}}}}},
             {{"name", "LockMark"}, {"components", {FullScreen(), {{"type", "Image"}}}}},
-            TextObject("BestTime", "")}}};
+            TextObject("BestTime", ""),
+            {{"name", "Stars"},
+             {"active", false},
+             {"components", {FullScreen()}},
+             {"children",
+              {{{"name", "Star1"}, {"components", {FullScreen(), {{"type", "Image"}}}}},
+               {{"name", "Star2"}, {"components", {FullScreen(), {{"type", "Image"}}}}},
+               {{"name", "Star3"}, {"components", {FullScreen(), {{"type", "Image"}}}}}}}}}}};
 }
 
 json Panel(const std::string& name, bool active, json children) {

@@ -22,7 +22,7 @@
 //   Ads                      LumoManager with a rewarded unit "rv" and an app-open unit "oa"
 //   Garage3D/Model1..3       the garage models (1 shown)
 //   Canvas/MainMenu          Canvas/Garage/1..3 (cards; 2 and 3 locked at 500 and 750)
-//   Canvas/LevelMap/Level1..25 (Open, LockMark, BestTime)   Canvas/Loading (Bar, Percent)   Canvas/Coins
+//   Canvas/LevelMap/Level1..25 (Open, LockMark, BestTime, Stars/Star1..3; par times 60 and 80 s)   Canvas/Loading (Bar, Percent)   Canvas/Coins
 //   Menu                     MenuManager
 // A second scene "Game" (one object "GameRoot") is what the loading panel loads.
 class MenuFixture : public ::testing::Test {

@@ -169,7 +169,7 @@ std::vector<T> ReadList(const json& root, const char* key, Read read) {
 LevelDesign Parse(const json& root) {
   RequireObject(root, "the level");
   AllowOnly(root, "the level",
-            {"name", "theme", "seed", "timeLimit", "terrain", "route", "features", "spawn", "checkpoints",
+            {"name", "theme", "seed", "timeLimit", "parTimes", "terrain", "route", "features", "spawn", "checkpoints",
              "finish", "failureZones", "pickups", "removalZones", "props", "scatter"});
   LevelDesign d;
   const json& name = Required(root, "name", "the level");
@@ -185,6 +185,13 @@ LevelDesign Parse(const json& root) {
   d.seed = static_cast<unsigned>(Optional(root, "seed", "the level", 1, 0, 1e9f));
   d.timeLimit = NumberIn(Required(root, "timeLimit", "the level"), "timeLimit", 10, 3599);
   d.scatter = Optional(root, "scatter", "the level", 1, 0, 10);
+  if (root.contains("parTimes")) {
+    const json& par = root["parTimes"];
+    if (!par.is_array() || par.size() != 2)
+      throw DesignError("parTimes must be [three-star time, two-star time] in seconds");
+    d.threeStarTime = NumberIn(par[0], "parTimes[0]", 1, d.timeLimit);
+    d.twoStarTime = NumberIn(par[1], "parTimes[1]", d.threeStarTime, d.timeLimit);
+  }
 
   const json& terrain = Required(root, "terrain", "the level");
   RequireObject(terrain, "terrain");

@@ -72,6 +72,8 @@ struct LevelDesign {
   std::string theme;
   unsigned seed = 1;
   float timeLimit = 60;  // seconds
+  // The best times that earn three and two stars (seconds, three <= two <= timeLimit); 0 for none.
+  float threeStarTime = 0, twoStarTime = 0;
   TerrainSpec terrain;
   std::vector<RoutePoint> route;
   std::vector<RouteFeature> features;

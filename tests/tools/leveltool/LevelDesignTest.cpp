@@ -52,6 +52,10 @@ TEST(LevelDesign, RefusesMalformedDesignsNamingTheFileAndTheReason) {
        },
        "must end after it starts"},
       {"missing time limit", [](json& j) { j.erase("timeLimit"); }, "needs \"timeLimit\""},
+      {"one par time", [](json& j) { j["parTimes"] = json::array({50}); }, "parTimes must be [three-star time"},
+      {"two-star par under the three-star one", [](json& j) { j["parTimes"] = json::array({50, 40}); }, "parTimes[1] is 40"},
+      {"par over the limit", [](json& j) { j["parTimes"] = json::array({50, j["timeLimit"].get<float>() + 1}); },
+       "parTimes[1] is"},
       {"cliff side",
        [](json& j) {
          j["features"] =

@@ -1,0 +1,38 @@
+#include "gameplay/LevelCompleteStars.h"
+
+#include "gameplay/BestRunRecorder.h"
+#include "gameplay/GameManager.h"
+#include "menu/LevelStars.h"
+#include "menu/Prefs.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/PlayerStore.h"
+
+void LevelCompleteStars::Describe(engine::TypeBuilder<LevelCompleteStars>& t) {
+  t.Field("panel", &LevelCompleteStars::panel)
+      .Field("stars", &LevelCompleteStars::stars)
+      .Field("parTimes", &LevelCompleteStars::parTimes);
+}
+
+void LevelCompleteStars::Start() {
+  level_ = Prefs::GetInt(PrefsKeys::Level, 1);
+  if (engine::GameObject* row = stars.Get()) row->SetActive(false);
+}
+
+void LevelCompleteStars::Update() {
+  engine::GameObject* row = stars.Get();
+  if (!row) return;
+  GameManager* controller = GameManager::instance.Get();
+  const BestRunRecorder* recorder = controller ? controller->gameObject().GetComponent<BestRunRecorder>() : nullptr;
+  const bool up = panel && panel->activeInHierarchy() && recorder && recorder->finished();
+  if (!up) {
+    if (row->activeSelf()) row->SetActive(false);
+    shown_ = -1;
+    return;
+  }
+  const size_t index = static_cast<size_t>(level_ - 1);
+  const engine::Vector2 par = level_ >= 1 && index < parTimes.size() ? parTimes[index] : engine::Vector2{};
+  shown_ = StarCount(engine::PlayerBestRuns().BestTime(level_), par.x, par.y);
+  ShowStars(*row, shown_, kStarDimOnDark);
+  if (!row->activeSelf()) row->SetActive(true);
+}
