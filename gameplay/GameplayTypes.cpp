@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/Autopilot.h"
+#include "gameplay/BackKey.h"
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/CheckpointPointer.h"
@@ -41,6 +42,7 @@ void RegisterGameplayTypes() {
   engine::RegisterType<SelectedVehicleCamera>("SelectedVehicleCamera");
   engine::RegisterType<LevelCompleteStars>("LevelCompleteStars");
   engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
+  engine::RegisterType<BackKey>("BackKey");
   engine::RegisterType<BestRunRecorder>("BestRunRecorder");
   engine::RegisterType<CheckpointSplit>("CheckpointSplit");
   engine::RegisterType<GameOverReason>("GameOverReason");

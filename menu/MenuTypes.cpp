@@ -3,6 +3,7 @@
 #include "menu/LevelIconController.h"
 #include "menu/Loadiing.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuBackKey.h"
 #include "menu/MenuSettings.h"
 #include "menu/UnlockWeapons.h"
 
@@ -11,5 +12,6 @@ void RegisterMenuTypes() {
   engine::RegisterType<LevelIconController>("LevelIconController");
   engine::RegisterType<UnlockWeapons>("UnlockWeapons");
   engine::RegisterType<Loadiing>("Loadiing");
+  engine::RegisterType<MenuBackKey>("MenuBackKey");
   engine::RegisterType<MenuSettings>("MenuSettings");
 }

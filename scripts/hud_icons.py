@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the level HUD's icons as PNGs into assets/textures/hud/ (pure Python, no imaging library):
-the sound toggle's on and off images, the coin and the route pointer's frames.
+the sound toggle's on and off images, the coin, the route pointer's frames and the steering wheel.
 Shapes are filled with 4x4 supersampling so the edges stay smooth when the HUD scales them up on a
 large phone.
 
@@ -100,6 +100,23 @@ def coin():
             (polygon([(0.44, 0.28), (0.56, 0.28), (0.56, 0.72), (0.44, 0.72)]), dark)]
 
 
+WHEEL_SIZE = 192
+
+
+def steering_wheel():
+    """The on-screen steering wheel seen from the driver's seat: a dark rim with a grip, three
+    spokes to a hub and an amber mark at twelve o'clock, so that its turn shows at a glance."""
+    rim, grip, spoke, amber = (34, 40, 48), (70, 78, 90), (150, 160, 172), (242, 168, 29)
+    return [(ring(0.5, 0.5, 0.36, 0.48, -180, 180), rim),
+            (ring(0.5, 0.5, 0.39, 0.45, -180, 180), grip),
+            (ring(0.5, 0.5, 0.36, 0.48, -102, -78), amber),
+            (thick_line(0.5, 0.5, 0.13, 0.5, 0.05), spoke),
+            (thick_line(0.5, 0.5, 0.87, 0.5, 0.05), spoke),
+            (thick_line(0.5, 0.5, 0.5, 0.87, 0.06), spoke),
+            (circle(0.5, 0.5, 0.14), rim),
+            (circle(0.5, 0.5, 0.09), spoke)]
+
+
 POINTER_FRAME = 64
 POINTER_COLUMNS = 12
 POINTER_STEP = 5  # degrees between frames: 72 frames make the turn
@@ -176,6 +193,7 @@ def main():
     for name, shapes in (("sound_on", sound_on()), ("sound_off", sound_off()), ("coin", coin())):
         write_png(os.path.join(folder, name + ".png"), render(SIZE, shapes))
     write_png(os.path.join(folder, "pointer_sheet.png"), pointer_sheet())
+    write_png(os.path.join(folder, "steering_wheel.png"), render(WHEEL_SIZE, steering_wheel()))
 
 
 if __name__ == "__main__":

@@ -182,6 +182,16 @@ def pad(name, caption, anchor, size, position, control, active=True):
             "children": [label("Text", caption, (0.5, 0.5), size, font_size=min(34, int(min(size) * 0.3)))]}
 
 
+def steering_wheel():
+    """The vehicle package's on-screen steering wheel: a wheel that turns with the finger dragging
+    it round and springs back when let go (its image turns with it)."""
+    return {"name": "Steer", "active": False,
+            "components": [rect((0, 0), (0, 0), (280, 280), (190, 190)),
+                           {"type": "Image", "sprite": "textures/hud/steering_wheel.png", "color": "#FFFFFFE6",
+                            "preserveAspect": True},
+                           {"type": "SteeringWheel"}]}
+
+
 def drive_button(action):
     return {"type": "DriveButton", "action": action}
 
@@ -289,12 +299,13 @@ def hud():
         {"name": "Coins", "components": [rect((1, 1), (1, 1), (170, 86), (-110, -58)),
                                          text("0", 48, alignment="MiddleLeft")]},
         button("PauseButton", "II", (0, 1), (70, -58), (96, 86), [call("Pause")], colour="#101820B4", font_size=44),
-        mode_button("SteeringButton", "Wheel", (87, -148), "Steering"),
-        mode_button("ArrowButton", "Arrows", (227, -148), "Arrows"),
+        # Arrows, Wheel, Tilt: the order of the Settings panel's buttons too.
+        mode_button("ArrowButton", "Arrows", (87, -148), "Arrows"),
+        mode_button("SteeringButton", "Wheel", (227, -148), "Steering"),
         mode_button("TiltButton", "Tilt", (367, -148), "TiltA"),
         button("HornButton", "Horn", (1, 0.5), (-110, 40), (150, 100), [call("Horn")], colour="#8A3B2AD0",
                font_size=32),
-        pad("Steer", "Wheel", (0, 0), (280, 280), (190, 190), {"type": "SteeringWheel"}, active=False),
+        steering_wheel(),
         pad("Left", "<", (0, 0), (160, 160), (120, 130), drive_button("Left")),
         pad("Right", ">", (0, 0), (160, 160), (310, 130), drive_button("Right")),
         pad("Brake", "Brake", (1, 0), (140, 190), (-285, 125), drive_button("Brake")),
@@ -434,7 +445,7 @@ def game_manager():
         "left": "Canvas/GamePlayPanel/Left",
         "right": "Canvas/GamePlayPanel/Right",
         "impact": "sounds/horn.wav",
-    }, {"type": "AudioSource"}]}
+    }, {"type": "AudioSource"}, {"type": "BackKey"}]}
 
 
 def scene():

@@ -274,7 +274,8 @@ def mode_button(name, caption, position, operation):
 
 
 def setting_toggle(name, caption, y, operation):
-    """A setting's row: its caption on the left, a check box on the right (checked: on)."""
+    """A setting's row: its caption on the left, a check box on the right: a green tick in it is on,
+    an empty box off."""
     path = f"Canvas/SettingsPanel/Card/{name}"
     return [label(f"{name}Label", caption, (0.5, 0.5), (420, 60), (-85, y), font_size=32, bold=False,
                   alignment="MiddleLeft"),
@@ -283,9 +284,10 @@ def setting_toggle(name, caption, y, operation):
                 {"type": "Toggle", "isOn": True, "graphic": f"{path}/Check",
                  "onValueChanged": [{"target": "Canvas/SettingsPanel", "component": "MenuSettings",
                                      "call": operation}]}],
-             "children": [{"name": "Check", "components": [rect((0, 0), (1, 1), (-18, -18)),
-                                                           {"type": "Image", "color": "#2FA862",
-                                                            "raycastTarget": False}]}]}]
+             "children": [{"name": "Check", "components": [rect((0, 0), (1, 1), (-10, -10)),
+                                                           {"type": "Image", "color": "#3DDC84",
+                                                            "sprite": "textures/menu/tick.png",
+                                                            "preserveAspect": True, "raycastTarget": False}]}]}]
 
 
 def settings_panel():
@@ -431,7 +433,7 @@ def menu_manager():
         "type": "MenuManager", "mainMenu": "Canvas/MainMenu", "vehicleSelectionPanel": "Canvas/Garage",
         "levelSelectionPanel": "Canvas/LevelMap", "loadingPanel": "Canvas/LoadingPanel",
         "vehicles": [f"Garage/Turntable/Model{n}" for n in range(1, VEHICLES + 1)],
-        "coins_Text": "Canvas/TopBar/Coins"}]}
+        "coins_Text": "Canvas/TopBar/Coins"}, {"type": "MenuBackKey", "settingsPanel": "Canvas/SettingsPanel"}]}
 
 
 def scene():

@@ -71,6 +71,26 @@ void DrawTexturePx(UiBatch& b, const GlTexture& texture, const Rect* src, Rect d
          (s.y + s.height) / th, tint);
 }
 
+void DrawTurnedTexturePx(UiBatch& b, const GlTexture& texture, const Rect* src, Rect d, float degrees,
+                         Color tint) {
+  if (tint.a <= 0 || d.width <= 0 || d.height <= 0) return;
+  const float tw = texture.id ? float(texture.width) : 1, th = texture.id ? float(texture.height) : 1;
+  const Rect s = src ? *src : Rect{0, 0, tw, th};
+  const float radians = degrees * std::numbers::pi_v<float> / 180;
+  const float c = std::cos(radians), sn = std::sin(radians);
+  const float cx = d.x + d.width / 2, cy = d.y + d.height / 2;
+  const std::uint8_t r = ToByte(tint.r), g = ToByte(tint.g), bl = ToByte(tint.b), a = ToByte(tint.a);
+  // Screen y grows downwards, so this turn is clockwise as seen.
+  auto corner = [&](float fx, float fy) {
+    const float dx = (fx - 0.5f) * d.width, dy = (fy - 0.5f) * d.height;
+    return UiVertex{cx + dx * c - dy * sn, cy + dx * sn + dy * c, (s.x + fx * s.width) / tw,
+                    (s.y + fy * s.height) / th, r, g, bl, a};
+  };
+  const UiVertex tl = corner(0, 0), tr = corner(1, 0), br = corner(1, 1), bottomLeft = corner(0, 1);
+  const UiVertex vertices[] = {tl, tr, br, tl, br, bottomLeft};
+  b.Triangles(texture.id, vertices, 6);
+}
+
 void DrawRadialFillPx(UiBatch& b, const GlTexture& texture, Rect src, Rect d, float amount, Color color) {
   amount = Clamp01(amount);
   if (amount <= 0 || color.a <= 0 || d.width <= 0 || d.height <= 0) return;

@@ -17,6 +17,9 @@ void FillRectPx(UiBatch& b, Rect dst, Color color);
 void OutlineRectPx(UiBatch& b, Rect dst, Color color, float thickness);
 // `src` in texture pixels; null for the whole texture.
 void DrawTexturePx(UiBatch& b, const GlTexture& texture, const Rect* src, Rect dst, Color tint);
+// The same turned `degrees` clockwise on screen about the rect's centre.
+void DrawTurnedTexturePx(UiBatch& b, const GlTexture& texture, const Rect* src, Rect dst, float degrees,
+                         Color tint);
 // The part of the rect swept clockwise from twelve o'clock through `amount` of a turn;
 // with a texture (and its source rect) it shows that part of the texture, else plain colour.
 void DrawRadialFillPx(UiBatch& b, const GlTexture& texture, Rect src, Rect dst, float amount, Color color);

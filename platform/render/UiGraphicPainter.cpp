@@ -63,7 +63,11 @@ void PaintImage(UiBatch& b, TextureCache& textures, Image& image, Rect dst, Colo
     }
     if (dst.width <= 0 || dst.height <= 0 || (texture.id && (src.width <= 0 || src.height <= 0))) return;
   }
-  if (texture.id)
+  // A simple image turned in the canvas's plane (a steering wheel) is drawn turned about its centre.
+  const float turn = image.imageType == ImageType::Simple ? image.transform().eulerAngles().z : 0;
+  if (std::fabs(turn) > 0.01f && std::fabs(turn - 360) > 0.01f)
+    DrawTurnedTexturePx(b, texture, texture.id ? &src : nullptr, dst, -turn, color);
+  else if (texture.id)
     DrawTexturePx(b, texture, &src, dst, color);
   else
     FillRectPx(b, dst, color);

@@ -247,6 +247,40 @@ TEST_F(MenuToLevelTest, AFullWidthDragTurnsTheGaragesVehicleAboutOnceAtBothSizes
   engine::Canvas::SetScreenSize(1280, 720);
 }
 
+// The back key (Escape, a phone's back button) closes Settings and leaves the garage and the level
+// map for the title screen; on the title screen it does nothing.
+TEST_F(MenuToLevelTest, TheBackKeyClosesTheOpenPanelOrGoesBackToTheTitle) {
+  session_->engine().Step();
+  ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
+  const auto pressBack = [&] {
+    engine::Input::FeedKeyDown(engine::KeyCode::Escape);
+    session_->engine().Step();
+    engine::Input::FeedKeyUp(engine::KeyCode::Escape);
+    session_->engine().Step();
+  };
+  struct Case {
+    const char* screen;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"Canvas/SettingsPanel", [&] { Press("Canvas/MainMenu/Settings"); }},
+      {"Canvas/Garage", [&] { Press("Canvas/MainMenu/Play"); }},
+      {"Canvas/LevelMap", [&] { Press("Canvas/MainMenu/Play"); Press("Canvas/Garage/1/Select"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    c.open();
+    ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
+    ASSERT_TRUE(Shown(c.screen));
+    pressBack();
+    EXPECT_FALSE(Shown(c.screen));
+    EXPECT_TRUE(Shown("Canvas/MainMenu"));
+  }
+  pressBack();
+  EXPECT_TRUE(Shown("Canvas/MainMenu"));
+  EXPECT_FALSE(Shown("Canvas/Garage") || Shown("Canvas/LevelMap") || Shown("Canvas/SettingsPanel"));
+}
+
 // The level hides the ghost while "Ghost" is 0; before the first press nothing is stored and it shows.
 TEST_F(MenuToLevelTest, TheGhostSettingIsKeptUnderTheKeyTheLevelReads) {
   const auto Checked = [&] {

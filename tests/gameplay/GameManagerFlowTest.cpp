@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/os/Os.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Controls.h"
@@ -190,6 +191,40 @@ TEST_F(GameFlowTest, PauseStopsTheVehicleAndTheCountdownResumeBringsThemBack) {
   EXPECT_TRUE(Shown("GamePlayPanel"));
   engine_->RunFrames(60);
   EXPECT_LT(CountDown()->seconds, secondsAtPause);
+}
+
+// The back key (Escape, a phone's back button) pauses a level in play and resumes it from the
+// pause panel, with the controls' ad calls; at either end of the level it does nothing.
+TEST_F(GameFlowTest, TheBackKeyPausesAndResumesButLeavesTheEndsAlone) {
+  StoreChoice(2, 1);
+  StartLevel();
+  const auto pressBack = [&] {
+    adCalls_.calls.clear();
+    engine::Input::FeedKeyDown(engine::KeyCode::Escape);
+    engine_->Step();
+    engine::Input::EndFrame();  // this engine runs no input subsystem to end the key's frame
+    engine::Input::FeedKeyUp(engine::KeyCode::Escape);
+    engine_->Step();
+  };
+  pressBack();
+  EXPECT_TRUE(Shown("PausePanel"));
+  EXPECT_FALSE(Shown("GamePlayPanel"));
+  EXPECT_FALSE(Car(2)->activeSelf());
+  EXPECT_EQ(adCalls_.calls, std::vector<std::string>{"ShowInterstitials"});
+  pressBack();
+  EXPECT_FALSE(Shown("PausePanel"));
+  EXPECT_TRUE(Shown("GamePlayPanel"));
+  EXPECT_TRUE(Car(2)->activeSelf());
+  EXPECT_EQ(adCalls_.calls, std::vector<std::string>{"ShowInterstitials"});
+
+  for (void (GameManager::*end)() : {&GameManager::LevelComplete, &GameManager::GameOverFunc}) {
+    FreshEngine();
+    StartLevel();
+    (Controller()->*end)();
+    pressBack();
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_TRUE(adCalls_.calls.empty());
+  }
 }
 
 TEST_F(GameFlowTest, LevelCompleteOpensTheNextLevelUnlessAHigherOneIsOpen) {

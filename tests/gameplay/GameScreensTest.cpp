@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,9 +9,11 @@
 #include "gameplay/CheckpointSplit.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/vehicle/SteeringWheel.h"
 
 namespace {
 
@@ -136,6 +139,44 @@ TEST_P(GameScreensTest, TheStartAndTheLastSecondsOfALevel) {
   engine_->RunFor(0.25);  // a tick at 00:07, 0.1 s in, and the pulse under way
   ASSERT_EQ(Object("Canvas/GamePlayPanel/Timer")->GetComponent<engine::Text>()->text, "00:07");
   Shoot("lasttime");
+}
+
+// The HUD in Wheel mode: a finger drags the steering wheel a quarter turn and more clockwise, and
+// the wheel is drawn turned (its amber mark has left twelve o'clock for where the finger took it);
+// let go, it springs back.
+TEST_P(GameScreensTest, InWheelModeTheWheelTurnsWithTheFingerAndSpringsBack) {
+  StoreChoice(1, 1);
+  LoadGame();
+  Controller()->Steering();
+  engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  engine_->RunFor(6);
+  const Size size = GetParam();
+  engine::Canvas::SetScreenSize(size.width, size.height);
+  auto* wheel = Object("Canvas/GamePlayPanel/Steer")->GetComponent<engine::SteeringWheel>();
+  ASSERT_TRUE(wheel && wheel->gameObject().activeInHierarchy());
+  const float scale = float(size.height) / 720, cx = 190 * scale, cy = float(size.height) - 190 * scale;
+  const float reach = 100 * scale;  // the finger's distance from the wheel's centre
+  const auto fingerAt = [&](float degrees) {
+    const float a = degrees * 3.14159265f / 180;
+    return engine::Vector2{cx + reach * std::sin(a), cy - reach * std::cos(a)};
+  };
+  constexpr float kTurn = 110;
+  engine::Input::FeedTouchDown(5, fingerAt(0).x, fingerAt(0).y);
+  engine_->Step();
+  for (float degrees = 10; degrees <= kTurn; degrees += 10) {
+    engine::Input::FeedTouchMove(5, fingerAt(degrees).x, fingerAt(degrees).y);
+    engine_->Step();
+  }
+  EXPECT_NEAR(wheel->angle(), kTurn, 1);
+  const engine::Texture turned = Shoot("hud-wheel");
+  // The mark sits on the rim, 0.42 of the wheel's drawn width from its centre.
+  const auto isAmber = [](engine::Vector3 c) { return c.x > 200 && c.y > 120 && c.y < 200 && c.z < 90; };
+  const float rim = 0.42f * 280 * scale, a = kTurn * 3.14159265f / 180;
+  EXPECT_TRUE(isAmber(At(turned, (cx + rim * std::sin(a)) / size.width, (cy - rim * std::cos(a)) / size.height)));
+  EXPECT_FALSE(isAmber(At(turned, cx / size.width, (cy - rim) / size.height)));
+  engine::Input::FeedTouchUp(5, fingerAt(kTurn).x, fingerAt(kTurn).y);
+  engine_->RunFor(1);
+  EXPECT_EQ(wheel->angle(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensTest, ::testing::Values(Size{1280, 720}, Size{2400, 1080}),
