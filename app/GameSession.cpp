@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/vehicle/DriveControls.h"
 
 GameSession::StoreCloser::~StoreCloser() { engine::SetPlayerStore(nullptr); }
 
@@ -25,6 +26,7 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   KeepPlayerDataDurable(*s->engine_);
   s->ads_->AttachTo(*s->engine_);
   engine::Input::AttachTo(*s->engine_);
+  engine::DriveControls::AttachTo(*s->engine_);
   s->adsView_ = std::make_unique<AdsView>(s->ads_->sdk());
   s->adsView_->AttachTo(*s->engine_);
   engine::Canvas::SetScreenSize(cl.width, cl.height);

@@ -177,6 +177,15 @@ const Component* FirstInHierarchy(const GameObject& o, ComponentIndex::IsA isA) 
 
 }  // namespace
 
+void Engine::ForEachActive(std::type_index wanted, ComponentIndex::IsA isA,
+                           const std::function<void(Component&)>& visit) const {
+  std::vector<Component*> found;
+  componentIndex_.ForEach(wanted, isA, [&found](Component* c) {
+    if (!c->destroying_ && c->owner_->activeInHierarchy_) found.push_back(c);
+  });
+  for (Component* c : found) visit(*c);
+}
+
 Component* Engine::FindFirstActive(std::type_index wanted, ComponentIndex::IsA isA) const {
   std::vector<Component*> found;
   componentIndex_.ForEach(wanted, isA, [&found](Component* c) {
@@ -557,6 +566,7 @@ void Engine::Step() {
   RunSlot(FrameSlot::UiEvents);
   RunStarts();               // 3
   RunUpdates();              // 4
+  RunSlot(FrameSlot::Controls);
   RunFixedSteps(gameDelta);  // 5
   RunSlot(FrameSlot::PhysicsEvents);
   delayedCalls_.RunDue(time_.gameTime + kDueTolerance);  // 6

@@ -25,6 +25,7 @@ enum class FrameSlot : std::uint8_t {
   AdsSdk,         // the ads SDK's clock: loads, shows and their callbacks
   Input,          // the frame's controls (pointer, keys, controllers, tilt)
   UiEvents,       // pointer presses routed to the UI: clicks run here
+  Controls,       // after Update: the frame's driving command, handed to the player's vehicles
   Physics,        // once per fixed step, after the components' FixedUpdate
   PhysicsEvents,  // trigger reports of the frame's fixed steps
   StoreCommit,    // the player store's writes of the frame
@@ -51,7 +52,8 @@ struct Subsystem {
 //      then the app's FrameStart hooks;
 //   2. the Input slot, then the UiEvents slot;
 //   3. Start of components that are new and enabled;
-//   4. Update of every running component;
+//   4. Update of every running component (the on-screen controls report what they are asked);
+//      then the Controls slot;
 //   5. fixed steps of fixedStep() seconds of game time, as many as the frame's time holds
 //      (at most kMaxFixedSteps): each runs FixedUpdate of every running component, then the
 //      Physics slot; then the PhysicsEvents slot, once;
@@ -145,6 +147,9 @@ class Engine {
   // The first component passing `isA` (a T, named by `wanted`) on an object active in the
   // hierarchy, in the loaded scenes' hierarchy order: what FindObjectOfType<T> returns.
   Component* FindFirstActive(std::type_index wanted, ComponentIndex::IsA isA) const;
+  // Every component passing `isA` on an object active in the hierarchy, in no set order.
+  void ForEachActive(std::type_index wanted, ComponentIndex::IsA isA,
+                     const std::function<void(Component&)>& visit) const;
 
   // Scene loading builds objects without life-cycle calls, then activates them
   // all at once when the whole scene is valid, or frees them silently.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -12,10 +14,7 @@ struct State_ {
   std::optional<Vector3> acceleration;
 };
 
-State_& S() {
-  static State_ s;
-  return s;
-}
+State_& S() { return Engine::CurrentPart<State_>(); }
 
 float DeadZone(float v) {
   float a = std::fabs(v);

@@ -15,7 +15,8 @@ struct ControllerState {
 };
 
 // Game controllers (through SDL's game-controller API) and the device's accelerometer
-// (SDL's sensor API). The window runner feeds their events; tests feed values directly.
+// (SDL's sensor API), as the current engine holds them. The window runner feeds their events;
+// tests feed values directly.
 class GameControllers {
  public:
   enum class Axis { LeftX, LeftY, LeftTrigger, RightTrigger };

@@ -53,6 +53,7 @@ class Rigidbody : public Component {
 
  private:
   friend struct PhysicsWorld::Impl;
+  friend class BodyBuilder;
   // Kept while the object is out of the world, so that it comes back moving as it left.
   Vector3 savedVelocity_;
   Vector3 savedAngularVelocity_;

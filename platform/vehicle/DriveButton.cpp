@@ -7,7 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
-#include "platform/vehicle/PlayerDriving.h"
+#include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/SteeringMode.h"
 
 namespace engine {
@@ -21,17 +21,13 @@ void DriveButton::Update() {
   for (const Input::Pointer& p : Input::pointers())
     if (ScreenPointInside(*rect, p.position)) held_ = true;
   if (!held_) return;
-  OnScreenDriving& d = OnScreenDriving::ThisFrame();
+  OnScreenControls& d = DriveControls::Current().onScreen();
   switch (action) {
     case Action::Gas: d.throttle = 1; break;
     case Action::Brake: d.brake = 1; break;
     case Action::Handbrake: d.handbrake = true; break;
-    case Action::Left:
-      if (CurrentSteeringMode() == SteeringMode::Arrows) d.steer = std::max(-1.0f, d.steer - 1);
-      break;
-    case Action::Right:
-      if (CurrentSteeringMode() == SteeringMode::Arrows) d.steer = std::min(1.0f, d.steer + 1);
-      break;
+    case Action::Left: d.arrows = std::max(-1.0f, d.arrows - 1); break;
+    case Action::Right: d.arrows = std::min(1.0f, d.arrows + 1); break;
   }
 }
 

@@ -9,7 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
-#include "platform/vehicle/PlayerDriving.h"
+#include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/SteeringMode.h"
 
 namespace engine {
@@ -63,9 +63,9 @@ void SteeringWheel::Update() {
     angle_ = angle_ > 0 ? std::max(0.0f, angle_ - back) : std::min(0.0f, angle_ + back);
   }
   transform().SetLocalEulerAngles({0, 0, -angle_});
-  if (CurrentSteeringMode() == SteeringMode::Steering && maxAngle > 0) {
-    OnScreenDriving& d = OnScreenDriving::ThisFrame();
-    d.steer = std::clamp(d.steer + angle_ / maxAngle, -1.0f, 1.0f);
+  if (maxAngle > 0) {
+    OnScreenControls& d = DriveControls::Current().onScreen();
+    d.wheel = std::clamp(d.wheel + angle_ / maxAngle, -1.0f, 1.0f);
   }
 }
 

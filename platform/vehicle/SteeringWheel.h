@@ -10,7 +10,7 @@ class TypeBuilder;
 // The on-screen steering wheel (on a UI element with a RectLayout): a finger that lands on
 // it turns it by dragging round its centre, up to maxAngle degrees either way, which is full
 // lock. Let go, it springs back to the centre at returnSpeed degrees a second. Steers in
-// the "Steering" mode; its image turns with it.
+// the "Steering" mode; its image turns with it in every mode.
 class SteeringWheel : public Component {
  public:
   float maxAngle = 180;

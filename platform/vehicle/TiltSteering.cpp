@@ -7,8 +7,7 @@
 #include "platform/input/GameControllers.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "platform/vehicle/PlayerDriving.h"
-#include "platform/vehicle/SteeringMode.h"
+#include "platform/vehicle/DriveControls.h"
 
 namespace engine {
 
@@ -18,7 +17,6 @@ void TiltSteering::Describe(TypeBuilder<TiltSteering>& t) {
 
 void TiltSteering::Update() {
   steer_ = 0;
-  if (CurrentSteeringMode() != SteeringMode::Tilt) return;
   if (auto a = GameControllers::Acceleration()) {
     // In landscape the long side of the screen is the device's y: gravity along it is the tilt.
     float g = std::sqrt(a->x * a->x + a->y * a->y + a->z * a->z);
@@ -31,8 +29,8 @@ void TiltSteering::Update() {
     float width = static_cast<float>(Canvas::screenWidth());
     if (width > 0) steer_ = std::clamp(Input::mousePosition().x / width * 2 - 1, -1.0f, 1.0f);
   }
-  OnScreenDriving& d = OnScreenDriving::ThisFrame();
-  d.steer = std::clamp(d.steer + steer_, -1.0f, 1.0f);
+  OnScreenControls& d = DriveControls::Current().onScreen();
+  d.tilt = std::clamp(d.tilt + steer_, -1.0f, 1.0f);
 }
 
 }  // namespace engine

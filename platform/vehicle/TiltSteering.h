@@ -6,7 +6,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-// Steering by tilting the phone, in the "Tilt" mode: held in landscape, turning it like a
+// Steering by tilting the phone (it steers in the "Tilt" mode): held in landscape, turning it like a
 // wheel by fullTilt degrees is full lock (the accelerometer, through SDL's sensor API). On a
 // desktop without one, the mouse's horizontal place across the screen stands in: the left
 // edge full left, the right edge full right.

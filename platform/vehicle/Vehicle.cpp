@@ -14,7 +14,6 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/PlayerDriving.h"
 
 namespace engine {
 namespace {
@@ -111,6 +110,26 @@ void Vehicle::UpdateSteering(float dt, float forwardSpeed) {
   steerAngle_ += std::clamp(target - steerAngle_, -rate, rate);
 }
 
+// The chassis as a fixed step finds it, before any stage pushes on it: Bullet's pose (at the
+// centre of mass), its axes, and its motion.
+struct Vehicle::ChassisStep {
+  btRigidBody* body;
+  float dt;
+  float mass;
+  btTransform pose;
+  btVector3 right, up, forward;
+  btVector3 com;
+  Vector3 comLocal;  // the centre of mass in the object's space, scaled
+  btVector3 velocity;
+  float forwardSpeed;
+
+  btVector3 ToWorld(Vector3 local) const { return pose * ToBt(local - comLocal); }
+  // Lateral forces act part of the way up to the centre of mass: less roll.
+  btVector3 LateralPoint(const btVector3& contact, float rollInfluence) const {
+    return contact + up * ((1 - rollInfluence) * Dot(com - contact, up));
+  }
+};
+
 void Vehicle::FixedUpdate() {
   righted_ = false;
   Rigidbody* rb = GetComponent<Rigidbody>();
@@ -123,91 +142,114 @@ void Vehicle::FixedUpdate() {
   btRigidBody* body = world.BodyOf(gameObject());
   if (!body) return;
   simulated_ = true;
-  if (readPlayerInput) command_ = ReadPlayerDriveCommand();
-  const float dt = Time::fixedDeltaTime();
-  const float mass = rb->mass;
-  const btTransform pose = body->getWorldTransform();  // at the centre of mass
+  const btTransform pose = body->getWorldTransform();
   const btMatrix3x3& basis = pose.getBasis();
-  const btVector3 right = basis.getColumn(0), up = basis.getColumn(1), forward = basis.getColumn(2);
-  const btVector3 com = pose.getOrigin();
-  const Vector3 comLocal = Vector3::Scale(rb->centerOfMass, transform().lossyScale());
-  auto toWorld = [&](Vector3 local) { return pose * ToBt(local - comLocal); };
   const btVector3 velocity = body->getLinearVelocity();
-  const float forwardSpeed = Dot(velocity, forward);
+  const ChassisStep chassis{body,
+                            Time::fixedDeltaTime(),
+                            rb->mass,
+                            pose,
+                            basis.getColumn(0),
+                            basis.getColumn(1),
+                            basis.getColumn(2),
+                            pose.getOrigin(),
+                            Vector3::Scale(rb->centerOfMass, transform().lossyScale()),
+                            velocity,
+                            Dot(velocity, basis.getColumn(2))};
   body->activate(true);
 
-  // Pedals: the brake pedal reverses once the vehicle has stopped, the throttle goes forwards again.
-  float throttle = std::clamp(command_.throttle, 0.0f, 1.0f);
-  float brake = std::clamp(command_.brake, 0.0f, 1.0f);
-  if (!reversing_ && brake > 0.1f && throttle < 0.1f && forwardSpeed < 0.5f) reversing_ = true;
-  if (reversing_ && throttle > 0.1f && forwardSpeed > -0.5f) reversing_ = false;
-  float drivePedal = reversing_ ? brake : throttle;
-  float brakePedal = reversing_ ? throttle : brake;
+  const Pedals pedals = ReadPedals(chassis.forwardSpeed);
+  UpdateSteering(chassis.dt, chassis.forwardSpeed);
+  const float wheelTorque = DriveTorque(pedals.drive, chassis.forwardSpeed);
+  const WheelContacts contacts = Suspension(chassis, world);
+  AntiRoll(chassis);
+  Tyres(chassis, contacts, pedals, wheelTorque);
+  Air(chassis, pedals);
+  SelfRight(chassis.dt);
+  for (auto& w : wheels_) w.rotation = std::fmod(w.rotation, 2 * std::numbers::pi_v<float>);
+}
+
+Vehicle::Pedals Vehicle::ReadPedals(float forwardSpeed) {
+  // The brake pedal reverses once the vehicle has stopped, the throttle goes forwards again.
+  Pedals p;
+  p.throttle = std::clamp(command_.throttle, 0.0f, 1.0f);
+  p.brake = std::clamp(command_.brake, 0.0f, 1.0f);
+  if (!reversing_ && p.brake > 0.1f && p.throttle < 0.1f && forwardSpeed < 0.5f) reversing_ = true;
+  if (reversing_ && p.throttle > 0.1f && forwardSpeed > -0.5f) reversing_ = false;
+  p.drive = reversing_ ? p.brake : p.throttle;
+  p.braking = reversing_ ? p.throttle : p.brake;
   // No pedal at a crawl: hold the vehicle, so it does not creep down a slope.
-  if (drivePedal < 0.05f && brakePedal < 0.05f && std::fabs(forwardSpeed) < 0.5f) brakePedal = 0.4f;
+  if (p.drive < 0.05f && p.braking < 0.05f && std::fabs(forwardSpeed) < 0.5f) p.braking = 0.4f;
+  return p;
+}
 
-  UpdateSteering(dt, forwardSpeed);
-
-  // Lateral forces act part of the way up to the centre of mass: less roll.
-  auto lateralPoint = [&](const btVector3& contact) {
-    return contact + up * ((1 - rollInfluence) * Dot(com - contact, up));
-  };
+float Vehicle::DriveTorque(float drivePedal, float forwardSpeed) {
   const int drivenCount = (front.driven ? 2 : 0) + (rear.driven ? 2 : 0);
+  if (drivenCount == 0) return 0;
   const Axle& driveAxle = rear.driven ? rear : front;
-  float wheelTorque = 0;
-  if (drivenCount > 0)
-    wheelTorque = gearbox_.Drive(powertrain, drivePedal, forwardSpeed / driveAxle.wheelRadius, forwardSpeed,
-                                 reversing_) /
-                  static_cast<float>(drivenCount);
+  return gearbox_.Drive(powertrain, drivePedal, forwardSpeed / driveAxle.wheelRadius, forwardSpeed, reversing_) /
+         static_cast<float>(drivenCount);
+}
 
-  // Suspension: one ray a wheel down the chassis from its mount.
-  std::array<std::optional<RaycastHit>, 4> hits;
-  std::array<float, 4> load{};
+Vehicle::WheelContacts Vehicle::Suspension(const ChassisStep& chassis, PhysicsWorld& world) {
+  WheelContacts contacts;
+  const float dt = chassis.dt;
   for (int i = 0; i < 4; ++i) {
     const Axle& a = AxleOf(i);
     WheelState& w = wheels_[i];
-    const btVector3 mount = toWorld(Mount(i));
-    hits[i] = world.Raycast(FromBt(mount), FromBt(-up), a.suspensionTravel + a.wheelRadius, 0xFFFFFFFFu,
-                            &gameObject());
+    const btVector3 mount = chassis.ToWorld(Mount(i));
+    std::optional<RaycastHit>& hit = contacts.hit[i];
+    hit = world.Raycast(FromBt(mount), FromBt(-chassis.up), a.suspensionTravel + a.wheelRadius, 0xFFFFFFFFu,
+                        &gameObject());
     bool wasGrounded = w.grounded;
     w.previousCompression = w.compression;
-    w.grounded = hits[i].has_value();
+    w.grounded = hit.has_value();
     if (!w.grounded) {
       w.compression = 0;
       w.slip = 0;
       w.airborne += dt;
       continue;
     }
-    float reach = hits[i]->distance - a.wheelRadius;
+    float reach = hit->distance - a.wheelRadius;
     w.compression = std::clamp(a.suspensionTravel - reach, 0.0f, a.suspensionTravel);
-    w.contact = hits[i]->point;
+    w.contact = hit->point;
     // From the unclamped reach, so a bottomed-out spring still sees how fast it moves.
     float compressionSpeed = wasGrounded ? (w.reach - reach) / dt : 0.0f;
     w.reach = reach;
     // A landing counts after a real flight, not a wheel skipping over a bump.
-    if (!wasGrounded && w.airborne > 0.25f) landingImpact_ = std::max(landingImpact_, Dot(-velocity, up));
+    if (!wasGrounded && w.airborne > 0.25f)
+      landingImpact_ = std::max(landingImpact_, Dot(-chassis.velocity, chassis.up));
     w.airborne = 0;
     float force = a.stiffness * w.compression +
                   (compressionSpeed > 0 ? a.damping : a.reboundDamping) * compressionSpeed;
     // Bottoming out: the bump stop takes what the spring cannot, and gives little of it back.
     if (reach < 0) force += a.stiffness * 10 * -reach * (compressionSpeed > 0 ? 1.0f : 0.1f);
-    load[i] = std::max(0.0f, force);
-    body->applyForce(up * load[i], mount - com);
+    contacts.load[i] = std::max(0.0f, force);
+    chassis.body->applyForce(chassis.up * contacts.load[i], mount - chassis.com);
   }
+  return contacts;
+}
 
-  // Anti-roll bars push the compressed side up and the extended side down.
+// The compressed side is pushed up and the extended side down.
+void Vehicle::AntiRoll(const ChassisStep& chassis) {
   for (int axle = 0; axle < 2; ++axle) {
     const Axle& a = axle == 0 ? front : rear;
     int l = axle * 2, r = l + 1;
     float f = a.antiRoll * (wheels_[l].compression - wheels_[r].compression);
-    if (wheels_[l].grounded) body->applyForce(up * f, toWorld(Mount(l)) - com);
-    if (wheels_[r].grounded) body->applyForce(up * -f, toWorld(Mount(r)) - com);
+    if (wheels_[l].grounded) chassis.body->applyForce(chassis.up * f, chassis.ToWorld(Mount(l)) - chassis.com);
+    if (wheels_[r].grounded) chassis.body->applyForce(chassis.up * -f, chassis.ToWorld(Mount(r)) - chassis.com);
   }
+}
 
-  // Tyres. The most a tyre may push is what stops its contact point within the step, shared
-  // among the wheels on the ground and measured with the chassis' inertia at that point, so
-  // that stopping forces below the centre of mass never rock the chassis.
-  const float wheelMass = mass / 4;
+// The most a tyre may push is what stops its contact point within the step, shared among the
+// wheels on the ground and measured with the chassis' inertia at that point, so that stopping
+// forces below the centre of mass never rock the chassis.
+void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, const Pedals& pedals,
+                    float wheelTorque) {
+  btRigidBody* body = chassis.body;
+  const float dt = chassis.dt;
+  const int drivenCount = (front.driven ? 2 : 0) + (rear.driven ? 2 : 0);
+  const float wheelMass = chassis.mass / 4;
   const float sharing = 0.8f / static_cast<float>(std::max(1, wheelsOnGround()));
   for (int i = 0; i < 4; ++i) {
     const Axle& a = AxleOf(i);
@@ -220,31 +262,33 @@ void Vehicle::FixedUpdate() {
       w.rotation += w.spin * dt;
       continue;
     }
-    const btVector3 n = ToBt(hits[i]->normal);
+    const btVector3 n = ToBt(contacts.hit[i]->normal);
     const float steer = a.steered ? steerAngle_ * kDegToRad : 0.0f;
-    btVector3 heading = forward * std::cos(steer) + right * std::sin(steer);
+    btVector3 heading = chassis.forward * std::cos(steer) + chassis.right * std::sin(steer);
     btVector3 fwd = heading - n * Dot(heading, n);
     if (fwd.length2() < 1e-6f) continue;
     fwd.normalize();
     btVector3 side = n.cross(fwd).normalized();
     const btVector3 contact = ToBt(w.contact);
-    const btVector3 v = body->getVelocityInLocalPoint(contact - com);
+    const btVector3 lateralPoint = chassis.LateralPoint(contact, rollInfluence);
+    const btVector3 v = body->getVelocityInLocalPoint(contact - chassis.com);
     const float vf = Dot(v, fwd), vs = Dot(v, side);
+    const float load = contacts.load[i];
 
     float fx = a.driven ? wheelTorque / a.wheelRadius : 0.0f;
-    float brakeForce = brakePedal * brakeTorque / a.wheelRadius;
+    float brakeForce = pedals.braking * brakeTorque / a.wheelRadius;
     bool handbraked = command_.handbrake && &a == &rear;
     if (handbraked) brakeForce += handbrakeTorque / a.wheelRadius;
     // Brakes oppose the rolling speed, never more than stops the wheel within the step.
     const float stopX = sharing / body->computeImpulseDenominator(contact, fwd) / dt;
-    const float stopY = sharing / body->computeImpulseDenominator(lateralPoint(contact), side) / dt;
+    const float stopY = sharing / body->computeImpulseDenominator(lateralPoint, side) / dt;
     fx -= std::clamp(vf * stopX, -brakeForce, brakeForce);
-    fx -= rollingResistance * load[i] * std::clamp(vf / 0.5f, -1.0f, 1.0f);
+    fx -= rollingResistance * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
     float lateralGrip = a.lateralGrip * (handbraked ? 0.55f : 1.0f);
-    float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load[i];
+    float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load;
     fy = std::clamp(fy, -std::fabs(vs) * stopY, std::fabs(vs) * stopY);
     // Friction circle of the tyre's load.
-    float maxX = a.grip * load[i], maxY = lateralGrip * load[i];
+    float maxX = a.grip * load, maxY = lateralGrip * load;
     float use = (maxX > 0 ? (fx / maxX) * (fx / maxX) : 0) + (maxY > 0 ? (fy / maxY) * (fy / maxY) : 0);
     float spinSlip = 0;
     if (use > 1) {
@@ -254,23 +298,24 @@ void Vehicle::FixedUpdate() {
       fy *= s;
     }
     w.slip = std::fabs(vs) + spinSlip;
-    body->applyForce(fwd * fx, contact - com);
-    body->applyForce(side * fy, lateralPoint(contact) - com);
+    body->applyForce(fwd * fx, contact - chassis.com);
+    body->applyForce(side * fy, lateralPoint - chassis.com);
     w.spin = handbraked ? 0.0f : vf / a.wheelRadius;
     w.rotation += w.spin * dt;
   }
+}
 
-  // Air: drag always, downforce with speed, and the driver's turn while no wheel touches.
+void Vehicle::Air(const ChassisStep& chassis, const Pedals& pedals) {
+  btRigidBody* body = chassis.body;
+  const btVector3& velocity = chassis.velocity;
   const float v2 = velocity.length2();
   if (v2 > 1e-6f) body->applyCentralForce(-velocity.normalized() * (airDrag * v2));
   if (wheelsOnGround() > 0) {
-    body->applyCentralForce(-up * (downforce * v2));
+    body->applyCentralForce(-chassis.up * (downforce * v2));
   } else if (airControl > 0) {
-    btVector3 turn = right * (throttle - brake) + up * command_.steer;
-    body->setAngularVelocity(body->getAngularVelocity() + turn * (airControl * dt));
+    btVector3 turn = chassis.right * (pedals.throttle - pedals.brake) + chassis.up * command_.steer;
+    body->setAngularVelocity(body->getAngularVelocity() + turn * (airControl * chassis.dt));
   }
-  SelfRight(dt);
-  for (auto& w : wheels_) w.rotation = std::fmod(w.rotation, 2 * std::numbers::pi_v<float>);
 }
 
 void Vehicle::SelfRight(float dt) {

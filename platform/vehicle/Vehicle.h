@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/Axle.h"
+#include "platform/vehicle/DriveCommand.h"
 #include "platform/vehicle/Powertrain.h"
 
 namespace engine {
@@ -13,14 +16,6 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class Rigidbody;
-
-// What the driver asks of a vehicle this step.
-struct DriveCommand {
-  float throttle = 0;  // 0..1
-  float brake = 0;     // 0..1: brakes, and reverses once stopped
-  float steer = 0;     // -1 left .. 1 right
-  bool handbrake = false;
-};
 
 // A drivable vehicle on raycast wheels, on the chassis object that carries the Rigidbody
 // and the colliders (and the "Player" tag). Four wheels: the front axle's and the rear
@@ -58,11 +53,12 @@ class Vehicle : public Component {
   float airControl = 2.5f;             // rad/s^2 of turn in the air at full input
   float selfRightDelay = 3;            // seconds on the side or roof before it is set upright
   std::vector<ObjectRef> wheelModels;  // front left, front right, rear left, rear right
-  bool readPlayerInput = true;         // take the driving input of the player each step
+  bool readPlayerInput = true;         // driven by the player: DriveControls hands it each frame's command
 
   static void Describe(TypeBuilder<Vehicle>& t);
 
-  // The command used while readPlayerInput is off (scripted drives, the autopilot).
+  // The command the next fixed steps drive by, until another is set: the player's controls set
+  // one each frame for a vehicle that readPlayerInput; scripts (the autopilot, tools) set their own.
   void SetCommand(const DriveCommand& command) { command_ = command; }
   const DriveCommand& command() const { return command_; }
 
@@ -97,9 +93,41 @@ class Vehicle : public Component {
     float reach = 0;     // how far below its mount the wheel's centre sat at the last step
     Vector3 contact;
   };
+  // The stages of a fixed step, in the order FixedUpdate runs them. ChassisStep (Vehicle.cpp)
+  // is the chassis' pose and motion taken once at the step's start, in Bullet's frame.
+  struct ChassisStep;
+  // What the pedals do this step: the command's pedals, and which of them drives and which
+  // brakes (swapped while reversing; a held brake at a crawl when neither is pressed).
+  struct Pedals {
+    float throttle = 0;
+    float brake = 0;
+    float drive = 0;
+    float braking = 0;
+  };
+  // Each wheel's ground under it this step (none in the air) and the load its spring carries (N).
+  struct WheelContacts {
+    std::array<std::optional<RaycastHit>, 4> hit;
+    std::array<float, 4> load{};
+  };
+
   const Axle& AxleOf(int wheel) const { return wheel < 2 ? front : rear; }
   Vector3 Mount(int wheel) const;
+  // command_, forward speed -> pedals; switches into and out of reverse.
+  Pedals ReadPedals(float forwardSpeed);
+  // steer command, forward speed -> steerAngle_, narrowing with speed at steerSpeed.
   void UpdateSteering(float dt, float forwardSpeed);
+  // drive pedal, forward speed -> the torque on each driven wheel (N m), through the gearbox.
+  float DriveTorque(float drivePedal, float forwardSpeed);
+  // One ray a wheel: each wheel's contact and spring load; pushes the chassis up at the mounts.
+  WheelContacts Suspension(const ChassisStep& chassis, PhysicsWorld& world);
+  // Compressions -> the anti-roll bars' push on each axle.
+  void AntiRoll(const ChassisStep& chassis);
+  // Contacts, loads, pedals, drive torque -> each tyre's push along and across itself; the
+  // wheels' spin and slip.
+  void Tyres(const ChassisStep& chassis, const WheelContacts& contacts, const Pedals& pedals, float wheelTorque);
+  // Drag, downforce, and the driver's turn while no wheel touches.
+  void Air(const ChassisStep& chassis, const Pedals& pedals);
+  // A vehicle on its side or roof for selfRightDelay seconds is set upright where it is.
   void SelfRight(float dt);
   void PlaceWheelModels();
   void RestWheelsUnderWeight(const Rigidbody& rb);

@@ -164,7 +164,6 @@ GameWindow::Opened GameWindow::Open(const Options& options) {
   // Making the context may hide and show the window again: those are not the player's doing.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_WINDOWEVENT);
-  if (options.phone) StartSdlPhoneInput();
   return {std::unique_ptr<GameWindow>(new GameWindow(std::move(parts))), Failure::None, {}};
 }
 
@@ -186,6 +185,8 @@ int GameWindow::height() const {
 }
 
 void GameWindow::AttachTo(Engine& engine) {
+  // The phone's tilt starts level, in the engine that reads it.
+  if (parts_->phone) StartSdlPhoneInput();
   engine.SetSubsystem(FrameSlot::Draw, "renderer", {.run = [this] {
                         Parts& p = *parts_;
                         p.context->MakeCurrent();

@@ -45,6 +45,7 @@ struct SlotName {
 constexpr SlotName kSlots[] = {
     {FrameSlot::Network, "network"},   {FrameSlot::AdsSdk, "ads sdk"},
     {FrameSlot::Input, "input"},       {FrameSlot::UiEvents, "ui events"},
+    {FrameSlot::Controls, "controls"},
     {FrameSlot::Physics, "physics"},   {FrameSlot::PhysicsEvents, "physics events"},
     {FrameSlot::StoreCommit, "store"}, {FrameSlot::Audio, "audio"},
     {FrameSlot::Draw, "draw"},
@@ -85,11 +86,11 @@ TEST_F(FrameOrderTest, EverySlotRunsAtItsPointOfTheFrameWhoeverRegisteredFirst) 
       "posted work", "network", "ads sdk", "frame start hook", "input", "ui events",
       // Start ran in the first frame; this one updates, takes one fixed step and runs the
       // delayed call and the step sequence scheduled at Start.
-      "Update", "FixedUpdate", "physics", "physics events", "delayed call", "step sequence",
+      "Update", "controls", "FixedUpdate", "physics", "physics events", "delayed call", "step sequence",
       // The destroy asked for by end-of-frame work goes in the second flush, before the store commits.
       "end-of-frame work", "OnDestroy", "store", "audio", "draw", "frame end hook",
       // Every subsystem's end of frame, in slot order.
-      "network end", "ads sdk end", "input end", "ui events end", "physics end", "physics events end",
+      "network end", "ads sdk end", "input end", "ui events end", "controls end", "physics end", "physics events end",
       "store end", "audio end", "draw end"};
   EXPECT_EQ(journal, expected);
 }

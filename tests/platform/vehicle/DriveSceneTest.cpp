@@ -13,7 +13,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/DrivingCamera.h"
-#include "platform/vehicle/PlayerDriving.h"
+#include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -32,9 +32,9 @@ class DriveSceneTest : public ::testing::Test {
     RegisterVehicleTypes();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Input::Reset();
-    OnScreenDriving::Reset();
     SceneManager::SetAssetsFolder(OFFROAD_SOURCE_DIR "/assets");
     engine_ = std::make_unique<Engine>();
+    DriveControls::AttachTo(*engine_);
     auto error = SceneManager::LoadSceneNow("Drive");
     ASSERT_FALSE(error) << *error;
     truck_ = GameObject::Find("TestTruck");

@@ -133,5 +133,34 @@ TEST_F(DrivingControlsTest, TiltSteersFromTheAccelerometerOrElseTheMousesPlace) 
   EXPECT_NEAR(V(car_).command().steer, 0.5f, 0.01f);
 }
 
+TEST_F(DrivingControlsTest, TheFramesCommandGoesToThePlayersVehiclesAndScriptedOnesKeepTheirOwn) {
+  Mode("Arrows");
+  GameObject* scripted = MakeVehicle({10, 1.2f, 0});
+  GameObject* parked = MakeVehicle({-10, 1.2f, 0});
+  V(parked).readPlayerInput = true;
+  parked->SetActive(false);
+  Drive(scripted, 0, 0, -0.25f);
+  Input::FeedKeyDown(KeyCode::W);
+  Input::FeedKeyDown(KeyCode::H);
+  Input::FeedTouchDown(3, X(220), Y(60));  // right arrow
+  engine_.RunFrames(1);
+  const DriveCommand& frame = DriveControls::Current().command();
+  EXPECT_EQ(frame.throttle, 1);
+  EXPECT_EQ(frame.steer, 1);
+  EXPECT_TRUE(frame.horn);
+  EXPECT_FALSE(frame.reset);
+  EXPECT_EQ(V(car_).command().throttle, 1);
+  EXPECT_TRUE(V(car_).command().horn);
+  EXPECT_EQ(V(scripted).command().throttle, 0);
+  EXPECT_EQ(V(scripted).command().steer, -0.25f);
+  EXPECT_EQ(V(parked).command().throttle, 0);  // inactive: handed nothing
+  // The on-screen report is the frame's own: once the finger lifts, the arrow no longer steers.
+  Input::FeedTouchUp(3, X(220), Y(60));
+  Input::FeedKeyUp(KeyCode::H);
+  engine_.RunFrames(1);
+  EXPECT_EQ(V(car_).command().steer, 0);
+  EXPECT_FALSE(V(car_).command().horn);
+}
+
 }  // namespace
 }  // namespace engine::testing
