@@ -37,6 +37,10 @@ const char* UsageText() {
          "                        its route until either end (at most --seconds, default 600),\n"
          "                        print one line and exit 0 on completion, 1 on game over\n"
          "                        (with --screenshot, the last frame is kept)\n"
+         "  --draw-every-frame    headless: draw every frame offscreen at --size, each one finished\n"
+         "                        before the next, and end with the line \"drawn: N frames, F fps,\n"
+         "                        frame p50 X ms, p95 Y ms, D draws, T triangles\" (each frame's\n"
+         "                        step and draw timed; draws and triangles are means a frame)\n"
          "  --phone               play in a window as on a phone: a 2400x1080 landscape screen\n"
          "                        scaled to fit the desktop, the mouse as its touch screen and\n"
          "                        tilt, no keyboard driving:\n"
@@ -74,6 +78,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.help = true;
     } else if (a == "--autopilot") {
       cl.autopilot = true;
+    } else if (a == "--draw-every-frame") {
+      cl.drawEveryFrame = true;
     } else if (a == "--phone") {
       cl.phone = true;
     } else if (a == "--ads-demo") {
@@ -127,6 +133,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
   }
   if (cl.autopilot && !cl.headless) {
     error = "--autopilot drives a headless run: add --headless";
+    return std::nullopt;
+  }
+  if (cl.drawEveryFrame && (!cl.headless || cl.adsDemo)) {
+    error = cl.adsDemo ? "--draw-every-frame draws a scene: drop --ads-demo"
+                       : "--draw-every-frame times a headless run: add --headless";
     return std::nullopt;
   }
   if (cl.phone && cl.headless) {

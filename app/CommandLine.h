@@ -15,6 +15,7 @@ struct CommandLine {
   int width = 1280, height = 720;
   bool adsDemo = false;
   bool autopilot = false;  // headless: drive the level with the autopilot until it ends
+  bool drawEveryFrame = false;  // headless: draw (and time) every frame, report the figures at the end
   bool phone = false;      // the window as a 2400x1080 phone screen, the mouse as its touches
 };
 

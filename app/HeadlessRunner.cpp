@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AdsRuntime.h"
+#include "app/FrameDrawer.h"
 #include "app/GameSession.h"
 #include "gameplay/Autopilot.h"
 #include "platform/core/GameObject.h"
@@ -15,34 +16,40 @@ namespace {
 constexpr double kAutopilotDefaultSeconds = 600;
 
 // The last frame drawn to --screenshot's file, when asked for; false when it could not be saved.
-bool SaveAskedScreenshot(const CommandLine& cl) {
+bool SaveAskedScreenshot(const CommandLine& cl, FrameDrawer& frames) {
   if (!cl.screenshot) return true;
-  if (auto shotError = engine::SaveScreenshot(*cl.screenshot, cl.width, cl.height)) {
+  if (auto shotError = frames.SaveScreenshot(*cl.screenshot)) {
     std::fprintf(stderr, "offroad: screenshot: %s\n", shotError->c_str());
     return false;
   }
   return true;
 }
 
+void PrintDrawnFrames(const FrameDrawer& frames) {
+  const std::string drawn = frames.Report();
+  if (!drawn.empty()) std::printf("%s\n", drawn.c_str());
+}
+
 // Drives the level until one of its ends (or the time runs out), keeps the screenshot asked for,
 // then reports: exit 0 on completion, 1 otherwise.
-int RunAutopilot(const CommandLine& cl, engine::Engine& engine) {
+int RunAutopilot(const CommandLine& cl, engine::Engine& engine, FrameDrawer& frames) {
   engine::GameObject* driver = engine::GameObject::Create("Autopilot");
   engine::DontDestroyOnLoad(driver);
   engine::Ref<Autopilot> autopilot = driver->AddComponent<Autopilot>();
   const double seconds = cl.seconds > 0 ? cl.seconds : kAutopilotDefaultSeconds;
-  const long frames = std::max(1L, std::lround(seconds / cl.dt));
-  for (long ran = 0; ran < frames && !engine::Os::QuitRequested(); ++ran) {
-    engine.Step();
+  const long count = std::max(1L, std::lround(seconds / cl.dt));
+  for (long ran = 0; ran < count && !engine::Os::QuitRequested(); ++ran) {
+    frames.Step();
     if (autopilot && autopilot->outcome()) break;
   }
-  if (!SaveAskedScreenshot(cl)) return 1;
-  if (!autopilot || !autopilot->outcome()) {
+  if (!SaveAskedScreenshot(cl, frames)) return 1;
+  const bool ended = autopilot && autopilot->outcome();
+  if (ended)
+    std::printf("%s\n", autopilot->report().c_str());
+  else
     std::printf("autopilot: the level did not end within %.2f s of game time\n", engine.time().gameTime);
-    return 1;
-  }
-  std::printf("%s\n", autopilot->report().c_str());
-  return *autopilot->outcome() == Autopilot::Outcome::Complete ? 0 : 1;
+  PrintDrawnFrames(frames);
+  return ended && *autopilot->outcome() == Autopilot::Outcome::Complete ? 0 : 1;
 }
 
 }  // namespace
@@ -56,15 +63,21 @@ int RunHeadless(const CommandLine& cl) {
   }
   session->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
   engine::Engine& engine = session->engine();
-  if (cl.autopilot) return RunAutopilot(cl, engine);
-  long frames = std::max(1L, std::lround(cl.seconds / cl.dt));
+  FrameDrawer frames(engine, cl.drawEveryFrame, cl.width, cl.height);
+  if (!frames.error().empty()) {
+    std::fprintf(stderr, "offroad: %s\n", frames.error().c_str());
+    return 1;
+  }
+  if (cl.autopilot) return RunAutopilot(cl, engine, frames);
+  long count = std::max(1L, std::lround(cl.seconds / cl.dt));
   long ran = 0;
-  while (ran < frames && !engine::Os::QuitRequested()) {
-    engine.Step();
+  while (ran < count && !engine::Os::QuitRequested()) {
+    frames.Step();
     ++ran;
   }
-  if (!SaveAskedScreenshot(cl)) return 1;
+  if (!SaveAskedScreenshot(cl, frames)) return 1;
   std::printf("offroad: scene %s ran %ld frames (%.2f s of game time)\n", session->scene().c_str(), ran,
               engine.time().gameTime);
+  PrintDrawnFrames(frames);
   return 0;
 }

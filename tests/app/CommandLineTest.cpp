@@ -56,6 +56,7 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
       {{"--headless", "--seconds", "ten"}, 2, "offroad: --seconds needs a number of seconds, got \"ten\""},
       {{"--size", "big"}, 2, "offroad: --size needs WIDTHxHEIGHT, got \"big\""},
       {{"--fast"}, 2, "offroad: unknown option \"--fast\""},
+      {{"--draw-every-frame"}, 2, "offroad: --draw-every-frame times a headless run: add --headless"},
       {{"--ads-demo", "--scene", "Game"},
        2,
        "offroad: --ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless "

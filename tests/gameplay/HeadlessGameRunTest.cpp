@@ -67,6 +67,29 @@ TEST_F(HeadlessGameRunTest, PlaysTheStoredLevelFromTheDataFolder) {
   EXPECT_EQ(engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName)->GetInt(PrefsKeys::Level), 12);
 }
 
+// Every frame of the run is drawn, and the last line gives the figures of all of them.
+TEST_F(HeadlessGameRunTest, DrawEveryFrameEndsWithTheFiguresOfTheFramesDrawn) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  engine::KeyValueStore::Open(data / engine::kPlayerStoreFileName)->SetInt(PrefsKeys::Level, 12);
+
+  ASSERT_EQ(Run("", "--scene Game --data-dir '" + data.string() + "' --seconds 0.1 --size 320x180 --draw-every-frame"),
+            0)
+      << Read("err.txt");
+  std::smatch m;
+  const std::string out = Read("out.txt");
+  ASSERT_TRUE(std::regex_match(
+      out, m,
+      std::regex(R"(offroad: scene Game ran 6 frames \(0\.10 s of game time\)\n)"
+                 R"(drawn: 6 frames, (\d+\.\d) fps, frame p50 (\d+\.\d) ms, p95 (\d+\.\d) ms, (\d+) draws, (\d+) triangles\n)")))
+      << out;
+  EXPECT_GT(std::stod(m[1]), 0);
+  EXPECT_LE(std::stod(m[2]), std::stod(m[3])) << "the median frame is no longer than the 95th percentile";
+  EXPECT_GT(std::stoi(m[4]), 5) << "the ground, the vehicle and the HUD are each drawn";
+  EXPECT_GT(std::stol(m[5]), 1000) << "the level's ground is in view";
+  EXPECT_EQ(ErrorsBesidesTheAdsRecord(), "");
+}
+
 TEST_F(HeadlessGameRunTest, WithoutDataDirTheEnvironmentNamesTheFolder) {
   const fs::path data = dir_ / "from-env";
   ASSERT_EQ(Run("OFFROAD_DATA_DIR='" + data.string() + "'", "--scene Game --seconds 0.05"), 0)

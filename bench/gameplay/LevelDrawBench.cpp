@@ -1,0 +1,92 @@
+// Frame rate of real play: the autopilot drives a level of the "Game" scene while every frame is
+// stepped and drawn offscreen (finished before the next), at a desktop's 1280 x 720 and a phone's
+// 2400 x 1080. Levels 1, 8, 21 and 25 span the small, middle and largest grounds; each reports the
+// figures of `offroad --headless --autopilot --draw-every-frame` over the same span of the drive,
+// and "vs_level1", its frame rate over level 1's at the same size (the cost of a frame should grow
+// with what is on screen, not with the level's size). Run with LP_NUM_THREADS=2 under
+// `taskset -c 0,1` for a 2-core phone.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+#include "app/RegisterTypes.h"
+#include "gameplay/Autopilot.h"
+#include "menu/PrefsKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/FrameMeter.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/WorldRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/ScopedPlayerStore.h"
+
+namespace {
+
+constexpr int kWarmFrames = 60;       // the level's build and the first shaders, not timed
+constexpr int kTimedFrames = 600;     // 10 s of the drive at 60 steps a second
+std::map<long, double> gLevelOneFps;  // by width
+
+void BM_LevelDrawn(benchmark::State& state) {
+  static bool registered = [] {
+    RegisterAllTypes();
+    return true;
+  }();
+  (void)registered;
+  const int width = int(state.range(0)), height = int(state.range(1)), level = int(state.range(2));
+  engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
+  engine::SceneManager::SetScenesFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets" / "scenes");
+  engine::ScopedPlayerStore store;
+  store.Store().SetInt(PrefsKeys::Level, level);
+  store.Store().SetInt(PrefsKeys::Vehicles, 1);
+  engine::FrameMeter::Summary summary;
+  for (auto _ : state) {
+    engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    if (auto refused = engine::SceneManager::LoadSceneNow("Game")) {
+      state.SkipWithError(refused->c_str());
+      return;
+    }
+    engine::GameObject* driver = engine::GameObject::Create("Autopilot");
+    engine::DontDestroyOnLoad(driver);
+    driver->AddComponent<Autopilot>();
+    engine::OffscreenRenderer offscreen(width, height);
+    if (!offscreen.error().empty()) {
+      state.SkipWithError(offscreen.error().c_str());
+      return;
+    }
+    for (int i = 0; i < kWarmFrames; ++i) {
+      engine.Step();
+      offscreen.DrawFrame();
+    }
+    engine::FrameMeter meter;
+    const engine::Renderer& renderer = *offscreen.renderer();
+    for (int i = 0; i < kTimedFrames; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      engine.Step();
+      offscreen.DrawFrame();
+      meter.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                renderer.world().stats().drawCalls + renderer.uiDrawCalls(), renderer.world().stats().triangles);
+    }
+    summary = meter.Summarise();
+    state.SetIterationTime(double(summary.frames) / summary.fps);
+  }
+  if (level == 1) gLevelOneFps[width] = summary.fps;
+  state.counters["fps"] = summary.fps;
+  state.counters["p50_ms"] = summary.p50Ms;
+  state.counters["p95_ms"] = summary.p95Ms;
+  state.counters["draws"] = summary.draws;
+  state.counters["triangles"] = summary.triangles;
+  if (gLevelOneFps.count(width)) state.counters["vs_level1"] = summary.fps / gLevelOneFps[width];
+  state.SetLabel(engine::FrameMeter::Line(summary));
+}
+BENCHMARK(BM_LevelDrawn)
+    ->ArgsProduct({{1280}, {720}, {1, 8, 21, 25}})
+    ->ArgsProduct({{2400}, {1080}, {1, 8, 21, 25}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
