@@ -41,6 +41,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   store.Store().SetInt(PrefsKeys::Level, level);
   store.Store().SetInt(PrefsKeys::Vehicles, 1);
   engine::FrameMeter::Summary summary;
+  double terrainTriangles = 0;
   for (auto _ : state) {
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
     if (auto refused = engine::SceneManager::LoadSceneNow("Game")) {
@@ -67,6 +68,7 @@ void BM_LevelDrawn(benchmark::State& state) {
       offscreen.DrawFrame();
       meter.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
                 renderer.world().stats().drawCalls + renderer.uiDrawCalls(), renderer.world().stats().triangles);
+      terrainTriangles += double(renderer.world().stats().terrainTriangles) / kTimedFrames;
     }
     summary = meter.Summarise();
     state.SetIterationTime(double(summary.frames) / summary.fps);
@@ -77,6 +79,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   state.counters["p95_ms"] = summary.p95Ms;
   state.counters["draws"] = summary.draws;
   state.counters["triangles"] = summary.triangles;
+  state.counters["ground_tris"] = terrainTriangles;
   if (gLevelOneFps.count(width)) state.counters["vs_level1"] = summary.fps / gLevelOneFps[width];
   state.SetLabel(engine::FrameMeter::Line(summary));
 }

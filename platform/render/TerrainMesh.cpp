@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/image/Heightmap.h"
+#include "platform/render/GpuMesh.h"
 #include "platform/render/GroundDetail.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/Terrain.h"
@@ -44,13 +45,18 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
   MeshData data;
   const int w = map.width(), h = map.height();
   const float cx = map.cellSizeX(), cz = map.cellSizeZ();
-  const float skirt = std::max(1.0f, std::max(cx, cz) * 2);
+  spacing_ = std::max(cx, cz);
+  const float skirt = std::max(1.0f, spacing_ * 2);
+  columns_ = (w - 2) / kChunkQuads + 1;
+  rows_ = (h - 2) / kChunkQuads + 1;
   for (int r0 = 0; r0 < h - 1; r0 += kChunkQuads)
     for (int c0 = 0; c0 < w - 1; c0 += kChunkQuads) {
       const int c1 = std::min(c0 + kChunkQuads, w - 1), r1 = std::min(r0 + kChunkQuads, h - 1);
       const int cols = c1 - c0 + 1;
       const auto base = std::uint32_t(data.vertices.size());
       Chunk chunk;
+      chunk.column = c0 / kChunkQuads;
+      chunk.row = r0 / kChunkQuads;
       chunk.min = {c0 * cx, 1e30f, r0 * cz};
       chunk.max = {c1 * cx, -1e30f, r1 * cz};
       for (int r = r0; r <= r1; ++r)
@@ -67,7 +73,8 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
           chunk.max.y = std::max(chunk.max.y, v.position.y);
           data.vertices.push_back(v);
         }
-      // A copy of every vertex, sunk by the skirt's depth, for the skirts to hang down to.
+      // A copy of the edge vertices' rows and columns, sunk by the skirt's depth, for the skirts
+      // to hang down to (the whole grid is copied: simpler, and only edges are indexed).
       const auto sunk = std::uint32_t(data.vertices.size());
       for (std::uint32_t i = base; i < sunk; ++i) {
         MeshVertex v = data.vertices[i];
@@ -78,32 +85,100 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
       auto at = [&](int c, int r) { return base + std::uint32_t((r - r0) * cols + (c - c0)); };
       for (int level = 0; level < kLevels; ++level) {
         const int step = 1 << level;
-        chunk.levels[level].first = std::uint32_t(data.indices.size());
         auto next = [&](int v, int end) { return std::min(v + step, end); };
+        chunk.levels[level].first = std::uint32_t(data.indices.size());
         for (int r = r0; r < r1; r = next(r, r1))
           for (int c = c0; c < c1; c = next(c, c1)) {
             const int cn = next(c, c1), rn = next(r, r1);
             data.indices.insert(data.indices.end(),
                                 {at(c, r), at(c, rn), at(cn, rn), at(c, r), at(cn, rn), at(cn, r)});
           }
+        chunk.levels[level].count = std::uint32_t(data.indices.size()) - chunk.levels[level].first;
         auto skirtEdge = [&](int ca, int ra, int cb, int rb) {
           const std::uint32_t a = at(ca, ra), b = at(cb, rb);
           const std::uint32_t as = a - base + sunk, bs = b - base + sunk;
           data.indices.insert(data.indices.end(), {a, b, bs, a, bs, as});
         };
-        for (int c = c0; c < c1; c = next(c, c1)) {
-          skirtEdge(c, r0, next(c, c1), r0);
-          skirtEdge(c, r1, next(c, c1), r1);
-        }
-        for (int r = r0; r < r1; r = next(r, r1)) {
-          skirtEdge(c0, r, c0, next(r, r1));
-          skirtEdge(c1, r, c1, next(r, r1));
-        }
-        chunk.levels[level].count = std::uint32_t(data.indices.size()) - chunk.levels[level].first;
+        auto edge = [&](Edge e, auto&& strips) {
+          chunk.skirts[level][e].first = std::uint32_t(data.indices.size());
+          strips();
+          chunk.skirts[level][e].count = std::uint32_t(data.indices.size()) - chunk.skirts[level][e].first;
+        };
+        edge(kLowZ, [&] {
+          for (int c = c0; c < c1; c = next(c, c1)) skirtEdge(c, r0, next(c, c1), r0);
+        });
+        edge(kHighZ, [&] {
+          for (int c = c0; c < c1; c = next(c, c1)) skirtEdge(c, r1, next(c, c1), r1);
+        });
+        edge(kLowX, [&] {
+          for (int r = r0; r < r1; r = next(r, r1)) skirtEdge(c0, r, c0, next(r, r1));
+        });
+        edge(kHighX, [&] {
+          for (int r = r0; r < r1; r = next(r, r1)) skirtEdge(c1, r, c1, next(r, r1));
+        });
       }
       chunks_.push_back(chunk);
     }
-  mesh_ = std::make_unique<GpuMesh>(data);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  GpuMesh::BindVertexLayout();
+  // One vertex array a merged group: each keeps its own index buffer bound.
+  for (Merged& m : merged_) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    GpuMesh::BindVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  }
+  glBindVertexArray(0);
+  indices_ = std::move(data.indices);
+}
+
+TerrainMesh::~TerrainMesh() {
+  for (Merged& m : merged_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+}
+
+const TerrainMesh::Chunk* TerrainMesh::At(int column, int row) const {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
+  return &chunks_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
+}
+
+long TerrainMesh::Draw(int slot, const std::vector<Pick>& picks) {
+  Merged& m = merged_[slot];
+  const auto same = [](const Pick& a, const Pick& b) {
+    return a.chunk == b.chunk && a.level == b.level && a.skirts == b.skirts;
+  };
+  if (picks.size() != m.picks.size() || !std::equal(picks.begin(), picks.end(), m.picks.begin(), same)) {
+    std::vector<std::uint32_t> merged;
+    auto add = [&](const Range& r) {
+      merged.insert(merged.end(), indices_.begin() + r.first, indices_.begin() + r.first + r.count);
+    };
+    for (const Pick& p : picks) {
+      const Chunk& chunk = chunks_[std::size_t(p.chunk)];
+      add(chunk.levels[p.level]);
+      for (int e = 0; e < 4; ++e)
+        if (p.skirts & (1u << e)) add(chunk.skirts[p.level][e]);
+    }
+    glBindVertexArray(m.vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(merged.size() * sizeof(std::uint32_t)), merged.data(),
+                 GL_DYNAMIC_DRAW);
+    m.picks = picks;
+    m.count = std::uint32_t(merged.size());
+  }
+  if (!m.count) return 0;
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, GLsizei(m.count), GL_UNSIGNED_INT, nullptr);
+  return long(m.count / 3);
 }
 
 }  // namespace engine

@@ -60,6 +60,7 @@ struct WorldRenderer::Batch {
   float detail = 0;
   glm::vec3 centre{0};
   float radius = 0;
+  float reach = 1e9f;  // metres from the camera it is drawn within
   long triangles = 0;
 };
 
@@ -69,6 +70,16 @@ constexpr float kBatchCell = 64;   // metres: static props are merged per cell, 
 constexpr int kDetailSize = 128;   // pixels a side of the ground grain tile
 constexpr float kGrainReach = 90;  // metres: the grain has faded out by here (see the shaders)
 constexpr GLint kDetailUnit = 1;   // texture unit of the ground detail (unit 0: the mesh's own)
+// Terrain detail: every sample within the near ring, which reaches kLodRatio samples out (at least
+// kNearRing metres); each ring beyond it twice as far out at half the samples, so that a cell
+// covers about the same part of the screen in every ring.
+constexpr float kLodRatio = 40;
+constexpr float kNearRing = 45;
+
+// Static props are drawn as far as their size shows: pebbles and posts to 120 m, stones and
+// shrubs to 300 m, anything larger as far as the fog lets it (the reach is in metres).
+int PropSizeClass(float radius) { return radius < 0.6f ? 0 : (radius < 2.5f ? 1 : 2); }
+float PropReach(int sizeClass) { return sizeClass == 0 ? 120.0f : (sizeClass == 1 ? 300.0f : 1e9f); }
 
 glm::vec3 V(Vector3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
@@ -272,6 +283,8 @@ void WorldRenderer::DrawSky(const FrameView& view) {
   glUniform3fv(glGetUniformLocation(skyProgram_, "horizon"), 1, glm::value_ptr(view.skyHorizon));
   glUniform3fv(glGetUniformLocation(skyProgram_, "toSun"), 1, glm::value_ptr(view.toSun));
   glUniform3fv(glGetUniformLocation(skyProgram_, "sunColour"), 1, glm::value_ptr(view.sunColour));
+  glUniform3fv(glGetUniformLocation(skyProgram_, "fogColour"), 1, glm::value_ptr(view.fogColour));
+  glUniform1f(glGetUniformLocation(skyProgram_, "fogHorizon"), view.fogRange.y < 1e9f ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -288,50 +301,78 @@ TerrainMesh* WorldRenderer::TerrainFor(Terrain& terrain) {
   return slot.get();
 }
 
+namespace {
+int TerrainLevelAt(float distance, float spacing) {
+  const float nearRing = std::max(spacing * kLodRatio, kNearRing);
+  if (distance < nearRing) return 0;
+  return std::min(TerrainMesh::kLevels - 1, 1 + int(std::floor(std::log2(distance / nearRing))));
+}
+}  // namespace
+
 void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
   glDisable(GL_CULL_FACE);  // skirts are seen from either side
   for (Terrain* terrain : scan.terrains) {
     TerrainMesh* mesh = TerrainFor(*terrain);
     if (!mesh) continue;
     const glm::mat4 model = WorldMatrix(terrain->transform());
-    const float cell = std::max(terrain->sizeX, terrain->sizeZ) / 8;
-    struct Visible {
-      const TerrainMesh::Range* range;
-      float distance;
-    };
-    std::vector<Visible> visible;
-    for (const TerrainMesh::Chunk& chunk : mesh->chunks()) {
+    const float scale = MaxScale(terrain->transform());
+    const auto& chunks = mesh->chunks();
+    // Each chunk's level of detail this frame, -1 where it is not drawn.
+    std::vector<int> levels(chunks.size(), -1);
+    std::vector<float> distances(chunks.size(), 0);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      const TerrainMesh::Chunk& chunk = chunks[i];
       // World bounds of the chunk's local box (its eight corners through the transform).
       glm::vec3 lo(1e30f), hi(-1e30f);
-      for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner(i & 1 ? chunk.max.x : chunk.min.x, i & 2 ? chunk.max.y : chunk.min.y,
-                               i & 4 ? chunk.max.z : chunk.min.z);
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner(k & 1 ? chunk.max.x : chunk.min.x, k & 2 ? chunk.max.y : chunk.min.y,
+                               k & 4 ? chunk.max.z : chunk.min.z);
         const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
       }
-      if (!view.BoxVisible(lo, hi)) {
+      const float distance = glm::length(glm::clamp(view.eye, lo, hi) - view.eye);
+      // Past the fog's end the ground is all fog, the colour the sky has there too.
+      if (distance > view.fogRange.y || !view.BoxVisible(lo, hi)) {
         ++stats_.chunksCulled;
         continue;
       }
-      const float distance = glm::length(glm::clamp(view.eye, lo, hi) - view.eye);
-      const int level = distance < cell * 1.5f ? 0 : (distance < cell * 3.5f ? 1 : 2);
-      visible.push_back({&chunk.levels[level], distance});
+      distances[i] = distance;
+      levels[i] = TerrainLevelAt(distance, mesh->spacing() * scale);
+    }
+    // Skirts only where a drawn neighbour has another level: there the edges' vertices differ.
+    std::vector<TerrainMesh::Pick> grain, plain;
+    const int offsets[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // by TerrainMesh::Edge
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      if (levels[i] < 0) continue;
+      unsigned skirts = 0;
+      for (int e = 0; e < 4; ++e) {
+        const TerrainMesh::Chunk* n = mesh->At(chunks[i].column + offsets[e][0], chunks[i].row + offsets[e][1]);
+        if (!n) continue;
+        const int other = levels[std::size_t(n - chunks.data())];
+        if (other >= 0 && other != levels[i]) skirts |= 1u << e;
+      }
+      const bool grit = terrain->detail > 0 && distances[i] < kGrainReach;
+      (grit ? grain : plain).push_back({int(i), levels[i], skirts});
+      ++stats_.chunksDrawn;
     }
     // Near to far, so that depth testing spares the pixels that nearer ground hides.
-    std::sort(visible.begin(), visible.end(),
-              [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
-    bool first = true;
-    for (const Visible& v : visible) {
-      if (UseLit(terrain->detail > 0 && v.distance < kGrainReach) || first) {
-        SetModel(model);
-        SetMaterial(Color::White(), 0, true, false, terrain->detail);
-        first = false;
-      }
-      mesh->mesh().Draw(v.range->first, v.range->count);
-      ++stats_.chunksDrawn;
+    const auto nearer = [&](const TerrainMesh::Pick& a, const TerrainMesh::Pick& b) {
+      return distances[std::size_t(a.chunk)] < distances[std::size_t(b.chunk)];
+    };
+    std::sort(grain.begin(), grain.end(), nearer);
+    std::sort(plain.begin(), plain.end(), nearer);
+    int slot = 0;
+    for (const auto* group : {&grain, &plain}) {
+      const int s = slot++;
+      if (group->empty()) continue;
+      UseLit(group == &grain);
+      SetModel(model);
+      SetMaterial(Color::White(), 0, true, false, terrain->detail);
+      const long triangles = mesh->Draw(s, *group);
       ++stats_.drawCalls;
-      stats_.triangles += v.range->count / 3;
+      stats_.triangles += triangles;
+      stats_.terrainTriangles += triangles;
     }
   }
   // Drop the meshes of terrains that are gone or inactive.
@@ -371,17 +412,19 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
     GLuint texture;
     bool unlit;
     float detail;
+    float reach;
   };
-  std::map<std::tuple<int, int, GLuint, bool, float>, Group> groups;
+  // By cell, size class, texture, lighting and grain. A mesh that spans cells (a road) is cut
+  // along them by its triangles' centres, so that what is out of view or past the fog is not drawn.
+  std::map<std::tuple<int, int, int, GLuint, bool, float>, Group> groups;
+  std::vector<MeshVertex> world;
   for (MeshRenderer* r : statics) {
     const MeshData& mesh = *r->mesh();
-    const Vector3 p = r->transform().position();
-    const auto key = std::make_tuple(int(std::floor(p.x / kBatchCell)), int(std::floor(p.z / kBatchCell)),
-                                     TextureFor(*r), r->unlit, r->detail);
-    Group& g = groups.try_emplace(key, Group{{}, std::get<2>(key), r->unlit, r->detail}).first->second;
+    const GLuint texture = TextureFor(*r);
+    const int sizeClass = PropSizeClass(r->boundingRadius() * MaxScale(r->transform()));
     const glm::mat4 model = WorldMatrix(r->transform());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    const auto base = std::uint32_t(g.data.vertices.size());
+    world.clear();
     for (MeshVertex v : mesh.vertices) {
       const glm::vec3 wp = glm::vec3(model * glm::vec4(V(v.position), 1));
       const glm::vec3 wn = glm::normalize(normalMatrix * V(v.normal));
@@ -393,9 +436,31 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
       v.g = ToByte(c.g * (r->vertexColors ? v.g * k : 1));
       v.b = ToByte(c.b * (r->vertexColors ? v.b * k : 1));
       v.a = 255;
-      g.data.vertices.push_back(v);
+      world.push_back(v);
     }
-    for (std::uint32_t i : mesh.indices) g.data.indices.push_back(base + i);
+    // A prop of one piece goes whole into the cell of its origin; a larger mesh triangle by triangle.
+    const bool whole = r->boundingRadius() * MaxScale(r->transform()) < kBatchCell / 2;
+    const Vector3 origin = r->transform().position();
+    // Where each of the mesh's vertices went in each group it reaches (~0u: not yet).
+    std::map<Group*, std::vector<std::uint32_t>> placed;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const std::uint32_t corners[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+      Vector3 at = origin;
+      if (!whole)
+        at = (world[corners[0]].position + world[corners[1]].position + world[corners[2]].position) * (1.0f / 3);
+      const auto key = std::make_tuple(int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)),
+                                       sizeClass, texture, r->unlit, r->detail);
+      Group& g = groups.try_emplace(key, Group{{}, texture, r->unlit, r->detail, PropReach(sizeClass)}).first->second;
+      std::vector<std::uint32_t>& where = placed[&g];
+      if (where.empty()) where.assign(world.size(), ~0u);
+      for (std::uint32_t i : corners) {
+        if (where[i] == ~0u) {
+          where[i] = std::uint32_t(g.data.vertices.size());
+          g.data.vertices.push_back(world[i]);
+        }
+        g.data.indices.push_back(where[i]);
+      }
+    }
   }
   for (auto& [key, g] : groups) {
     auto batch = std::make_unique<Batch>();
@@ -409,6 +474,7 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
     batch->texture = g.texture;
     batch->unlit = g.unlit;
     batch->detail = g.detail;
+    batch->reach = g.reach;
     batch->triangles = long(g.data.indices.size() / 3);
     batch->mesh = std::make_unique<GpuMesh>(g.data);
     batches_.push_back(std::move(batch));
@@ -431,7 +497,8 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
       continue;
     }
     const glm::vec3 centre = V(r->transform().position());
-    if (!view.SphereVisible(centre, r->boundingRadius() * MaxScale(r->transform()))) {
+    const float radius = r->boundingRadius() * MaxScale(r->transform());
+    if (glm::length(centre - view.eye) - radius > view.fogRange.y || !view.SphereVisible(centre, radius)) {
       ++stats_.objectsCulled;
       continue;
     }
@@ -456,11 +523,11 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   UseLit(false);
   SetModel(glm::mat4(1));
   for (const auto& batch : batches_) {
-    if (!view.SphereVisible(batch->centre, batch->radius)) {
+    const float distance = glm::length(batch->centre - view.eye) - batch->radius;
+    if (distance > std::min(view.fogRange.y, batch->reach) || !view.SphereVisible(batch->centre, batch->radius)) {
       ++stats_.objectsCulled;
       continue;
     }
-    const float distance = glm::length(batch->centre - view.eye) - batch->radius;
     if (UseLit(batch->detail > 0 && distance < kGrainReach)) SetModel(glm::mat4(1));
     SetMaterial(Color::White(), batch->texture, true, batch->unlit, batch->detail);
     batch->mesh->Draw();

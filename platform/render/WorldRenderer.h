@@ -33,6 +33,7 @@ class WorldRenderer {
     int chunksDrawn = 0, chunksCulled = 0;
     int staticBatches = 0;
     long triangles = 0;
+    long terrainTriangles = 0;  // of them, the ground's
   };
 
   explicit WorldRenderer(TextureCache& textures);

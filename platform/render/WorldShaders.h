@@ -89,7 +89,9 @@ inline std::string WithGrain(const char* source) {
 }
 
 // A full-screen triangle at the far plane, drawn after the solid world so that only the
-// pixels nothing covers pay for it; each corner carries its view ray.
+// pixels nothing covers pay for it; each corner carries its view ray. With fog, the sky turns to
+// the fog's colour towards the horizon and under it, where the ground past the fog's end (not
+// drawn) would be.
 inline const char* kSkyVertex = R"(#version 300 es
 uniform vec3 rays[3];
 out vec3 vRay;
@@ -107,10 +109,13 @@ uniform vec3 top;
 uniform vec3 horizon;
 uniform vec3 toSun;
 uniform vec3 sunColour;
+uniform vec3 fogColour;
+uniform float fogHorizon;  // 1 where fog ends the ground: the sky at and under the horizon is the fog's
 out vec4 fragColour;
 void main() {
   vec3 dir = normalize(vRay);
   vec3 sky = dir.y >= 0.0 ? mix(horizon, top, sqrt(dir.y)) : horizon * (1.0 - min(-dir.y * 1.5, 0.25));
+  sky = mix(sky, fogColour, fogHorizon * (1.0 - smoothstep(0.0, 0.08, dir.y)));
   float glow = max(dot(dir, toSun), 0.0);
   glow *= glow;
   glow *= glow;
