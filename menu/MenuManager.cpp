@@ -28,6 +28,7 @@ void MenuManager::Describe(engine::TypeBuilder<MenuManager>& t) {
       .Field("loadingPanel", &MenuManager::loadingPanel)
       .Field("vehicles", &MenuManager::vehicles)
       .Field("coins_Text", &MenuManager::coins_Text)
+      .Field("notEnoughCoins", &MenuManager::notEnoughCoins)
       .Op("Play", &MenuManager::Play)
       .Op("Settings", &MenuManager::Settings)
       .Op("LevelSelection", &MenuManager::LevelSelection)
@@ -50,7 +51,26 @@ void MenuManager::Start() {
   engine::Time::SetTimeScale(1);
 }
 
-void MenuManager::Update() { ShowCoins(); }
+void MenuManager::Update() {
+  ShowCoins();
+  if (refusedPrice_ && Prefs::GetInt(PrefsKeys::Coins, 0) >= refusedAmount_) ClearRefusal();
+}
+
+void MenuManager::ShowRefusal(engine::Text* price, std::int32_t amount) {
+  ClearRefusal();
+  SetActive(notEnoughCoins, true);
+  if (!price) return;
+  refusedPrice_ = price;
+  refusedPriceColor_ = price->color;
+  refusedAmount_ = amount;
+  price->color = {0.86f, 0.16f, 0.12f, 1};
+}
+
+void MenuManager::ClearRefusal() {
+  SetActive(notEnoughCoins, false);
+  if (engine::Text* price = refusedPrice_.Get()) price->color = refusedPriceColor_;
+  refusedPrice_ = nullptr;
+}
 
 void MenuManager::ShowCoins() {
   if (coins_Text) coins_Text->text = std::to_string(Prefs::GetInt(PrefsKeys::Coins, 0));
@@ -88,6 +108,7 @@ void MenuManager::LevelSelection() {
 }
 
 void MenuManager::Back() {
+  ClearRefusal();
   SetActive(levelSelectionPanel, false);
   SetActive(vehicleSelectionPanel, false);
   SetActive(mainMenu, true);
@@ -144,6 +165,7 @@ void MenuManager::PrevWeapon(engine::GameObject* prev) {
 
 void MenuManager::thisWeapon(engine::GameObject* th) {
   if (!th) return;
+  ClearRefusal();
   engine::GameObject* model = ModelOfCard(*th, "thisWeapon");
   if (!model) return;
   model->SetActive(false);
@@ -172,8 +194,10 @@ void MenuManager::BuyWeapon(engine::GameObject* buyButton) {
   const std::int32_t balance = Prefs::GetInt(PrefsKeys::Coins, 0);
   if (balance < *price) {
     engine::Debug::Log("Your coins less than the vehcile price");
+    ShowRefusal(priceText, *price);
     return;
   }
+  ClearRefusal();
   Prefs::SetInt(PrefsKeys::Coins, balance - *price);
   Prefs::SetString(buyButton->parent()->name, "Unlocked");
   ShowCoins();

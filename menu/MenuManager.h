@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,10 @@ class MenuManager : public engine::Component {
   engine::ObjectRef loadingPanel;           // carries the Loadiing
   std::vector<engine::ObjectRef> vehicles;  // entry V-1: the garage model of vehicle V
   engine::Ref<engine::Text> coins_Text;
+  // Shown when BUY is pressed with too few coins (a "Not enough coins" line with the rewarded-coins
+  // control beside it), while the price turns red; both go back once the vehicle on show changes,
+  // the garage is left, or the balance reaches the price.
+  engine::ObjectRef notEnoughCoins;
   // The menu controller that started last; it reads as null once its scene is gone.
   static inline engine::Ref<MenuManager> instance;
 
@@ -61,6 +66,12 @@ class MenuManager : public engine::Component {
   engine::GameObject* ModelOfCard(const engine::GameObject& card, const char* operation) const;
   void ShowCoins();
   void Unsubscribe();
+  void ShowRefusal(engine::Text* price, std::int32_t amount);
+  void ClearRefusal();
+
+  engine::Ref<engine::Text> refusedPrice_;
+  engine::Color refusedPriceColor_;
+  std::int32_t refusedAmount_ = 0;
 
   LumoManager::SubscriptionId subscription_ = 0;
 };

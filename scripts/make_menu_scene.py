@@ -11,6 +11,7 @@ out from the vehicle files' own data.
 Run from anywhere: python3 scripts/make_menu_scene.py
 """
 import json
+import math
 import os
 
 import menu_art
@@ -83,6 +84,12 @@ def text(value, font_size, bold=True, colour="#FFFFFF", alignment="MiddleCenter"
 def label(name, value, anchor, size, position=(0, 0), font_size=32, bold=True, colour="#FFFFFF",
           alignment="MiddleCenter"):
     return {"name": name, "components": [at(anchor, size, position), text(value, font_size, bold, colour, alignment)]}
+
+
+def fitted(obj, min_font_size):
+    """A label whose text shrinks to stay on one line in its box."""
+    obj["components"][1].update({"bestFit": True, "minFontSize": min_font_size})
+    return obj
 
 
 def image(name, anchor, size, position=(0, 0), colour="#FFFFFF", sprite=None, active=True, raycast=False):
@@ -167,7 +174,7 @@ def vehicle_card(n, entry, bars):
     info = {"name": "Info", "components": [at(info_anchor, (440, 470), (-250, 10)),
                                            {"type": "Image", "color": "#0B121AD0", "raycastTarget": False}],
             "children": [
-                label("Name", entry["name"], (0.5, 1), (300, 60), (0, -50), font_size=36),
+                fitted(label("Name", entry["name"], (0.5, 1), (290, 60), (0, -50), font_size=36), 22),
                 label("Number", f"Vehicle {n} of {VEHICLES}", (0.5, 1), (420, 34), (0, -92), font_size=22,
                       bold=False, colour="#9FB0C0"),
                 stat_row("Speed", speed, 90),
@@ -214,7 +221,22 @@ def garage(entries):
         label("Title", "Garage", (0.5, 1), (400, 70), (0, -52), font_size=44),
         label("Hint", "Drag to turn the vehicle", (0.5, 0), (520, 40), (0, 150), font_size=24, bold=False,
               colour="#C9D3DD"),
-    ] + [vehicle_card(n, entries[n - 1], bars) for n, bars in zip(range(1, VEHICLES + 1), stat_bars(entries))])
+    ] + [vehicle_card(n, entries[n - 1], bars) for n, bars in zip(range(1, VEHICLES + 1), stat_bars(entries))]
+      + [not_enough_coins()])
+
+
+def not_enough_coins():
+    """Shown over the card's empty middle when BUY is pressed with too few coins: why, and the
+    rewarded-coins control beside it."""
+    return {"name": "NotEnoughCoins", "active": False,
+            "components": [at((1, 0.5), (420, 64), (-250, -85)),
+                           {"type": "Image", "color": "#4A1F1FE6", "raycastTarget": False}],
+            "children": [
+                fitted(label("Text", "Not enough coins", (0, 0.5), (220, 64), (118, 0), font_size=24,
+                             colour="#FFB4A8"), 16),
+                button("FreeCoins", "+100 coins", (1, 0.5), (-92, 0), (170, 52), [menu_call("ShowRewardedAd")],
+                       colour="#8E44AD", font_size=22),
+            ]}
 
 
 def level_design(n):
@@ -234,8 +256,7 @@ def level_icon(n):
     stars = {"name": "Stars", "active": False, "components": [at((0.5, 0.5), (90, 30), (-42, -20))],
              "children": [image(f"Star{i + 1}", (0.5, 0.5), (26, 26), (-30 + 30 * i, 0), colour="#00000048",
                                 sprite="textures/menu/star.png") for i in range(3)]}
-    name = label("Name", design["name"], (0.5, 0.5), (134, 30), (24, 22), font_size=18, colour="#E9F6EE")
-    name["components"][1].update({"bestFit": True, "minFontSize": 11})
+    name = fitted(label("Name", design["name"], (0.5, 0.5), (134, 30), (24, 22), font_size=18, colour="#E9F6EE"), 11)
     return {"name": f"Level{n}", "components": [
         at((0.5, 0.5), (188, 94), position), {"type": "Image", "color": "#233140"},
         {"type": "Button", "onClick": [menu_call("PlayLevel", n)]},
@@ -376,9 +397,27 @@ def garage_model(n, entry):
             "components": [{"type": "Rigidbody", "isKinematic": True}, {"type": "Vehicle", "readPlayerInput": False}]}
 
 
+def footprint_radius(root):
+    """How far the vehicle reaches from its centre over the ground: its body's half diagonal."""
+    box = next(c for c in root["components"] if c["type"] == "BoxCollider")
+    width, _, length = box["size"]
+    centre_z = box.get("center", [0, 0, 0])[2]
+    return math.hypot(width / 2, length / 2 + abs(centre_z))
+
+
+def turntable_radius(entries):
+    """The turntable is wide enough for the longest vehicle to stand on it whole, turned any way."""
+    return round(max(3.2, max(footprint_radius(e["root"]) for e in entries) + 0.3), 2)
+
+
 def garage_world(entries):
+    radius = turntable_radius(entries)
+    # The camera stands off in proportion to the turntable, so that the turntable and the largest
+    # vehicle on it keep clear of the card on the right and the bars above and below.
+    k = radius / 3.2
+    camera = [round(1.7 * k, 2), round(2.6 * k, 2), round(-8.4 * k, 2)]
     return {"name": "Garage", "children": [
-        {"name": "Camera", "position": [1.7, 2.6, -8.4], "rotation": [12, 0, 0],
+        {"name": "Camera", "position": camera, "rotation": [12, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
                          "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"}]},
         {"name": "Sun", "rotation": [48, 35, 0],
@@ -390,10 +429,10 @@ def garage_world(entries):
         {"name": "Turntable", "rotation": [0, 145, 0], "components": [{"type": "CameraController", "_lerpRate": 0.06}],
          "children": [
              {"name": "Disc", "position": [0, TURNTABLE_TOP / 2, 0],
-              "components": [{"type": "MeshRenderer", "shape": "Cylinder", "radius": 3.2, "height": TURNTABLE_TOP,
+              "components": [{"type": "MeshRenderer", "shape": "Cylinder", "radius": radius, "height": TURNTABLE_TOP,
                               "color": "#4A5560"}]},
              {"name": "Rim", "position": [0, 0.1, 0],
-              "components": [{"type": "MeshRenderer", "shape": "Torus", "radius": 3.2, "tubeRadius": 0.06,
+              "components": [{"type": "MeshRenderer", "shape": "Torus", "radius": radius, "tubeRadius": 0.06,
                               "color": "#F2A81D", "unlit": True}]},
          ] + [garage_model(n, entries[n - 1]) for n in range(1, VEHICLES + 1)]},
         {"name": "Drag", "components": [{"type": "InputManager"}]},
@@ -433,7 +472,8 @@ def menu_manager():
         "type": "MenuManager", "mainMenu": "Canvas/MainMenu", "vehicleSelectionPanel": "Canvas/Garage",
         "levelSelectionPanel": "Canvas/LevelMap", "loadingPanel": "Canvas/LoadingPanel",
         "vehicles": [f"Garage/Turntable/Model{n}" for n in range(1, VEHICLES + 1)],
-        "coins_Text": "Canvas/TopBar/Coins"}, {"type": "MenuBackKey", "settingsPanel": "Canvas/SettingsPanel"}]}
+        "coins_Text": "Canvas/TopBar/Coins", "notEnoughCoins": "Canvas/Garage/NotEnoughCoins"},
+        {"type": "MenuBackKey", "settingsPanel": "Canvas/SettingsPanel"}]}
 
 
 def scene():

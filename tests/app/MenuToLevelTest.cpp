@@ -18,6 +18,7 @@
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
@@ -281,6 +282,38 @@ TEST_F(MenuToLevelTest, TheBackKeyClosesTheOpenPanelOrGoesBackToTheTitle) {
   EXPECT_FALSE(Shown("Canvas/Garage") || Shown("Canvas/LevelMap") || Shown("Canvas/SettingsPanel"));
 }
 
+// BUY with too few coins keeps its log line and shows why: the price turns red and a "Not enough
+// coins" line offers the rewarded coins beside it; both go once the balance reaches the price, and
+// when the player browses on.
+TEST_F(MenuToLevelTest, BuyingWithTooFewCoinsShowsWhyUntilTheBalanceIsEnough) {
+  engine::LogCapture log;
+  Prefs::SetInt(PrefsKeys::Coins, 100);
+  session_->engine().Step();
+  Press("Canvas/MainMenu/Play");
+  Press("Canvas/Garage/1/Next");
+  auto* price = Find("Canvas/Garage/2/Buy/Price")->GetComponent<engine::Text>();
+  const engine::Color authored = price->color;
+  const int cost = std::stoi(price->text);
+  Press("Canvas/Garage/2/Buy");
+  EXPECT_EQ(log.Count("Your coins less than the vehcile price"), 1u);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 100);
+  EXPECT_TRUE(Shown("Canvas/Garage/NotEnoughCoins"));
+  EXPECT_TRUE(Shown("Canvas/Garage/NotEnoughCoins/FreeCoins"));
+  EXPECT_GT(price->color.r, 0.8f);
+  EXPECT_LT(price->color.g, 0.3f);
+  Prefs::SetInt(PrefsKeys::Coins, cost);
+  session_->engine().Step();
+  EXPECT_FALSE(Shown("Canvas/Garage/NotEnoughCoins"));
+  EXPECT_EQ(price->color, authored);
+
+  Prefs::SetInt(PrefsKeys::Coins, 100);
+  Press("Canvas/Garage/2/Buy");
+  ASSERT_TRUE(Shown("Canvas/Garage/NotEnoughCoins"));
+  Press("Canvas/Garage/2/Next");
+  EXPECT_FALSE(Shown("Canvas/Garage/NotEnoughCoins"));
+  EXPECT_EQ(price->color, authored);
+}
+
 // The level hides the ghost while "Ghost" is 0; before the first press nothing is stored and it shows.
 TEST_F(MenuToLevelTest, TheGhostSettingIsKeptUnderTheKeyTheLevelReads) {
   const auto Checked = [&] {
@@ -301,6 +334,89 @@ TEST_F(MenuToLevelTest, TheGhostSettingIsKeptUnderTheKeyTheLevelReads) {
   Press("Canvas/MainMenu/Settings");
   EXPECT_FALSE(Checked());
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Volume), 0) << "the sound setting is its own";
+}
+
+// Each vehicle of the garage is drawn whole: what it adds to the picture of the empty turntable
+// (the vehicle and its shadow) lies inside the screen, left of its card, below the top bar and above
+// the banner, at 1280 x 720 and 2400 x 1080, turned as it first shows, side on and nose on. With
+// OFFROAD_MENU_SHOTS set, the ten as they first show are kept there on one sheet a size, five to a
+// row at a fifth of their size (menu-garage-every-vehicle-WxH.png).
+TEST_F(MenuToLevelTest, EveryGarageVehicleIsDrawnWholeClearOfItsCard) {
+  const char* keep = std::getenv("OFFROAD_MENU_SHOTS");
+  session_->engine().RunFor(3);
+  ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
+  Press("Canvas/MainMenu/Play");
+  engine::GameObject* turntable = Find("Garage/Turntable");
+  const engine::Quaternion authored = turntable->transform().rotation();
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    engine::Canvas::SetScreenSize(width, height);
+    engine::OffscreenRenderer offscreen(width, height);
+    ASSERT_EQ(offscreen.error(), "");
+    const auto* card = Find("Canvas/Garage/1/Info")->GetComponent<engine::RectLayout>();
+    const float scale = card->canvas()->scale();
+    const engine::Rect info = card->WorldRect();
+    const int cardLeft = static_cast<int>(info.x * scale);
+    const int top = static_cast<int>(100 * scale), bottom = height - static_cast<int>(96 * scale);
+    constexpr int kShrink = 5;
+    engine::Texture sheet{5 * (width / kShrink), 2 * (height / kShrink), {}, "sheet"};
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (int n = 1; n <= 10; ++n) {
+      SCOPED_TRACE("vehicle " + std::to_string(n) + " at " + std::to_string(width));
+      engine::GameObject* model = Find("Garage/Turntable/Model" + std::to_string(n));
+      for (int other = 1; other <= 10; ++other) {
+        Find("Garage/Turntable/Model" + std::to_string(other))->SetActive(false);
+        Find("Canvas/Garage/" + std::to_string(other))->SetActive(other == n);  // its own card
+      }
+      for (float turn : {0.0f, 90.0f, 145.0f}) {
+        turntable->transform().SetRotation(engine::Quaternion::AngleAxis(turn, {0, 1, 0}) * authored);
+        model->SetActive(false);
+        session_->engine().Step();
+        const engine::Texture empty = offscreen.RenderFrame();  // the turntable as turned, empty
+        model->SetActive(true);
+        session_->engine().RunFrames(2);
+        const engine::Texture frame = offscreen.RenderFrame();
+        if (turn == 0) {  // the vehicle's tile of the sheet: each pixel the mean of a square of the frame
+          const int ox = ((n - 1) % 5) * (width / kShrink), oy = ((n - 1) / 5) * (height / kShrink);
+          for (int ty = 0; ty < height / kShrink; ++ty)
+            for (int tx = 0; tx < width / kShrink; ++tx)
+              for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < kShrink; ++dy)
+                  for (int dx = 0; dx < kShrink; ++dx)
+                    sum += frame.pixels[(static_cast<size_t>(ty * kShrink + dy) * width + tx * kShrink + dx) * 4 + c];
+                sheet.pixels[(static_cast<size_t>(oy + ty) * sheet.width + ox + tx) * 4 + c] =
+                    static_cast<std::uint8_t>(sum / (kShrink * kShrink));
+              }
+        }
+        int left = width, right = -1, high = height, low = -1;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(frame.pixels[i + c]) - int(empty.pixels[i + c])));
+            if (d < 24) continue;
+            left = std::min(left, x), right = std::max(right, x), high = std::min(high, y), low = std::max(low, y);
+          }
+        ASSERT_GE(right, 0) << "the vehicle is not drawn";
+        EXPECT_GT(left, 0) << "turned " << turn;
+        EXPECT_LT(right, cardLeft) << "turned " << turn << ": under the card";
+        EXPECT_GT(high, top) << "turned " << turn << ": under the top bar";
+        EXPECT_LT(low, bottom) << "turned " << turn << ": over the banner";
+        std::printf("vehicle %d at %dx%d turned %.0f: x %d..%d (card at %d), y %d..%d (%d..%d free)\n", n, width,
+                    height, turn, left, right, cardLeft, high, low, top, bottom);
+      }
+      model->SetActive(false);
+    }
+    if (keep) {
+      const std::string file = "menu-garage-every-vehicle-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+      ASSERT_EQ(engine::SavePng(sheet, std::filesystem::path(keep) / file), std::nullopt);
+    }
+  }
+  engine::Canvas::SetScreenSize(1280, 720);
+  turntable->transform().SetRotation(authored);
+  Find("Canvas/Garage/1")->SetActive(true);
+  for (int other = 2; other <= 10; ++other) Find("Canvas/Garage/" + std::to_string(other))->SetActive(false);
+  Find("Garage/Turntable/Model1")->SetActive(true);
 }
 
 // Each screen of the menu at a phone's two common sizes. With OFFROAD_MENU_SHOTS set to a folder,
