@@ -113,6 +113,18 @@ def clock(seconds):
     return f"{s // 60}:{s % 60:02d}"
 
 
+def hard_ground():
+    """Each level's stretches of other ground on its road, from the level tool: {n: "mud 120-140 m, ..."}."""
+    out = subprocess.run([LEVELTOOL, "surfaces"] + [design_path(n) for n in range(1, LEVELS + 1)],
+                         check=True, cwd=ROOT, capture_output=True, text=True).stdout
+    found = {}
+    for line in out.splitlines():
+        m = re.match(r"Level(\d+): (.*)", line)
+        if m:
+            found[int(m.group(1))] = m.group(2)
+    return found
+
+
 def write_docs(results):
     lines = ["# The levels and the proof that each can be won", "",
              "Made by `scripts/level_sweep.py` (the autopilot drives each level headless with vehicle 1;",
@@ -121,8 +133,13 @@ def write_docs(results):
              "autopilot's time: see `par_times`). Maps: `build/bin/leveltool map content/levels/*.json",
              "--out-dir docs/levels` (spawn arrow green, checkpoints numbered, finish chequered, failure zones",
              "red, removal zones violet, pickups yellow).", "",
-             "| level | name | theme | route | limit | autopilot, vehicle 1 | margin | 3 stars | 2 stars | map |",
-             "|---|---|---|---|---|---|---|---|---|---|"]
+             "Hard ground: the road's stretches of other ground, in metres along the route (`build/bin/leveltool",
+             "surfaces content/levels/*.json`); off the road each theme has its own (sand in the desert and the",
+             "canyon, grass with mud patches in the forest and the bog, snow with icy patches on snow levels,",
+             "grass with snow patches on the mountains), and the verges are sand, grass, mud or snow by theme.", "",
+             "| level | name | theme | route | limit | autopilot, vehicle 1 | margin | 3 stars | 2 stars | hard ground | map |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
+    ground = hard_ground()
     failures = []
     margins = {}
     for n in range(1, LEVELS + 1):
@@ -138,7 +155,8 @@ def write_docs(results):
             failures.append(f"level {n}: vehicle 1 {outcome}")
         three, two = (clock(p) for p in d["parTimes"]) if "parTimes" in d else ("-", "-")
         lines.append(f"| {n} | {d['name']} | {d['theme']} | {route_length(n):.0f} m | {clock(d['timeLimit'])} | "
-                     f"{'%.1f s' % t if t else outcome} | {margin} | {three} | {two} | [map](levels/Level{n:02d}.png) |")
+                     f"{'%.1f s' % t if t else outcome} | {margin} | {three} | {two} | {ground.get(n, '-')} | "
+                     f"[map](levels/Level{n:02d}.png) |")
     if len(margins) == LEVELS:
         early = sum(margins[n] for n in range(1, 6)) / 5
         late = sum(margins[n] for n in range(21, 26)) / 5

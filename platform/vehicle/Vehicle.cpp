@@ -12,8 +12,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/SurfaceMap.h"
 
 namespace engine {
 namespace {
@@ -95,6 +97,28 @@ int Vehicle::wheelsOnGround() const {
       std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; }));
 }
 
+void Vehicle::SetTuning(const VehicleTuning& tuning) {
+  if (!stock_)
+    stock_ = StockFigures{powertrain.maxTorque,
+                          powertrain.topSpeed,
+                          {front.suspensionTravel, rear.suspensionTravel},
+                          {front.damping, rear.damping},
+                          {front.reboundDamping, rear.reboundDamping},
+                          {front.grip, rear.grip},
+                          {front.lateralGrip, rear.lateralGrip}};
+  tuning_ = tuning;
+  powertrain.maxTorque = stock_->maxTorque * tuning.power;
+  powertrain.topSpeed = stock_->topSpeed * tuning.topSpeed;
+  for (int i = 0; i < 2; ++i) {
+    Axle& a = i == 0 ? front : rear;
+    a.suspensionTravel = stock_->travel[i] * tuning.travel;
+    a.damping = stock_->damping[i] * tuning.damping;
+    a.reboundDamping = stock_->reboundDamping[i] * tuning.damping;
+    a.grip = stock_->grip[i] * tuning.grip;
+    a.lateralGrip = stock_->lateralGrip[i] * tuning.grip;
+  }
+}
+
 float Vehicle::TakeLandingImpact() {
   float impact = landingImpact_;
   landingImpact_ = 0;
@@ -164,6 +188,7 @@ void Vehicle::FixedUpdate() {
   const WheelContacts contacts = Suspension(chassis, world);
   AntiRoll(chassis);
   Tyres(chassis, contacts, pedals, wheelTorque);
+  Water(chassis);
   Air(chassis, pedals);
   SelfRight(chassis.dt);
   for (auto& w : wheels_) w.rotation = std::fmod(w.rotation, 2 * std::numbers::pi_v<float>);
@@ -208,9 +233,13 @@ Vehicle::WheelContacts Vehicle::Suspension(const ChassisStep& chassis, PhysicsWo
       w.compression = 0;
       w.slip = 0;
       w.airborne += dt;
+      w.ground = {};
       continue;
     }
-    float reach = hit->distance - a.wheelRadius;
+    // The ground's material: soft ground lets the wheel sink and softens the spring.
+    w.ground = hit->collider ? GroundUnder(hit->collider->gameObject(), hit->point) : GroundContact{};
+    const SurfaceTraits& ground = TraitsOf(w.ground.surface);
+    float reach = hit->distance - a.wheelRadius + ground.sink;
     w.compression = std::clamp(a.suspensionTravel - reach, 0.0f, a.suspensionTravel);
     w.contact = hit->point;
     // From the unclamped reach, so a bottomed-out spring still sees how fast it moves.
@@ -220,8 +249,8 @@ Vehicle::WheelContacts Vehicle::Suspension(const ChassisStep& chassis, PhysicsWo
     if (!wasGrounded && w.airborne > 0.25f)
       landingImpact_ = std::max(landingImpact_, Dot(-chassis.velocity, chassis.up));
     w.airborne = 0;
-    float force = a.stiffness * w.compression +
-                  (compressionSpeed > 0 ? a.damping : a.reboundDamping) * compressionSpeed;
+    float force = ground.softness * (a.stiffness * w.compression +
+                                     (compressionSpeed > 0 ? a.damping : a.reboundDamping) * compressionSpeed);
     // Bottoming out: the bump stop takes what the spring cannot, and gives little of it back.
     if (reach < 0) force += a.stiffness * 10 * -reach * (compressionSpeed > 0 ? 1.0f : 0.1f);
     contacts.load[i] = std::max(0.0f, force);
@@ -275,7 +304,12 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     const float vf = Dot(v, fwd), vs = Dot(v, side);
     const float load = contacts.load[i];
 
-    float fx = a.driven ? wheelTorque / a.wheelRadius : 0.0f;
+    const SurfaceTraits& ground = TraitsOf(w.ground.surface);
+    const float surfaceGrip = ground.grip * (ground.loose ? tuning_.looseGrip : 1.0f);
+    // Traction control: the drive never asks more of a tyre than its grip gives, so a spinning
+    // wheel keeps some hold sideways on slippery ground.
+    const float driveLimit = 0.95f * a.grip * surfaceGrip * load;
+    float fx = a.driven ? std::clamp(wheelTorque / a.wheelRadius, -driveLimit, driveLimit) : 0.0f;
     float brakeForce = pedals.braking * brakeTorque / a.wheelRadius;
     bool handbraked = command_.handbrake && &a == &rear;
     if (handbraked) brakeForce += handbrakeTorque / a.wheelRadius;
@@ -283,12 +317,12 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     const float stopX = sharing / body->computeImpulseDenominator(contact, fwd) / dt;
     const float stopY = sharing / body->computeImpulseDenominator(lateralPoint, side) / dt;
     fx -= std::clamp(vf * stopX, -brakeForce, brakeForce);
-    fx -= rollingResistance * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
-    float lateralGrip = a.lateralGrip * (handbraked ? 0.55f : 1.0f);
+    fx -= (rollingResistance + ground.rollingResistance) * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
+    float lateralGrip = a.lateralGrip * surfaceGrip * (handbraked ? 0.55f : 1.0f);
     float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load;
     fy = std::clamp(fy, -std::fabs(vs) * stopY, std::fabs(vs) * stopY);
     // Friction circle of the tyre's load.
-    float maxX = a.grip * load, maxY = lateralGrip * load;
+    float maxX = a.grip * surfaceGrip * load, maxY = lateralGrip * load;
     float use = (maxX > 0 ? (fx / maxX) * (fx / maxX) : 0) + (maxY > 0 ? (fy / maxY) * (fy / maxY) : 0);
     float spinSlip = 0;
     if (use > 1) {
@@ -302,6 +336,16 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     body->applyForce(side * fy, lateralPoint - chassis.com);
     w.spin = handbraked ? 0.0f : vf / a.wheelRadius;
     w.rotation += w.spin * dt;
+  }
+}
+
+void Vehicle::Water(const ChassisStep& chassis) {
+  const float v = chassis.velocity.length();
+  if (v < 1e-3f) return;
+  for (const WheelState& w : wheels_) {
+    if (!w.grounded || w.ground.waterDepth <= 0) continue;
+    const float d = w.ground.waterDepth;
+    chassis.body->applyCentralForce(-chassis.velocity / v * (d * (kWaterDrag * v * v + kWaterWade * v)));
   }
 }
 

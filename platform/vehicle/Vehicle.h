@@ -10,12 +10,25 @@
 #include "platform/vehicle/Axle.h"
 #include "platform/vehicle/DriveCommand.h"
 #include "platform/vehicle/Powertrain.h"
+#include "platform/vehicle/Surface.h"
 
 namespace engine {
 
 template <class T>
 class TypeBuilder;
 class Rigidbody;
+
+// How far a vehicle's parts have been upgraded, as factors on its stock figures: the engine's
+// torque and top speed, the tyres' grip everywhere and again on loose ground, the suspension's
+// travel and damping. 1 everywhere is stock.
+struct VehicleTuning {
+  float power = 1;
+  float topSpeed = 1;
+  float grip = 1;
+  float looseGrip = 1;
+  float travel = 1;
+  float damping = 1;
+};
 
 // A drivable vehicle on raycast wheels, on the chassis object that carries the Rigidbody
 // and the colliders (and the "Player" tag). Four wheels: the front axle's and the rear
@@ -29,7 +42,9 @@ class Rigidbody;
 // handbrake the rear ones. Steering narrows from maxSteerAngle at rest to
 // highSpeedSteerAngle at narrowSpeed. Anti-roll bars share the load across each axle, and
 // lateral tyre forces act rollInfluence of the way from the centre of mass down to the
-// ground, so bumps and turns do not tip the vehicle over. In the air, throttle and steer
+// ground, so bumps and turns do not tip the vehicle over. What each wheel stands on (the
+// SurfaceMap of the ground its ray hit) sinks it, softens its spring, adds rolling resistance
+// and scales its grip by the surface table; water holds the vehicle back by its depth. In the air, throttle and steer
 // turn the vehicle (airControl). A vehicle lying on its side or roof for
 // selfRightDelay seconds is set back on its wheels where it is. A kinematic chassis casts no
 // rays and keeps its wheels where they last were; one that has never been simulated (placed
@@ -62,6 +77,10 @@ class Vehicle : public Component {
   void SetCommand(const DriveCommand& command) { command_ = command; }
   const DriveCommand& command() const { return command_; }
 
+  // Sets the upgrades from the stock figures the scene gave (taken at the first call).
+  void SetTuning(const VehicleTuning& tuning);
+  const VehicleTuning& tuning() const { return tuning_; }
+
   float speed() const;  // m/s along the chassis' forward axis
   float rpm() const { return gearbox_.rpm(); }
   int gear() const { return gearbox_.gear(); }
@@ -71,6 +90,8 @@ class Vehicle : public Component {
   bool WheelOnGround(int wheel) const { return wheels_[wheel].grounded; }
   float SuspensionCompression(int wheel) const { return wheels_[wheel].compression; }  // metres
   float WheelSlip(int wheel) const { return wheels_[wheel].slip; }                     // sideways slide, m/s
+  // What the wheel stood on at the last step (road while in the air).
+  const GroundContact& WheelGround(int wheel) const { return wheels_[wheel].ground; }
   float steerAngle() const { return steerAngle_; }                                     // degrees, + right
   // The hardest landing since the last call: the largest rise in spring force (N/kg).
   float TakeLandingImpact();
@@ -92,6 +113,7 @@ class Vehicle : public Component {
     float airborne = 0;  // seconds off the ground
     float reach = 0;     // how far below its mount the wheel's centre sat at the last step
     Vector3 contact;
+    GroundContact ground;
   };
   // The stages of a fixed step, in the order FixedUpdate runs them. ChassisStep (Vehicle.cpp)
   // is the chassis' pose and motion taken once at the step's start, in Bullet's frame.
@@ -125,6 +147,8 @@ class Vehicle : public Component {
   // Contacts, loads, pedals, drive torque -> each tyre's push along and across itself; the
   // wheels' spin and slip.
   void Tyres(const ChassisStep& chassis, const WheelContacts& contacts, const Pedals& pedals, float wheelTorque);
+  // Each wheel in water holds the chassis back by the water's depth and the speed.
+  void Water(const ChassisStep& chassis);
   // Drag, downforce, and the driver's turn while no wheel touches.
   void Air(const ChassisStep& chassis, const Pedals& pedals);
   // A vehicle on its side or roof for selfRightDelay seconds is set upright where it is.
@@ -132,6 +156,12 @@ class Vehicle : public Component {
   void PlaceWheelModels();
   void RestWheelsUnderWeight(const Rigidbody& rb);
 
+  struct StockFigures {
+    float maxTorque, topSpeed;
+    std::array<float, 2> travel, damping, reboundDamping, grip, lateralGrip;
+  };
+  std::optional<StockFigures> stock_;
+  VehicleTuning tuning_;
   DriveCommand command_;
   Gearbox gearbox_;
   std::array<WheelState, 4> wheels_{};

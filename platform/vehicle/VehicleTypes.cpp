@@ -5,6 +5,7 @@
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/DrivingTelemetry.h"
 #include "platform/vehicle/SteeringWheel.h"
+#include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/TiltSteering.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleAudio.h"
@@ -19,6 +20,7 @@ void RegisterVehicleTypes() {
   RegisterType<DriveButton>("DriveButton");
   RegisterType<SteeringWheel>("SteeringWheel");
   RegisterType<TiltSteering>("TiltSteering");
+  RegisterType<SurfaceMap>("SurfaceMap");
 }
 
 }  // namespace engine

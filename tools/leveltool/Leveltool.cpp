@@ -15,6 +15,7 @@
 #include "tools/leveltool/MapPainter.h"
 #include "tools/leveltool/RoadMesh.h"
 #include "tools/leveltool/SceneFragment.h"
+#include "tools/leveltool/SurfacePaint.h"
 
 namespace leveltool {
 namespace {
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
     "768)\n"
     "  info DESIGN...                        one line a level: theme, route length, time limit, steepest "
     "grade\n"
+    "  surfaces DESIGN...                    one line a level: the road's stretches of other ground (mud, "
+    "ice,\n"
+    "                                        sand, fords), in metres along the route\n"
     "ID is the design file's name without its extension.\n";
 
 struct Options {
@@ -50,7 +54,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   }
   Options o;
   o.command = args[0];
-  if (o.command != "build" && o.command != "check" && o.command != "map" && o.command != "info") {
+  if (o.command != "build" && o.command != "check" && o.command != "map" && o.command != "info" &&
+      o.command != "surfaces") {
     err << "leveltool: unknown command \"" << o.command << "\"\n" << kUsage;
     return std::nullopt;
   }
@@ -179,6 +184,12 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
       return true;
     });
   }
+  if (o.command == "surfaces") {
+    return ForEachLevel(o, err, [&](const BuiltLevel& level) {
+      out << level.design.id << ": " << DescribeStretches(RoadStretches(level)) << "\n";
+      return true;
+    });
+  }
   if (o.command == "map") {
     if (!EnsureFolder(*o.outDir, err)) return 1;
     return ForEachLevel(o, err, [&](const BuiltLevel& level) {
@@ -202,6 +213,12 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!engine::SaveHeightmapPng(o.assets / paths.heightmap, level.terrain.Width(), level.terrain.Height(),
                                   samples, &error)) {
       err << (o.assets / paths.heightmap).string() << ": " << error << "\n";
+      return false;
+    }
+    const SurfaceGrid surfaces = PaintSurfaces(level);
+    if (!engine::SaveHeightmapPng(o.assets / paths.surfaces, surfaces.width, surfaces.height, surfaces.samples,
+                                  &error)) {
+      err << (o.assets / paths.surfaces).string() << ": " << error << "\n";
       return false;
     }
     if (!WriteText(o.assets / paths.road, RoadGltf(level), err) ||

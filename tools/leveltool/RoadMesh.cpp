@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/leveltool/GroundPaint.h"
+#include "tools/leveltool/SurfacePaint.h"
 
 namespace leveltool {
 namespace {
@@ -54,7 +55,7 @@ std::string RoadGltf(const BuiltLevel& level) {
   const Route& route = level.route;
   const HeightGrid& terrain = level.terrain;
   const GroundPaint paint = GroundPaintFor(level);
-  const Rgb road = level.layout.theme->road;
+  const std::vector<SurfaceStretch> stretches = RoadStretches(level);
   std::vector<float> positions, normals, colours;
   float minP[3] = {1e9f, 1e9f, 1e9f}, maxP[3] = {-1e9f, -1e9f, -1e9f};
   int rows = 0;
@@ -62,6 +63,7 @@ std::string RoadGltf(const BuiltLevel& level) {
     const float at = std::min(s, route.Length());
     const RouteSample c = route.At(at);
     const Ground left = c.tangent.Left();
+    const Rgb road = RoadColourAt(level, stretches, at);
     for (const Line& line : kLines) {
       const Ground p = c.position + left * (-(line.across * c.halfWidth + line.beyond));
       const float y = terrain.HeightAt(p.x, p.z) + kLift;

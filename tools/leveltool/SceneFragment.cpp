@@ -283,7 +283,7 @@ json Prop(const PlacedProp& p, int index) {
 }  // namespace
 
 LevelAssetPaths AssetPathsFor(const std::string& id) {
-  return {"terrain/" + id + ".png", "models/" + id + "_road.gltf"};
+  return {"terrain/" + id + ".png", "models/" + id + "_road.gltf", "terrain/" + id + "_surface.png"};
 }
 
 json SceneFragment(const BuiltLevel& level) {
@@ -309,7 +309,11 @@ json SceneFragment(const BuiltLevel& level) {
                       {"highStart", Round(paint.highStart)},
                       {"slopeStart", paint.slopeStart},
                       {"patchColor", Vec(paint.patch.r, paint.patch.g, paint.patch.b)}},
-                     {{"type", "TerrainCollider"}, {"material", {{"friction", Round(theme.friction)}}}}})}});
+                     {{"type", "TerrainCollider"}, {"material", {{"friction", Round(theme.friction)}}}},
+                     {{"type", "SurfaceMap"},
+                      {"map", paths.surfaces},
+                      {"sizeX", d.terrain.sizeX},
+                      {"sizeZ", d.terrain.sizeZ}}})}});
   children.push_back(
       {{"name", "Road"},
        {"components",

@@ -11,6 +11,7 @@ namespace leveltool {
 struct LevelAssetPaths {
   std::string heightmap;  // "terrain/Level07.png"
   std::string road;       // "models/Level07_road.gltf"
+  std::string surfaces;   // "terrain/Level07_surface.png"
 };
 LevelAssetPaths AssetPathsFor(const std::string& id);
 

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -26,11 +27,14 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;
 constexpr float kSixty = 60 / 3.6f;
+constexpr float kGround = 6000;  // metres a side
+constexpr float kFordDepth = 0.3f;
 
 // One trial: a fresh engine, flat ground, the vehicle set down at the origin.
 class Trial {
  public:
-  Trial(const std::filesystem::path& assets, const std::string& file, std::string& error)
+  Trial(const std::filesystem::path& assets, const std::string& file, std::string& error,
+        std::optional<engine::GroundContact> ground = std::nullopt, engine::VehicleTuning tuning = {})
       : engine_(std::make_unique<engine::FixedStepClock>(kStep)) {
     // A scene of its own: flat ground and the vehicle file placed on it.
     const std::filesystem::path folder =
@@ -39,9 +43,12 @@ class Trial {
     const nlohmann::json scene = {
         {"objects",
          nlohmann::json::array({
+             // The ground's origin is its corner, where a surface map starts.
              {{"name", "Ground"},
-              {"position", {0, -0.5, 0}},
-              {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {6000, 1, 6000}}}})}},
+              {"position", {-kGround / 2, -0.5, -kGround / 2}},
+              {"components", nlohmann::json::array({{{"type", "BoxCollider"},
+                                                     {"size", {kGround, 1, kGround}},
+                                                     {"center", {kGround / 2, 0, kGround / 2}}}})}},
              {{"include", file}, {"name", "Car"}, {"position", {0, 1.5, 0}}, {"active", true}},
          })}};
     std::ofstream(folder / "VehicleTrial.json") << scene.dump();
@@ -62,6 +69,12 @@ class Trial {
       return;
     }
     vehicle_->readPlayerInput = false;
+    vehicle_->SetTuning(tuning);
+    if (ground) {
+      auto* map = engine::GameObject::Find("Ground")->AddComponent<engine::SurfaceMap>();
+      map->sizeX = map->sizeZ = kGround;
+      map->SetSamples(2, 2, std::vector<std::uint16_t>(4, engine::PackGround(*ground)));
+    }
     engine_.RunFor(1.5);  // settle on the springs
   }
 
@@ -127,6 +140,24 @@ TrialResult MeasureVehicle(const std::filesystem::path& assets, const std::strin
     h.circleRadius = radius;
   }
   result.handling = h;
+  return result;
+}
+
+SurfaceResult MeasureOnSurface(const std::filesystem::path& assets, const std::string& file,
+                               engine::Surface surface, const engine::VehicleTuning& tuning) {
+  SurfaceResult result;
+  engine::GroundContact ground{surface, surface == engine::Surface::Water ? kFordDepth : 0.0f};
+  Trial run(assets, file, result.error, ground, tuning);
+  if (!run.ok()) return result;
+  SurfaceRun r;
+  run.Drive(1, 0);
+  for (int frame = 1; frame <= 60 * 60; ++frame) {
+    run.Step();
+    const float v = run.Speed();
+    if (r.toSixty == 0 && v >= kSixty) r.toSixty = static_cast<float>(frame * kStep);
+    r.topSpeed = std::max(r.topSpeed, v * 3.6f);
+  }
+  result.run = r;
   return result;
 }
 

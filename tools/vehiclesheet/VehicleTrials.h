@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/vehicle/Surface.h"
+#include "platform/vehicle/Vehicle.h"
+
 namespace vehiclesheet {
 
 // How a vehicle file drives, measured on flat, firm ground on the game's fixed 1/60 s step.
@@ -22,6 +25,19 @@ struct TrialResult {
 // Loads the vehicle file (a scene file with the vehicle as its one root) from the assets
 // folder and drives the three trials, each on a fresh vehicle.
 TrialResult MeasureVehicle(const std::filesystem::path& assets, const std::string& file);
+
+// Top speed and time to 60 km/h at full throttle on flat ground of one surface (water 0.3 m deep,
+// as the fords run), with the vehicle tuned as given.
+struct SurfaceRun {
+  float topSpeed = 0;  // km/h within 60 s
+  float toSixty = 0;   // seconds (0: never)
+};
+struct SurfaceResult {
+  std::optional<SurfaceRun> run;
+  std::string error;
+};
+SurfaceResult MeasureOnSurface(const std::filesystem::path& assets, const std::string& file,
+                               engine::Surface surface, const engine::VehicleTuning& tuning);
 
 // Registers the engine types a vehicle file uses; once per process.
 void RegisterTrialTypes();

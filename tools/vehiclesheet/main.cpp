@@ -2,26 +2,70 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "platform/vehicle/Upgrades.h"
 #include "tools/vehiclesheet/VehicleTrials.h"
 
+namespace {
+
+std::string VehicleFile(int n) {
+  char file[64];
+  std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
+  return file;
+}
+
+// One line per vehicle, upgrade (stock or full) and surface: vehicle, upgrade, surface, top speed
+// in km/h and seconds to 60 km/h ("inf" when never reached), tab-separated.
+int PrintSurfaces(const std::filesystem::path& assets) {
+  const engine::UpgradeLevels full{engine::kUpgradeSteps, engine::kUpgradeSteps, engine::kUpgradeSteps};
+  int failed = 0;
+  for (int n = 1; n <= 10; ++n) {
+    for (const bool upgraded : {false, true}) {
+      for (int s = 0; s < engine::kSurfaceCount; ++s) {
+        const auto surface = static_cast<engine::Surface>(s);
+        const auto r = vehiclesheet::MeasureOnSurface(assets, VehicleFile(n), surface,
+                                                      upgraded ? engine::TuningFor(full) : engine::VehicleTuning{});
+        if (!r.run) {
+          std::cerr << r.error << "\n";
+          ++failed;
+          continue;
+        }
+        char line[160];
+        char sixty[32] = "inf";
+        if (r.run->toSixty > 0) std::snprintf(sixty, sizeof sixty, "%.2f", r.run->toSixty);
+        std::snprintf(line, sizeof line, "%d\t%s\t%s\t%.1f\t%s\n", n, upgraded ? "full" : "stock",
+                      engine::TraitsOf(surface).name, r.run->topSpeed, sixty);
+        std::cout << line << std::flush;
+      }
+    }
+  }
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::filesystem::path assets = argc > 1 ? argv[1] : "assets";
-  if (argc > 2 || (argc == 2 && std::string(argv[1]) == "--help")) {
-    std::cerr << "usage: vehiclesheet [ASSETS_DIR]\n  drives assets/vehicles/Vehicle01.json to "
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool surfaces = !args.empty() && args[0] == "--surfaces";
+  if (surfaces) args.erase(args.begin());
+  const std::filesystem::path assets = args.empty() ? "assets" : args[0];
+  if (args.size() > 1 || (args.size() == 1 && args[0].rfind("--", 0) == 0)) {
+    std::cerr << "usage: vehiclesheet [--surfaces] [ASSETS_DIR]\n  drives assets/vehicles/Vehicle01.json to "
                  "Vehicle10.json on flat ground and\n"
-                 "  prints their mass, top speed, time to 60 km/h and turning circle as a Markdown table\n";
+                 "  prints their mass, top speed, time to 60 km/h and turning circle as a Markdown table;\n"
+                 "  with --surfaces, one tab-separated line per vehicle, upgrade (stock or full) and surface:\n"
+                 "  vehicle, upgrade, surface, top_kmh, zero_to_60_s (inf when 60 km/h is never reached)\n";
     return 2;
   }
   vehiclesheet::RegisterTrialTypes();
+  if (surfaces) return PrintSurfaces(assets);
   std::cout
       << "| # | vehicle | mass (kg) | top speed (km/h) | 0-60 km/h (s) | circle radius at 20 km/h (m) |\n"
          "|---|---|---|---|---|---|\n";
   int failed = 0;
   for (int n = 1; n <= 10; ++n) {
-    char file[64];
-    std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
-    const vehiclesheet::TrialResult r = vehiclesheet::MeasureVehicle(assets, file);
+    const vehiclesheet::TrialResult r = vehiclesheet::MeasureVehicle(assets, VehicleFile(n));
     if (!r.handling) {
       std::cerr << r.error << "\n";
       ++failed;

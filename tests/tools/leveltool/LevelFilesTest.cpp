@@ -24,10 +24,13 @@
 #include "platform/core/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicle/SurfaceMap.h"
+#include "platform/vehicle/VehicleTypes.h"
 #include "tools/leveltool/BuiltLevel.h"
 #include "tools/leveltool/LevelCheck.h"
 #include "tools/leveltool/RoadMesh.h"
 #include "tools/leveltool/SceneFragment.h"
+#include "tools/leveltool/SurfacePaint.h"
 
 namespace leveltool {
 namespace {
@@ -53,6 +56,7 @@ class LevelFiles : public ::testing::TestWithParam<int> {
     engine::RegisterUiTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterVehicleTypes();
     RegisterGameplayTypes();
   }
 };
@@ -77,6 +81,31 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
       same = heightmap->SampleAt(c, r) == expected[static_cast<std::size_t>(r) * heightmap->width() + c];
   EXPECT_TRUE(same) << paths.heightmap << " is stale: run leveltool build";
   EXPECT_EQ(Slurp(kAssets / paths.road), RoadGltf(*level)) << paths.road << " is stale";
+  const SurfaceGrid surfaces = PaintSurfaces(*level);
+  const auto surfaceMap = engine::Heightmap::Load(
+      kAssets / paths.surfaces, {level->design.terrain.sizeX, level->design.terrain.sizeZ, 65535});
+  ASSERT_TRUE(surfaceMap) << paths.surfaces;
+  bool sameSurfaces = surfaceMap->width() == surfaces.width && surfaceMap->height() == surfaces.height;
+  for (int r = 0; sameSurfaces && r < surfaces.height; ++r)
+    for (int c = 0; sameSurfaces && c < surfaces.width; ++c)
+      sameSurfaces = surfaceMap->SampleAt(c, r) == surfaces.samples[static_cast<std::size_t>(r) * surfaces.width + c];
+  EXPECT_TRUE(sameSurfaces) << paths.surfaces << " is stale: run leveltool build";
+  // Every stretch of other ground lies on the road where the route says, fords with water a
+  // wheel can drive through; the start is on firm road.
+  auto centre = [&](float s) {
+    const RouteSample c = level->route.At(s);
+    return surfaces.At(static_cast<int>(std::lround(c.position.x / level->design.terrain.sizeX * (surfaces.width - 1))),
+                       static_cast<int>(std::lround(c.position.z / level->design.terrain.sizeZ * (surfaces.height - 1))));
+  };
+  EXPECT_EQ(centre(level->layout.spawnOnRoute.s).surface, engine::Surface::Road);
+  for (const SurfaceStretch& stretch : RoadStretches(*level)) {
+    const engine::GroundContact g = centre((stretch.from + stretch.to) / 2);
+    EXPECT_EQ(g.surface, stretch.surface) << DescribeStretches({stretch});
+    if (stretch.surface == engine::Surface::Water) {
+      EXPECT_GT(g.waterDepth, 0.1f);
+      EXPECT_LT(g.waterDepth, 0.8f);
+    }
+  }
   EXPECT_EQ(nlohmann::json::parse(Slurp(kAssets / "levels" / (id + ".json"))), SceneFragment(*level))
       << "levels/" << id << ".json is stale: run leveltool build";
 }
@@ -139,6 +168,9 @@ TEST_P(LevelFiles, SceneFileLoadsAsALevelTheLevelSceneCanRun) {
   engine.RunFrames(2);
   ASSERT_NE(terrain->loaded(), nullptr) << "the heightmap did not load";
   EXPECT_GT(terrain->loaded()->maxHeight(), terrain->loaded()->minHeight());
+  const auto* surfaces = root->FindChild("Terrain")->GetComponent<engine::SurfaceMap>();
+  ASSERT_NE(surfaces, nullptr);
+  EXPECT_EQ(surfaces->At(route->waypoints.front()).surface, engine::Surface::Road) << "the start is on the road";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelFiles, ::testing::Range(1, 26),

@@ -1,0 +1,42 @@
+#include "platform/vehicle/Surface.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+
+// Grip falls from the road's to ice's; rolling resistance and sinking grow with how soft the
+// ground is. Shallow water grips a little worse than wet grass and drags by its depth.
+constexpr std::array<SurfaceTraits, kSurfaceCount> kTable{{
+    //                 name     grip  rolling sink   softness loose
+    {Surface::Road, "road", 1.00f, 0.000f, 0.00f, 1.00f, false},
+    {Surface::Grass, "grass", 0.85f, 0.020f, 0.02f, 0.95f, false},
+    {Surface::Sand, "sand", 0.72f, 0.060f, 0.07f, 0.80f, true},
+    {Surface::Mud, "mud", 0.58f, 0.110f, 0.12f, 0.70f, true},
+    {Surface::Snow, "snow", 0.55f, 0.040f, 0.05f, 0.85f, true},
+    {Surface::Ice, "ice", 0.22f, 0.000f, 0.00f, 1.00f, false},
+    {Surface::Water, "water", 0.65f, 0.030f, 0.03f, 0.90f, true},
+}};
+
+}  // namespace
+
+const SurfaceTraits& TraitsOf(Surface surface) {
+  const auto i = static_cast<std::size_t>(surface);
+  return kTable[i < kTable.size() ? i : 0];
+}
+
+std::optional<Surface> SurfaceNamed(std::string_view name) {
+  for (const SurfaceTraits& t : kTable)
+    if (name == t.name) return t.surface;
+  return std::nullopt;
+}
+
+GroundContact UnpackGround(std::uint16_t sample) {
+  const int kind = sample & 0xff;
+  GroundContact g;
+  g.surface = kind < kSurfaceCount ? static_cast<Surface>(kind) : Surface::Road;
+  g.waterDepth = g.surface == Surface::Water ? static_cast<float>(sample >> 8) / 100.0f : 0.0f;
+  return g;
+}
+
+}  // namespace engine
