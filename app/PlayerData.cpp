@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/store/PlayerStore.h"
+#include "platform/store/StorageSync.h"
 
 engine::KeyValueStore& OpenPlayerData(const std::optional<std::string>& dataDir) {
   std::optional<std::filesystem::path> folder;
@@ -14,6 +15,7 @@ namespace {
 void Flush() {
   engine::PlayerStore().Flush();
   engine::PlayerBestRuns().Flush();
+  engine::SyncPlayerStorage(true, true);
 }
 }  // namespace
 
@@ -22,8 +24,11 @@ void KeepPlayerDataDurable(engine::Engine& engine) {
   engine.SetSubsystem(engine::FrameSlot::StoreCommit, "store",
                       {.run =
                            [] {
+                             const bool wrote =
+                                 engine::PlayerStore().PendingWrites() + engine::PlayerBestRuns().PendingWrites() > 0;
                              engine::PlayerStore().EndFrame();
                              engine::PlayerBestRuns().EndFrame();
+                             engine::SyncPlayerStorage(wrote);
                            },
                        .pause =
                            [](bool paused) {

@@ -5,6 +5,13 @@ set(OFFROAD_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "Folder the game 
 set(OFFROAD_APP_ID "com.offroad.drive" CACHE STRING "The app's package identifier")
 set(OFFROAD_STORE_HOST "play.google.com" CACHE STRING "Host of the store's app-details pages")
 set(OFFROAD_SECOND_NETWORK_GAME_ID "4417051" CACHE STRING "Game id of the second ad network")
+# A browser build without -pthread has no threads: background work then runs on the main thread.
+option(OFFROAD_THREADS "Run background work (scene parsing, the ad SDK's worker) on threads of its own" ON)
+if(OFFROAD_THREADS)
+  set(OFFROAD_THREADS_VALUE true)
+else()
+  set(OFFROAD_THREADS_VALUE false)
+endif()
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

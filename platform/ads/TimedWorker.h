@@ -12,7 +12,9 @@ namespace engine::ads {
 // A background thread with a queue of tasks due at given times of a clock that its owner drives.
 // Advance(now) lets the thread run every task due at or before `now`, in order of due time (then
 // of scheduling), and returns once they have all run, so what they hand to the main thread is
-// there before the next frame, whatever the thread timing. Tasks run on the worker thread only.
+// there before the next frame, whatever the thread timing. Tasks run on the worker thread only;
+// in a build without threads (build_settings::kThreads) Advance runs them itself, in the same
+// order, on the thread that calls it.
 class TimedWorker {
  public:
   TimedWorker();
@@ -25,7 +27,8 @@ class TimedWorker {
   void Schedule(double due, std::function<void()> task);
   // Not from a task.
   void Advance(double now);
-  std::thread::id ThreadId() const { return thread_.get_id(); }
+  // The thread the tasks run on.
+  std::thread::id ThreadId() const;
 
  private:
   struct Task {
@@ -40,6 +43,7 @@ class TimedWorker {
   };
 
   void Run();
+  void RunDue(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -50,6 +54,7 @@ class TimedWorker {
   std::uint64_t requested_ = 0;  // Advance calls made
   std::uint64_t finished_ = 0;   // Advance calls the thread has worked off
   bool stop_ = false;
+  std::thread::id caller_;  // without threads: the thread that made the worker
   std::thread thread_;
 };
 

@@ -1,17 +1,10 @@
 #include "platform/os/Os.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
 
 #include "build_settings.h"
 #include "platform/core/Log.h"
+#include "platform/os/UrlLauncher.h"
 #include "platform/os/UrlPolicy.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -26,26 +19,6 @@ struct OsState {
 OsState& State() {
   static OsState state;
   return state;
-}
-
-// Starts the opener without a shell and reaps it on a thread of its own, so the frame
-// never waits for it and no zombie stays behind.
-bool Launch(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    Debug::LogError("Os: cannot start " + arguments[0] + ": " + std::strerror(rc));
-    return false;
-  }
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
 }
 
 // A refused URL may hold line breaks; the log shows them escaped, on one line.
@@ -79,7 +52,7 @@ bool Os::OpenURL(const std::string& url) {
   OsState& state = State();
   state.recorded.push_back(url);
   if (state.mode == UrlMode::Record) return true;
-  return Launch(UrlOpenerArguments(url));
+  return LaunchUrlOpener(UrlOpenerArguments(url));
 }
 
 const std::vector<std::string>& Os::RecordedUrls() { return State().recorded; }

@@ -76,7 +76,8 @@ class OffscreenContext : public GlContext {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return Fail(error, "EGL has no eglGetPlatformDisplayEXT");
-    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // The default display (EGL_DEFAULT_DISPLAY, a null native display: not a pointer type everywhere).
+    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
     if (display_ == EGL_NO_DISPLAY) return Fail(error, "no EGL surfaceless display (Mesa's EGL is needed)");
     if (!eglInitialize(display_, nullptr, nullptr)) return Fail(error, "cannot initialise the EGL display");
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return Fail(error, "EGL cannot bind OpenGL ES");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.h"
+#include "platform/core/Background.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
@@ -193,7 +194,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   std::filesystem::path file = FileOf(name);
   std::filesystem::path assets = AssetsDir();
   std::shared_future<ParsedScene> parsed =
-      std::async(std::launch::async, [file, assets, op] {
+      RunInBackground([file, assets, op] {
         ParsedScene result;
         std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
         if (doc) {
@@ -203,7 +204,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         }
         op->progress_ = 0.9f;
         return result;
-      }).share();
+      });
   std::make_shared<BackgroundBuild>(op, name, Label(file))->AwaitFiles(parsed);
   return op;
 }

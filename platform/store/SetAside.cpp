@@ -41,10 +41,16 @@ bool NameFree(const std::filesystem::path& candidate) {
 
 // Renames without ever replacing an existing file, even one created by another process meanwhile.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // The file system cannot rename without replacing: a hard link fails on an existing name.
   if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0 ? 0 : errno;
+  // No hard links either (the browser's in-memory files, where no other process shares the
+  // folder): the name was found free just before, so a plain rename.
+  if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP)
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   return errno;
 }
 

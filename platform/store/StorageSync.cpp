@@ -1,0 +1,7 @@
+#include "platform/store/StorageSync.h"
+
+namespace engine {
+
+void SyncPlayerStorage(bool, bool) {}
+
+}  // namespace engine

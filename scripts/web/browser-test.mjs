@@ -1,0 +1,249 @@
+// The web game played in Debian's headless Chromium as a 2400 x 1080 landscape phone with touch:
+//   node scripts/web/browser-test.mjs BUILD_DIR SHOTS_DIR
+// It serves BUILD_DIR on 127.0.0.1, plays title -> Play -> garage (a drag turns the vehicle) ->
+// SELECT -> level 1, holds the gas with one finger and steers with another, switches to Tilt and
+// steers by the device's orientation, pauses and resumes, then reloads the page and finds the
+// coins, the owned vehicle and the open level kept. Every wait is for the page's state (what the
+// game reports, platform/window/WebPage.h), under a generous time-out; nothing waits a fixed time
+// to be right. Prints the time to the title's first frame and the frames per second while driving.
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const [buildDir, shotsDir] = process.argv.slice(2);
+const require = createRequire(process.env.OFFROAD_PUPPETEER_DIR + "/");
+const puppeteer = require("puppeteer-core");
+const kWidth = 2400, kHeight = 1080;
+const kLong = 180000;  // a loaded 2-core machine compiles and draws slowly: waits are generous
+
+// --- a static server for the build folder, on the loopback address only ---
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png" };
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const wanted = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+    let relative = path.normalize(wanted).replace(/^([/\\])+/, "");
+    if (relative === "" || relative.endsWith("/")) relative += "index.html";
+    const file = path.join(path.resolve(root), relative);
+    if (!file.startsWith(path.resolve(root))) { res.writeHead(403); res.end(); return; }
+    fs.readFile(file, (error, data) => {
+      if (error) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// --- checks: each one named, counted, and the run goes on after a failed one where it can ---
+let passed = 0, failed = 0;
+function check(ok, what, detail = "") {
+  if (ok) { passed++; console.log(`ok   ${what}${detail ? ": " + detail : ""}`); }
+  else { failed++; console.log(`FAIL ${what}${detail ? ": " + detail : ""}`); }
+  return ok;
+}
+
+const logLines = [];
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  page.on("console", (m) => { logLines.push(m.text()); if (process.env.OFFROAD_WEB_LOG) console.log("page: " + m.text()); });
+  page.on("pageerror", (e) => logLines.push("page error: " + e.message));
+  await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+  const cdp = await page.target().createCDPSession();
+  await page.goto(url);
+  return { page, cdp };
+}
+
+function tail() { return logLines.filter((l) => !l.startsWith("ads sdk:")).slice(-25).join("\n"); }
+
+async function waitFor(page, what, fn, arg, timeout = kLong) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 100 }, arg);
+    return true;
+  } catch (e) {
+    console.log(`waiting for ${what} failed (${e.message})\n--- the page's last lines ---\n${tail()}`);
+    return false;
+  }
+}
+
+// What the game answers (WebPage.h).
+const ask = (page, fn, arg) => page.evaluate((f, a) => Module.ccall(f, "string", ["string"], [a]), fn, arg);
+async function centre(page, control) {
+  const text = await ask(page, "offroad_control_centre", control);
+  if (!text) return null;
+  const [x, y] = text.split(" ").map(Number);
+  return { x, y };
+}
+async function objectState(page, name) {
+  const text = await ask(page, "offroad_object_state", name);
+  if (!text) return null;
+  const [x, y, z, yaw] = text.split(" ").map(Number);
+  return { x, y, z, yaw };
+}
+const stored = (page, key) => ask(page, "offroad_store_value", key);
+const frames = (page) => page.evaluate(() => window.offroad.frames || 0);
+// Waits until the game has drawn `count` more frames: the game has seen what came before.
+async function framesPass(page, count) {
+  const start = await frames(page);
+  return waitFor(page, `${count} frames`, (n) => window.offroad.frames >= n, start + count);
+}
+const controlShown = (control) => (c) => Module.ccall("offroad_control_centre", "string", ["string"], [c]) !== "";
+
+// Touches through the DevTools protocol: each finger has its own id.
+const touch = (cdp, type, points) => cdp.send("Input.dispatchTouchEvent", {
+  type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })) });
+async function tap(page, cdp, at) {
+  await touch(cdp, "touchStart", [{ ...at, id: 1 }]);
+  await framesPass(page, 3);
+  await touch(cdp, "touchEnd", []);
+  await framesPass(page, 3);
+}
+async function tapControl(page, cdp, control) {
+  if (!await waitFor(page, control, controlShown(control), control)) return false;
+  await tap(page, cdp, await centre(page, control));
+  return true;
+}
+
+// A full-screen advert covers the game now and then (the simulated SDK, as on the desktop): the
+// test closes it with its close control, as a player would.
+function advertShown() {
+  const shown = logLines.filter((l) => /ads view: (showing|shows|showed)|ads view: closed/.test(l));
+  return shown.length > 0 && !/closed/.test(shown[shown.length - 1]);
+}
+async function closeAdverts(page, cdp) {
+  for (let i = 0; i < 3 && advertShown(); i++) {
+    const u = kHeight / 720, pw = Math.min(kWidth * 0.9, 800 * u), ph = Math.min(kHeight * 0.86, 460 * u);
+    await tap(page, cdp, { x: (kWidth - pw) / 2 + pw - 38 * u, y: (kHeight - ph) / 2 + 38 * u });
+  }
+}
+
+async function shot(page, name) {
+  if (!shotsDir) return;
+  fs.mkdirSync(shotsDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotsDir, `web-${name}.png`) });
+}
+
+async function main() {
+  const server = await serve(buildDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "offroad-web-profile-"));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.OFFROAD_CHROMIUM || "/usr/bin/chromium", headless: "new", userDataDir: profile,
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
+           "--autoplay-policy=no-user-gesture-required"],
+  });
+  try {
+    let { page, cdp } = await openPage(browser, url);
+    if (!check(await waitFor(page, "the title's first frame", () => window.offroad && window.offroad.frames > 0), "the title screen draws"))
+      return;
+    const firstFrameMs = await page.evaluate(() => window.offroad.firstFrameMs);
+    console.log(`web: time to the title's first frame ${(firstFrameMs / 1000).toFixed(2)} s`);
+    await framesPass(page, 10);
+    await closeAdverts(page, cdp);
+    check(await waitFor(page, "the Play button", controlShown("Canvas/MainMenu/Play"), "Canvas/MainMenu/Play"), "the title shows Play");
+    const coinsAtStart = Number(await stored(page, "Coins") || 0);
+    await shot(page, "title");
+
+    // The garage: a drag turns the turntable.
+    await tapControl(page, cdp, "Canvas/MainMenu/Play");
+    await closeAdverts(page, cdp);
+    check(await waitFor(page, "the garage", controlShown("Canvas/Garage/1/Select"), "Canvas/Garage/1/Select"), "Play opens the garage");
+    await framesPass(page, 20);
+    const before = await objectState(page, "Turntable");
+    await touch(cdp, "touchStart", [{ x: 900, y: 600, id: 1 }]);
+    for (let x = 950; x <= 1500; x += 50) {
+      await touch(cdp, "touchMove", [{ x, y: 600, id: 1 }]);
+      await framesPass(page, 2);
+    }
+    await touch(cdp, "touchEnd", []);
+    await framesPass(page, 30);
+    const after = await objectState(page, "Turntable");
+    check(before && after && Math.abs(after.yaw - before.yaw) > 5, "a drag turns the garage's vehicle",
+          `yaw ${before && before.yaw} -> ${after && after.yaw}`);
+    await shot(page, "garage");
+
+    // SELECT the Scout, then level 1 on the level map.
+    await tapControl(page, cdp, "Canvas/Garage/1/Select");
+    await closeAdverts(page, cdp);
+    check(await waitFor(page, "the level map", controlShown("Canvas/LevelMap/Level1"), "Canvas/LevelMap/Level1"), "SELECT opens the level map");
+    await tapControl(page, cdp, "Canvas/LevelMap/Level1");
+    check(await waitFor(page, "level 1's HUD", controlShown("Canvas/GamePlayPanel/Gas"), "Canvas/GamePlayPanel/Gas"), "level 1 loads");
+    await closeAdverts(page, cdp);
+    await framesPass(page, 60);  // settled on its wheels
+    const vehicle = "Car1";
+
+    // One finger holds the gas, another the right arrow.
+    const gas = await centre(page, "Canvas/GamePlayPanel/Gas");
+    const right = await centre(page, "Canvas/GamePlayPanel/Right");
+    const start = await objectState(page, vehicle);
+    await touch(cdp, "touchStart", [{ ...gas, id: 1 }]);
+    const t0 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
+    await framesPass(page, 90);
+    const t1 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
+    const fps = (t1[1] - t0[1]) / ((t1[0] - t0[0]) / 1000);
+    console.log(`web: ${fps.toFixed(1)} frames per second while driving level 1 at ${kWidth}x${kHeight}`);
+    const driven = await objectState(page, vehicle);
+    check(start && driven && Math.hypot(driven.x - start.x, driven.z - start.z) > 3, "the gas held by a finger drives the vehicle",
+          start && driven ? `${Math.hypot(driven.x - start.x, driven.z - start.z).toFixed(1)} m` : "no vehicle");
+    await touch(cdp, "touchStart", [{ ...gas, id: 1 }, { ...right, id: 2 }]);
+    await framesPass(page, 60);
+    const steered = await objectState(page, vehicle);
+    await touch(cdp, "touchEnd", [{ ...gas, id: 1 }]);
+    check(driven && steered && Math.abs(steered.yaw - driven.yaw) > 3, "a second finger on the right arrow steers",
+          `yaw ${driven && driven.yaw} -> ${steered && steered.yaw}`);
+    await shot(page, "driving-touch");
+    await touch(cdp, "touchEnd", []);
+
+    // Tilt: the device's orientation steers.
+    await tapControl(page, cdp, "Canvas/GamePlayPanel/TiltButton");
+    check(await waitFor(page, "Tilt stored", () => Module.ccall("offroad_store_value", "string", ["string"], ["Controls"]) === "Tilt"),
+          "the HUD switches to Tilt");
+    await cdp.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: 0, gamma: 0 });
+    const gasTilt = await centre(page, "Canvas/GamePlayPanel/Gas");
+    await touch(cdp, "touchStart", [{ ...(gasTilt || gas), id: 1 }]);
+    await framesPass(page, 30);
+    const level = await objectState(page, vehicle);
+    await cdp.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: -30, gamma: 0 });
+    await framesPass(page, 60);
+    const tilted = await objectState(page, vehicle);
+    check(level && tilted && Math.abs(tilted.yaw - level.yaw) > 3, "tilting the phone steers", `yaw ${level && level.yaw} -> ${tilted && tilted.yaw}`);
+    await shot(page, "driving-tilt");
+    await touch(cdp, "touchEnd", []);
+    await cdp.send("DeviceOrientation.clearDeviceOrientationOverride");
+
+    // Pause and resume from the HUD.
+    await tapControl(page, cdp, "Canvas/GamePlayPanel/PauseButton");
+    check(await waitFor(page, "the pause panel", controlShown("Canvas/PausePanel/Card/ResumeButton"), "Canvas/PausePanel/Card/ResumeButton"), "the HUD's pause shows the pause panel");
+    await tapControl(page, cdp, "Canvas/PausePanel/Card/ResumeButton");
+    check(await waitFor(page, "the HUD again", controlShown("Canvas/GamePlayPanel/Gas"), "Canvas/GamePlayPanel/Gas"), "resume returns to the level");
+
+    // A purchase and a finished level, as the store keeps them; then a reload.
+    const wrote = await page.evaluate(() => {
+      const set = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
+      return { coins: set("Coins"), level: set("Level"), vehicles: set("vehicles") };
+    });
+    const syncs = await page.evaluate(() => window.offroad.storageSyncs || 0);
+    check(syncs > 0, "the store's writes reach the browser's storage", `${syncs} syncs`);
+    ({ page, cdp } = await (async () => { await page.close(); return openPage(browser, url); })());
+    check(await waitFor(page, "the title after the reload", () => window.offroad && window.offroad.frames > 0), "the reloaded page draws");
+    const kept = await page.evaluate(() => {
+      const get = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
+      return { coins: get("Coins"), level: get("Level"), vehicles: get("vehicles"), controls: get("Controls") };
+    });
+    check(kept.coins === wrote.coins && kept.level === wrote.level && kept.vehicles === wrote.vehicles && kept.controls === "Tilt",
+          "a reload keeps the coins, the open level, the vehicle and the controls", JSON.stringify(kept));
+    console.log(`web: coins at the start ${coinsAtStart}, after the reload ${kept.coins}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => { failed++; console.log(`FAIL the browser test stopped: ${e.stack || e}\n${tail()}`); })
+  .finally(() => {
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  });

@@ -1,0 +1,118 @@
+// The page around the game: the loading bar, the player's folder on IndexedDB, full screen and
+// landscape on the first tap, the tilt from the device's orientation, the page's visibility, and
+// the levels' data fetched behind the title. window.offroad holds what the game reports
+// (platform/window/WebPage.h); window.offroadPage is what the game calls back.
+"use strict";
+
+const kDataFolder = "/data";
+const loading = document.getElementById("loading");
+const fill = loading.querySelector(".fill");
+const status = loading.querySelector(".status");
+window.offroad = window.offroad || {};
+
+function showProgress(fraction, text) {
+  fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + "%";
+  if (text) status.textContent = text;
+}
+
+var Module = {
+  canvas: document.getElementById("canvas"),
+  arguments: ["--data-dir", kDataFolder, "--assets", "/assets"],
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  // emcc's loader reports "Downloading data... (loaded/total)" while the packages come in.
+  setStatus: (text) => {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+    if (m) showProgress(Number(m[1]) / Number(m[2]), "Loading");
+    else if (text) status.textContent = text.replace(/\.\.\.$/, "");
+  },
+  preRun: [() => {
+    // The player's folder is kept in IndexedDB: read back before the game opens its store.
+    FS.mkdir(kDataFolder);
+    FS.mount(IDBFS, {}, kDataFolder);
+    Module.addRunDependency("player-data");
+    FS.syncfs(true, (error) => {
+      if (error) console.warn("The player's data could not be read from the browser's storage: " + error);
+      Module.removeRunDependency("player-data");
+    });
+  }],
+  onAbort: (what) => showProgress(1, "The game could not start: " + what),
+};
+
+// Called by the game (WebPage.cpp).
+window.offroadPage = {
+  started() {
+    loading.style.display = "none";
+    fetchLevels();
+  },
+  stopped() { document.getElementById("stopped").style.display = "flex"; },
+};
+
+// The levels' package, fetched once the title shows; a level's loading screen waits for it and
+// shows its progress (window.offroad.levels).
+function fetchLevels() {
+  const levels = window.offroad.levels = { loaded: 0, total: 0, ready: false };
+  const before = Module.setStatus;
+  Module.setStatus = (text) => {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+    if (m) { levels.loaded = Number(m[1]); levels.total = Number(m[2]); }
+  };
+  Module.monitorRunDependencies = (left) => {
+    if (left === 0 && !levels.ready) {
+      levels.ready = true;
+      Module.setStatus = before;
+    }
+  };
+  const script = document.createElement("script");
+  script.src = "levels.data.js";
+  document.body.appendChild(script);
+}
+
+// Full screen and landscape on the first touch or click, where the browser allows; and the
+// permission for the motion sensors where the browser asks for one (iOS).
+let firstTap = true;
+function onFirstTap() {
+  if (!firstTap) return;
+  firstTap = false;
+  const root = document.documentElement;
+  const full = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (full && !document.fullscreenElement && window.matchMedia("(pointer: coarse)").matches) {
+    Promise.resolve(full.call(root, { navigationUI: "hide" }))
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .catch(() => {});
+  }
+  if (window.DeviceOrientationEvent && typeof DeviceOrientationEvent.requestPermission === "function")
+    DeviceOrientationEvent.requestPermission().catch(() => {});
+}
+window.addEventListener("touchend", onFirstTap, { passive: true });
+window.addEventListener("click", onFirstTap);
+
+// The device's orientation as the accelerometer's reading (m/s², gravity only) along the screen's
+// axes as the game reads them: x up the screen, y to its right, z out of it.
+function screenAngle() {
+  if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
+  return typeof window.orientation === "number" ? window.orientation : 0;
+}
+window.addEventListener("deviceorientation", (e) => {
+  if (e.beta === null || e.gamma === null || !Module._offroad_feed_acceleration) return;
+  const g = 9.80665, rad = Math.PI / 180;
+  const b = e.beta * rad, c = e.gamma * rad;
+  // Gravity in the device's own frame (x right, y up the long side, z out of the screen).
+  const dx = -Math.cos(b) * Math.sin(c) * g, dy = Math.sin(b) * g, dz = Math.cos(b) * Math.cos(c) * g;
+  // Turned to the screen's frame for the way it is held.
+  const a = screenAngle() * rad;
+  const right = dx * Math.cos(a) - dy * Math.sin(a);
+  const up = dx * Math.sin(a) + dy * Math.cos(a);
+  Module._offroad_feed_acceleration(up, right, dz);
+});
+
+// Hidden (another tab, the home screen, a closed tab) pauses the game and saves the player's data.
+function reportVisibility(hidden) {
+  if (Module._offroad_page_visibility) Module._offroad_page_visibility(hidden ? 1 : 0);
+}
+document.addEventListener("visibilitychange", () => reportVisibility(document.visibilityState === "hidden"));
+window.addEventListener("pagehide", () => reportVisibility(true));
+window.addEventListener("pageshow", (e) => { if (e.persisted) reportVisibility(false); });
+
+if ("serviceWorker" in navigator && location.protocol !== "file:")
+  navigator.serviceWorker.register("service-worker.js").catch(() => {});
