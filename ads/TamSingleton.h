@@ -43,21 +43,21 @@ class TamSingleton : public engine::Component {
   }
 
  private:
+  // The registration is the engine's own state, made with it and gone with it: an engine made
+  // later at the same address never sees a handle of an earlier one, even one registered while
+  // that engine was being torn down (an OnDestroy handler looking the instance up).
+  struct Registration {
+    engine::Ref<T> ref;
+  };
+
   static T* Registered() {
-    if (instance.engine != engine::Engine::Current()) return nullptr;
-    T* t = instance.ref.Get();
+    engine::Engine* eng = engine::Engine::Current();
+    if (!eng) return nullptr;
+    T* t = eng->Part<Registration>().ref.Get();
     return t && !t->IsDestroying() ? t : nullptr;
   }
 
-  static void Register(T* t) {
-    engine::Engine* eng = engine::Engine::Current();
-    if (instance.engine != eng) {
-      // The handle is only meaningful within the engine that made it; forget it with that engine.
-      eng->AddHook(engine::Engine::Phase::Shutdown, [] { instance = {}; });
-    }
-    instance.ref = t;
-    instance.engine = eng;
-  }
+  static void Register(T* t) { engine::Engine::Current()->Part<Registration>().ref = t; }
 
   static T* FindInLoadedScenes() { return engine::FindObjectOfType<T>(); }
 
@@ -65,10 +65,4 @@ class TamSingleton : public engine::Component {
     const engine::TypeInfo* type = engine::TypeOf<T>();
     return type ? type->name : T::kTypeName;
   }
-
-  struct Registration {
-    engine::Ref<T> ref;
-    engine::Engine* engine = nullptr;
-  };
-  static inline Registration instance;
 };

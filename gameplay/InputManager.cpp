@@ -29,6 +29,8 @@ void InputManager::RemoveMouseMoved(SubscriptionId id) {
   std::erase_if(Subscribers(), [id](const Subscriber& s) { return s.id == id; });
 }
 
+std::size_t InputManager::MouseMovedSubscriberCount() { return Subscribers().size(); }
+
 void InputManager::Describe(engine::TypeBuilder<InputManager>&) {}
 
 // Subscribers are called through a snapshot: one may remove itself while the event is raised.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -17,6 +18,8 @@ class InputManager : public engine::Component {
   // The event is static: subscribers outlive scene loads and remove themselves.
   static SubscriptionId AddMouseMoved(MouseMoved handler);
   static void RemoveMouseMoved(SubscriptionId id);
+  // How many handlers the event holds now.
+  static std::size_t MouseMovedSubscriberCount();
 
   static void Describe(engine::TypeBuilder<InputManager>& t);
   void Update() override { InvokeActionOnInput(); }

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <optional>
 
+#include "ads/AdRequestBuilder.h"
 #include "ads/MBanner.h"
 #include "platform/core/Log.h"
 #include "tests/ads/AdsFixture.h"
@@ -264,6 +266,47 @@ TEST_F(BannerTest, AlternatesRoutineReplacesSameNamedUnitsAndObjects) {
   EXPECT_FALSE(stale[0]) << "the child object of that name is destroyed";
   EXPECT_TRUE(stale[1]) << "only the first child of that name goes";
   EXPECT_NE(manager->BannerADS[1].Get(), stale[1].Get());
+}
+
+// Engines made one after another at one address, as successive test fixtures make them: while the
+// first goes, its banners' teardown looks the manager up again; the next engine's new manager is
+// still its own instance and requests its banner.
+TEST(BannerEngineLifetimeTest, AManagerLookedUpWhileItsEngineWentIsNotTheNextEnginesInstance) {
+  engine::RegisterUiTypes();
+  RegisterAdsTypes();
+  auto sdk = std::make_shared<engine::ads::ScriptedAdsSdk>();
+  engine::ads::ScopedSdk scopedSdk{sdk};
+  engine::ads::ScopedSecondNetwork scopedNetwork{std::make_shared<engine::ads::ScriptedSecondNetwork>()};
+  std::optional<engine::Engine> eng;
+  for (int round = 0; round < 2; ++round) {
+    eng.emplace(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    sdk->ClearCalls();
+    // The second engine's objects are made in another order, so its handles name other components.
+    if (round == 1) engine::GameObject::Create("Config")->AddComponent<AdRequestBuilder>();
+    engine::GameObject* object = engine::GameObject::Create("Ads");
+    LumoManager* manager = object->AddComponent<LumoManager>();
+    MBanner* unit = engine::GameObject::Create("Banner", object)->AddComponent<MBanner>();
+    unit->ID = "default";
+    unit->AdUnitID = "main-bnr";
+    unit->MultipleAlternates = true;
+    unit->Alternates.emplace_back();
+    unit->Alternates.back().AdUnitID = "alt-bnr-1";
+    manager->BannerADS.push_back(unit);
+    eng->RunFor(5.2);
+    EXPECT_EQ(LumoManager::Instance(), manager) << "round " << round;
+    ASSERT_EQ(sdk->CallTexts("banner.load main-bnr").size(), 1u) << "round " << round;
+    // The main unit loads, then fails once, and an alternate loads while it stands: the shape
+    // of teardown that looks the manager up from the banners' destroy handlers.
+    ASSERT_TRUE(sdk->FillLoad("main-bnr"));
+    eng->Step();
+    manager->RequestBanner("default");
+    eng->RunFor(5.1);
+    ASSERT_TRUE(sdk->FailLoad("main-bnr", "No fill."));
+    eng->RunFor(5.2);
+    ASSERT_TRUE(sdk->FillLoad("alt-bnr-1"));
+    eng->Step();
+    eng.reset();
+  }
 }
 
 }  // namespace

@@ -140,16 +140,35 @@ TEST_F(SceneUtilitiesTest, CameraControllerRatesAtTheEndsOfTheRange) {
   }
 }
 
+// Destroyed, the controller leaves the drag event, whether its object goes with it or stays; an
+// object that stays no longer turns.
 TEST_F(SceneUtilitiesTest, DestroyedCameraControllerNoLongerListens) {
-  engine::GameObject::Create("Input")->AddComponent<InputManager>();
-  engine::GameObject* camera = engine::GameObject::Create("Camera");
-  camera->AddComponent<CameraController>();
-  engine_.Step();
-  engine::Destroy(camera);
-  engine_.Step();
-  DragRight(40);  // would reach a freed component if it were still subscribed
-  engine_.RunFrames(2);
-  SUCCEED();
+  for (bool objectToo : {false, true}) {
+    const std::size_t before = InputManager::MouseMovedSubscriberCount();
+    engine::GameObject* camera =
+        LoadObject(R"({"name": "Camera", "components": [{"type": "CameraController", "_lerpRate": 0.5}]})");
+    ASSERT_NE(camera, nullptr);
+    CameraController* controller = camera->GetComponent<CameraController>();
+    engine::GameObject::Create("Input")->AddComponent<InputManager>();
+    engine_.Step();
+    ASSERT_EQ(InputManager::MouseMovedSubscriberCount(), before + 1) << objectToo;
+    DragRight(40);
+    engine_.RunFrames(30);
+    const float turned = Yaw(camera);
+    ASSERT_LT(turned, -0.1) << "a live controller turns its object; " << objectToo;
+
+    if (objectToo)
+      engine::Destroy(camera);
+    else
+      engine::Destroy(controller);
+    engine_.Step();
+    EXPECT_EQ(InputManager::MouseMovedSubscriberCount(), before) << objectToo;
+    DragRight(40);  // would reach a freed component if it were still subscribed
+    engine_.RunFrames(2);
+    if (!objectToo) {
+      EXPECT_FLOAT_EQ(Yaw(camera), turned);
+    }
+  }
 }
 
 TEST_F(SceneUtilitiesTest, OnStartEventFiresItsCallsAfterTheDelay) {
@@ -172,10 +191,26 @@ TEST_F(SceneUtilitiesTest, OnStartEventFiresItsCallsAfterTheDelay) {
   EXPECT_EQ(firedAt.size(), 1u);
 }
 
+// An event wired to no call in the scene: it is raised once, at its delay, and changes nothing
+// in the scene, then or later.
 TEST_F(SceneUtilitiesTest, OnStartEventWithNothingToFireJustWaits) {
-  engine::GameObject::Create("Starter")->AddComponent<OnStartEvent>()->DelayAfterStart = 1;
-  engine_.RunFor(2);
-  SUCCEED();
+  engine::GameObject* starter = LoadObject(R"({"name": "Other"}, {"name": "Starter", "components": [
+      {"type": "OnStartEvent", "DelayAfterStart": 1, "OnStart": []}]})");
+  ASSERT_NE(starter, nullptr);
+  engine::GameObject* other = engine_.ActiveScene()->roots().front();
+  OnStartEvent* event = starter->GetComponent<OnStartEvent>();
+  EXPECT_EQ(event->OnStart.GetPersistentEventCount(), 0u);
+  int raised = 0;
+  event->OnStart.AddListener([&] { ++raised; });
+  engine_.RunFor(0.9);
+  EXPECT_EQ(raised, 0);
+  engine_.RunFor(0.2);
+  EXPECT_EQ(raised, 1);
+  engine_.RunFor(5);
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(other->activeSelf());
+  EXPECT_TRUE(starter->activeSelf());
+  EXPECT_EQ(engine_.ActiveScene()->roots().size(), 2u);
 }
 
 TEST_F(SceneUtilitiesTest, CloseBtnStopsWhenItsObjectGoesInactive) {
