@@ -25,6 +25,6 @@ void FinishLevel::OnTriggerStay(engine::Collider& other) {
 }
 
 void FinishLevel::DropFunc() {
-  Prefs::SetInt(PrefsKeys::Coins, Prefs::GetInt(PrefsKeys::Coins, 0) + kPayment);
+  Prefs::AddInt(PrefsKeys::Coins, kPayment);
   if (GameManager* controller = GameManager::instance.Get()) controller->LevelComplete();
 }

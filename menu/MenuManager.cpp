@@ -198,7 +198,7 @@ void MenuManager::BuyWeapon(engine::GameObject* buyButton) {
     return;
   }
   ClearRefusal();
-  Prefs::SetInt(PrefsKeys::Coins, balance - *price);
+  Prefs::AddInt(PrefsKeys::Coins, -std::int64_t{*price});
   Prefs::SetString(buyButton->parent()->name, "Unlocked");
   ShowCoins();
   buyButton->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/store/PlayerStore.h"
 
@@ -40,6 +41,16 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 void Prefs::SetInt(std::string_view key, std::int32_t value) { engine::PlayerStore().SetInt(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { engine::PlayerStore().SetFloat(key, value); }
 void Prefs::SetBool(std::string_view key, bool value) { SetString(key, Lower(Word(value))); }
+
+std::int32_t Prefs::AddInt(std::string_view key, std::int64_t amount) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  // Clamped first, so the sum of two values in int32 range cannot overflow 64 bits.
+  const std::int64_t sum = std::int64_t{GetInt(key, 0)} + std::clamp(amount, 2 * kMin, 2 * kMax);
+  const auto stored = static_cast<std::int32_t>(std::clamp(sum, kMin, kMax));
+  SetInt(key, stored);
+  return stored;
+}
 
 std::string Prefs::GetString(std::string_view key) { return engine::PlayerStore().GetString(key); }
 

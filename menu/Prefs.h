@@ -18,6 +18,10 @@ class Prefs {
   static void SetInt(std::string_view key, std::int32_t value);
   static void SetFloat(std::string_view key, float value);
   static void SetBool(std::string_view key, bool value);
+  // Adds `amount` to the integer under `key` (absent reads as 0) and stores the sum held within
+  // the 32-bit range, so a balance never wraps round; returns what was stored. Every addition
+  // to a counter such as "Coins" goes through here.
+  static std::int32_t AddInt(std::string_view key, std::int64_t amount);
 
   static std::string GetString(std::string_view key);
   static std::string GetString(std::string_view key, std::string_view defaultValue);

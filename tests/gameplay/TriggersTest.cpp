@@ -129,6 +129,15 @@ TEST_F(TriggersTest, TheFinishZoneStopsTheVehiclePaysOnceAndCompletesOnce) {
   EXPECT_NEAR(vehicle->transform().position().x, heldAt, 1e-3);
 }
 
+TEST_F(TriggersTest, TheFinishPaymentStopsAtTheLargestBalanceInsteadOfWrapping) {
+  store_.Store().SetInt(PrefsKeys::Coins, 2'147'483'600);
+  AddZone<FinishLevel>("Finish", {5, 0, 0});
+  Vehicle({0, 0, 0});
+  engine_->RunFor(3);
+  ASSERT_EQ(Completions(), 1u);
+  EXPECT_EQ(store_.Store().GetInt(PrefsKeys::Coins), 2'147'483'647);
+}
+
 TEST_F(TriggersTest, TheFinishPaysOnceEvenWhenTheVehicleStaysOnAfterThePayment) {
   AddZone<FinishLevel>("Finish", {5, 0, 0});
   GameObject* vehicle = Vehicle({0, 0, 0});

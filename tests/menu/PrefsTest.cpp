@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "menu/PrefsKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerStore.h"
@@ -41,6 +44,35 @@ TEST_F(PrefsTest, ReadsWithAndWithoutDefaults) {
   EXPECT_EQ(Prefs::GetString("s", "x"), "Steering");
   EXPECT_TRUE(Prefs::HasKey("s"));
   EXPECT_FALSE(Prefs::HasKey("S"));
+}
+
+TEST_F(PrefsTest, AddIntHoldsTheSumWithinTheIntegerRangeInsteadOfWrapping) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::optional<std::int32_t> stored;  // nullopt: the key is absent
+    std::int64_t amount;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, 350, 350},
+      {1000, 350, 1350},
+      {2'147'483'600, 350, kMax},
+      {kMax, 1, kMax},
+      {kMax, std::numeric_limits<std::int64_t>::max(), kMax},
+      {100, -250, -150},
+      {kMin + 10, -350, kMin},
+      {kMin, std::numeric_limits<std::int64_t>::min(), kMin},
+      {kMax, std::numeric_limits<std::int64_t>::min(), kMin},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored.value_or(0)) + " + " + std::to_string(c.amount));
+    const std::string key = "counter" + std::to_string(row++);
+    if (c.stored) Prefs::SetInt(key, *c.stored);
+    EXPECT_EQ(Prefs::AddInt(key, c.amount), c.expected);
+    EXPECT_EQ(Prefs::GetInt(key), c.expected);
+  }
 }
 
 TEST_F(PrefsTest, SetBoolStoresTheLowerCaseWord) {
