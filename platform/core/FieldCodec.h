@@ -55,11 +55,15 @@ template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(const nlohmann::json& v, T& out, FieldContext& ctx) {
     if (!v.is_number_integer()) return ctx.Fail("expected a whole number, got " + JsonTypeName(v));
-    auto n = v.get<std::int64_t>();
-    if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-        (n > 0 && static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-      return ctx.Fail("number " + std::to_string(n) + " is out of range");
-    out = static_cast<T>(n);
+    // JSON keeps numbers above the int64 range as unsigned: read each kind as itself, never
+    // one as the other (18446744073709551615 is not -1).
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                          : std::in_range<T>(v.get<std::int64_t>());
+    if (!fits)
+      return ctx.Fail("number " + v.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) +
+                      " to " + std::to_string(std::numeric_limits<T>::max()) + ")");
+    out = v.is_number_unsigned() ? static_cast<T>(v.get<std::uint64_t>()) : static_cast<T>(v.get<std::int64_t>());
   }
 };
 
@@ -95,8 +99,18 @@ struct FieldCodec<E> {
       return ctx.Fail("unknown value \"" + v.get<std::string>() + "\" (one of: " + known + ")");
     }
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<std::int64_t>());
-      return;
+      // A number names a value only when it is one of the listed ones.
+      const bool signedFits =
+          !v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max());
+      for (const auto& [name, value] : EnumNames<E>::values)
+        if (signedFits && static_cast<std::int64_t>(value) == v.get<std::int64_t>()) {
+          out = value;
+          return;
+        }
+      std::string known;
+      for (const auto& [name, value] : EnumNames<E>::values)
+        known += (known.empty() ? "" : ", ") + std::to_string(static_cast<std::int64_t>(value)) + " " + name;
+      return ctx.Fail("unknown value " + v.dump() + " (one of: " + known + ")");
     }
     ctx.Fail("expected a name or a number, got " + JsonTypeName(v));
   }
