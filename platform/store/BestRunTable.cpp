@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -40,6 +42,70 @@ bool EnsureCheckpointsColumn(sqlite3* db) {
   return HasCheckpointsColumn(db) || Exec(db, kAddCheckpoints) || HasCheckpointsColumn(db);
 }
 
+// True when best_runs has the columns, types, NOT NULLs and key this code writes (with or without
+// the checkpoints column, which EnsureCheckpointsColumn adds), or does not exist yet.
+bool HasOurLayoutOrNone(sqlite3* db) {
+  struct Column {
+    const char* type;
+    bool notNull;
+    int keyPosition;
+  };
+  const std::map<std::string, Column> ours = {{"level", {"INTEGER", true, 1}},
+                                              {"vehicle", {"INTEGER", true, 2}},
+                                              {"time", {"REAL", true, 0}},
+                                              {"path", {"BLOB", true, 0}},
+                                              {"checkpoints", {"BLOB", false, 0}}};
+  SqliteStatement info(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('best_runs')");
+  if (!info.Valid()) return false;
+  std::size_t seen = 0;
+  bool hasCheckpoints = false;
+  while (info.Step() == SQLITE_ROW) {
+    sqlite3_stmt* s = info.Get();
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    const auto found = ours.find(name ? name : "");
+    if (found == ours.end() || std::string(type ? type : "") != found->second.type ||
+        (sqlite3_column_int(s, 2) != 0) != found->second.notNull ||
+        sqlite3_column_int(s, 3) != found->second.keyPosition)
+      return false;
+    ++seen;
+    hasCheckpoints = hasCheckpoints || found->first == "checkpoints";
+  }
+  return seen == 0 || seen == ours.size() - (hasCheckpoints ? 0 : 1);
+}
+
+bool TableExists(sqlite3* db, const std::string& name) {
+  SqliteStatement query(db, "SELECT count(*) FROM sqlite_schema WHERE name = ?1");
+  if (!query.Valid()) return false;
+  sqlite3_bind_text(query.Get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  return query.Step() == SQLITE_ROW && sqlite3_column_int(query.Get(), 0) > 0;
+}
+
+// A best_runs table of another layout (made by another program, or by hand) would take our rows
+// in ways this code cannot read back. It is renamed, never dropped, so its rows are kept for
+// whoever made it, and a table of our layout takes its place. Returns the name it was given, or
+// nullopt when it had our layout; a failure leaves `error` set.
+std::optional<std::string> SetOtherLayoutAside(sqlite3* db, std::string& error) {
+  if (!Exec(db, "BEGIN IMMEDIATE")) {
+    error = sqlite3_errmsg(db);
+    return std::nullopt;
+  }
+  std::optional<std::string> aside;
+  if (!HasOurLayoutOrNone(db)) {
+    std::string name = "best_runs_other_layout";
+    for (int n = 2; TableExists(db, name); ++n) name = "best_runs_other_layout_" + std::to_string(n);
+    const std::string rename = "ALTER TABLE best_runs RENAME TO \"" + name + "\"";
+    if (Exec(db, rename.c_str())) {
+      aside = name;
+    } else {
+      error = sqlite3_errmsg(db);
+    }
+  }
+  if (error.empty() && !Exec(db, "COMMIT")) error = sqlite3_errmsg(db);
+  if (!error.empty()) Exec(db, "ROLLBACK");
+  return error.empty() ? aside : std::nullopt;
+}
+
 std::string BlobColumn(sqlite3_stmt* s, int column) {
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
   return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : "";
@@ -70,9 +136,15 @@ std::unique_ptr<BestRunTable> BestRunTable::Open(const std::filesystem::path& fi
   };
   if (code != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
   sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-  if (!Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL") ||
-      !Exec(db, kCreate) || !EnsureCheckpointsColumn(db))
+  if (!Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL"))
     return fail(sqlite3_errmsg(db));
+  std::string asideError;
+  const std::optional<std::string> aside = SetOtherLayoutAside(db, asideError);
+  if (!asideError.empty()) return fail(asideError);
+  if (aside)
+    Debug::LogWarning("Best runs in " + Quoted(file) + ": the table best_runs has another layout; renamed it to " +
+                      *aside + " (its rows are kept there) and started a new one");
+  if (!Exec(db, kCreate) || !EnsureCheckpointsColumn(db)) return fail(sqlite3_errmsg(db));
 
   std::map<Key, BestRun> runs;
   std::size_t skipped = 0;

@@ -14,6 +14,14 @@ constexpr std::string_view kMemoryOnly = "; values are kept in memory only this 
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
+std::string KindName(std::size_t kind) {
+  switch (kind) {
+    case 0: return "an integer";
+    case 1: return "a float";
+    default: return "text";
+  }
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::unique_ptr<StoreFile> file, StoreMap values, CommitMode mode)
@@ -70,10 +78,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
       new KeyValueStore(std::move(opened.file), std::move(opened.values), options.commit));
 }
 
+// A value of another kind reads as the default; said once per key, since the next write of the
+// asked-for kind replaces what was there (a balance stored as text would otherwise vanish unseen).
 template <typename T>
 const T* KeyValueStore::Find(std::string_view key) const {
   const auto found = values_.find(key);
-  return found == values_.end() ? nullptr : std::get_if<T>(&found->second);
+  if (found == values_.end()) return nullptr;
+  const T* value = std::get_if<T>(&found->second);
+  if (!value && wrongKindSaid_.insert(found->first).second) {
+    const std::size_t asked = StoreValue(T{}).index();
+    Debug::LogWarning("Store key \"" + found->first + "\" holds " + KindName(found->second.index()) + " (kind " +
+                      std::to_string(found->second.index()) + ") where " + KindName(asked) + " (kind " +
+                      std::to_string(asked) + ") is asked for; it reads as the default");
+  }
+  return value;
 }
 
 std::optional<std::int32_t> KeyValueStore::FindInt(std::string_view key) const {

@@ -39,7 +39,8 @@ class KeyValueStore {
   std::optional<float> FindFloat(std::string_view key) const;
   const std::string* FindString(std::string_view key) const;
 
-  // Reads with a default, used when the key is absent or holds another kind.
+  // Reads with a default, used when the key is absent or holds another kind (the first such read
+  // of a key logs a warning naming the key, the kind found and the kind asked for).
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -71,6 +72,8 @@ class KeyValueStore {
   std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> dirty_;
   CommitMode mode_;
   bool failing_ = false;  // the last commit failed and was logged; log again only after a success
+  // Keys read as another kind than they hold, already logged.
+  mutable std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> wrongKindSaid_;
 };
 
 }  // namespace engine

@@ -165,6 +165,75 @@ TEST(BestRunTableTest, ATableFromBeforeCheckpointTimesGainsTheColumnAndKeepsItsR
   EXPECT_EQ(CountRows(file, "SELECT count(*) FROM prefs"), 3);
 }
 
+void RunSql(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Tables named best_runs that this code did not make. Each holds one row.
+TEST(BestRunTableTest, ATableOfAnotherLayoutIsRenamedAsideAndTheNextBestRunSurvivesRestarts) {
+  const std::pair<const char*, const char*> layouts[] = {
+      {"untyped columns, no key",
+       "CREATE TABLE best_runs (level, vehicle, time, path, checkpoints);"
+       "INSERT INTO best_runs VALUES (7, 1, 5.0, x'00', NULL)"},
+      {"key on the level alone",
+       "CREATE TABLE best_runs (level INTEGER NOT NULL PRIMARY KEY, vehicle INTEGER NOT NULL, time REAL NOT "
+       "NULL, path BLOB NOT NULL, checkpoints BLOB); INSERT INTO best_runs VALUES (7, 1, 5.0, x'00', NULL)"},
+      {"no path column",
+       "CREATE TABLE best_runs (level INTEGER NOT NULL, vehicle INTEGER NOT NULL, time REAL NOT NULL, "
+       "PRIMARY KEY (level, vehicle)); INSERT INTO best_runs VALUES (7, 1, 5.0)"},
+      {"a column of its own that may not be empty",
+       "CREATE TABLE best_runs (level INTEGER NOT NULL, vehicle INTEGER NOT NULL, time REAL NOT NULL, path BLOB "
+       "NOT NULL, owner TEXT NOT NULL, PRIMARY KEY (level, vehicle));"
+       "INSERT INTO best_runs VALUES (7, 1, 5.0, x'00', 'someone')"},
+      {"time as text",
+       "CREATE TABLE best_runs (level INTEGER NOT NULL, vehicle INTEGER NOT NULL, time TEXT NOT NULL, path BLOB "
+       "NOT NULL, PRIMARY KEY (level, vehicle)); INSERT INTO best_runs VALUES (7, 1, '5.0', x'00')"},
+  };
+  for (const auto& [label, sql] : layouts) {
+    SCOPED_TRACE(label);
+    TempFolder folder;
+    const auto file = OldStoreFile(folder);
+    RunSql(file, sql);
+    {
+      LogCapture log;
+      auto runs = BestRunTable::Open(file);
+      ASSERT_TRUE(runs->IsPersistent());
+      EXPECT_TRUE(log.Contains("the table best_runs has another layout; renamed it to best_runs_other_layout"))
+          << (log.Lines().empty() ? "" : log.Texts().front());
+      EXPECT_TRUE(runs->Offer(1, 1, {30.0f, StraightPath(3, 1.0f), {2.0f}}));
+      runs->EndFrame();
+    }
+    for (int restart = 0; restart < 2; ++restart) {
+      LogCapture log;
+      auto runs = BestRunTable::Open(file);
+      EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+      ASSERT_NE(runs->Find(1, 1), nullptr);
+      EXPECT_FLOAT_EQ(runs->Find(1, 1)->time, 30.0f);
+      EXPECT_EQ(runs->Find(1, 1)->checkpoints, std::vector<float>{2.0f});
+      EXPECT_FALSE(runs->Offer(1, 1, {31.0f, StraightPath(3, 1.0f), {}}));  // one row, not a duplicate
+    }
+    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs"), 1);
+    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM best_runs_other_layout WHERE level = 7"), 1);  // kept
+    EXPECT_EQ(CountRows(file, "SELECT count(*) FROM prefs"), 3);
+    auto store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->GetInt("Coins"), 1200);
+  }
+}
+
+TEST(BestRunTableTest, ASecondTableOfAnotherLayoutTakesTheNextFreeName) {
+  TempFolder folder;
+  const auto file = OldStoreFile(folder);
+  RunSql(file, "CREATE TABLE best_runs (a); CREATE TABLE best_runs_other_layout (b)");
+  LogCapture log;
+  auto runs = BestRunTable::Open(file);
+  EXPECT_TRUE(runs->IsPersistent());
+  EXPECT_TRUE(log.Contains("renamed it to best_runs_other_layout_2"));
+  EXPECT_EQ(CountRows(file, "SELECT count(*) FROM pragma_table_info('best_runs_other_layout') WHERE name = 'b'"), 1);
+}
+
 TEST(BestRunTableTest, TheBestTimeOfALevelIsTheFastestInAnyVehicle) {
   auto runs = BestRunTable::InMemory();
   runs->Offer(1, 1, {40.0f, StraightPath(2, 1.0f), {}});

@@ -75,7 +75,7 @@ TEST_F(KeyValueStoreTest, KeysAreCaseSensitive) {
   EXPECT_EQ(store->GetInt("COINS", -1), -1);
 }
 
-TEST_F(KeyValueStoreTest, AnotherKindReadsAsTheDefaultWithoutALogLine) {
+TEST_F(KeyValueStoreTest, AnotherKindReadsAsTheDefaultAndIsSaidOncePerKey) {
   auto store = Open();
   store->SetInt("number", 3);
   store->SetFloat("fraction", 2.5f);
@@ -88,7 +88,29 @@ TEST_F(KeyValueStoreTest, AnotherKindReadsAsTheDefaultWithoutALogLine) {
   EXPECT_EQ(store->FindString("number"), nullptr);
   EXPECT_FALSE(store->FindInt("text"));
   EXPECT_TRUE(store->HasKey("text"));
-  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(store->GetInt("number"), 3);  // the kind it holds reads as ever, unsaid
+  ASSERT_EQ(log.Lines().size(), 3u) << log.Texts().front();
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.Lines()[0].text,
+            "Store key \"number\" holds an integer (kind 0) where text (kind 2) is asked for; it reads as the default");
+  EXPECT_TRUE(log.Contains("\"fraction\" holds a float (kind 1) where an integer (kind 0)"));
+  EXPECT_TRUE(log.Contains("\"text\" holds text (kind 2) where an integer (kind 0)"));
+}
+
+// A balance stored as text by something else: it reads as 0, and the log says why before the
+// next payment writes over it.
+TEST_F(KeyValueStoreTest, ABalanceStoredAsTextIsNamedOnTheLogWhenReadAsANumber) {
+  Open()->SetInt("good", 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Coins', 2, '5000')", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  auto store = Open();
+  LogCapture log;
+  EXPECT_EQ(store->GetInt("Coins", 0), 0);
+  EXPECT_EQ(store->GetInt("Coins", 0), 0);
+  EXPECT_EQ(log.Count("Store key \"Coins\" holds text (kind 2) where an integer (kind 0) is asked for"), 1u);
+  EXPECT_EQ(store->GetString("Coins"), "5000");
 }
 
 TEST_F(KeyValueStoreTest, WritingAnotherKindReplacesTheValueOnDiskToo) {
