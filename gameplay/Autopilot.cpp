@@ -6,8 +6,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelRoute.h"
-#include "menu/Prefs.h"
-#include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -58,8 +57,9 @@ float TurnAt(const LevelRoute& route, size_t i) {
 void Autopilot::Describe(engine::TypeBuilder<Autopilot>& t) { t.Field("lineOffset", &Autopilot::lineOffset); }
 
 void Autopilot::Start() {
-  level_ = Prefs::GetInt(PrefsKeys::Level, 1);
-  vehicleNumber_ = Prefs::GetInt(PrefsKeys::Vehicles, 1);
+  const RunState& run = RunState::Current();
+  level_ = run.level;
+  vehicleNumber_ = run.vehicle;
   GameManager* controller = GameManager::instance.Get();
   engine::GameObject* vehicle = controller ? controller->selectedVehicle.Get() : nullptr;
   if (auto* v = vehicle ? vehicle->GetComponent<engine::Vehicle>() : nullptr) v->readPlayerInput = false;

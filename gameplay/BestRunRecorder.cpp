@@ -1,8 +1,7 @@
 #include "gameplay/BestRunRecorder.h"
 
 #include "gameplay/GameManager.h"
-#include "menu/Prefs.h"
-#include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "menu/RunTimeText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -32,8 +31,9 @@ engine::GameObject* SelectedVehicle() {
 void BestRunRecorder::Describe(engine::TypeBuilder<BestRunRecorder>&) {}
 
 void BestRunRecorder::Start() {
-  level_ = Prefs::GetInt(PrefsKeys::Level, 1);
-  vehicleNumber_ = Prefs::GetInt(PrefsKeys::Vehicles, 1);
+  const RunState& run = RunState::Current();
+  level_ = run.level;
+  vehicleNumber_ = run.vehicle;
   startedAt_ = engine::Time::time();
   recorded_.interval = kSampleInterval;
   if (const engine::BestRun* best = engine::PlayerBestRuns().Find(level_, vehicleNumber_)) previous_ = *best;
@@ -42,7 +42,7 @@ void BestRunRecorder::Start() {
   last_ = {vehicle->transform().position(), vehicle->transform().rotation()};
   lastSeconds_ = 0;
   recorded_.samples.push_back(*last_);
-  if (previous_ && Prefs::GetInt(PrefsKeys::Ghost, 1) != 0) MakeGhost(*vehicle);
+  if (previous_ && run.ghost) MakeGhost(*vehicle);
 }
 
 void BestRunRecorder::Update() {

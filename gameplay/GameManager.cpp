@@ -2,8 +2,7 @@
 
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/Timer.h"
-#include "menu/Prefs.h"
-#include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -81,8 +80,9 @@ void GameManager::Awake() {
   instance = this;
   engine::Time::SetTimeScale(1);
   if (gamePlayPanel) gamePlayPanel->SetActive(true);
-  SetUpVehicle(Prefs::GetInt(PrefsKeys::Vehicles, 1));
-  SetUpLevel(Prefs::GetInt(PrefsKeys::Level, 1));
+  const RunState& run = RunState::Begin();
+  SetUpVehicle(run.vehicle);
+  SetUpLevel(run.level);
   if (!gameObject().GetComponent<BestRunRecorder>()) gameObject().AddComponent<BestRunRecorder>();
 }
 

@@ -7,6 +7,7 @@
 #include "gameplay/NextLevelCall.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -54,15 +55,14 @@ void GameManager::Start() {
 }
 
 void GameManager::ApplyStoredControls() {
-  if (Prefs::GetString(PrefsKeys::Controls, "").empty()) Prefs::SetString(PrefsKeys::Controls, "Arrows");
-  const std::string controls = Prefs::GetString(PrefsKeys::Controls, "");
+  RunState& run = RunState::Current();
+  if (!run.steeringModeStored) run.SetSteeringMode(engine::SteeringMode::Arrows);
   // Only the chosen button is lit; an unknown value lights none and stays stored as it is.
-  if (controls == "Arrows") {
-    ShowSelected(arrowButton, true);
-  } else if (controls == "Steering") {
-    ShowSelected(steeringButton, true);
-  } else if (controls == "Tilt") {
-    ShowSelected(tiltButton, true);
+  if (!run.steeringMode) return;
+  switch (*run.steeringMode) {
+    case engine::SteeringMode::Arrows: ShowSelected(arrowButton, true); break;
+    case engine::SteeringMode::Steering: ShowSelected(steeringButton, true); break;
+    case engine::SteeringMode::Tilt: ShowSelected(tiltButton, true); break;
   }
 }
 
@@ -97,7 +97,7 @@ void GameManager::Steering() {
   SetActive(steer, true);
   SetActive(left, false);
   SetActive(right, false);
-  Prefs::SetString(PrefsKeys::Controls, "Steering");
+  RunState::Current().SetSteeringMode(engine::SteeringMode::Steering);
   ShowMode(Mode::Steering);
 }
 
@@ -105,13 +105,13 @@ void GameManager::Arrows() {
   SetActive(steer, false);
   SetActive(left, true);
   SetActive(right, true);
-  Prefs::SetString(PrefsKeys::Controls, "Arrows");
+  RunState::Current().SetSteeringMode(engine::SteeringMode::Arrows);
   ShowMode(Mode::Arrows);
 }
 
 // Tilting leaves the on-screen controls as they are.
 void GameManager::TiltA() {
-  Prefs::SetString(PrefsKeys::Controls, "Tilt");
+  RunState::Current().SetSteeringMode(engine::SteeringMode::Tilt);
   ShowMode(Mode::Tilt);
 }
 
@@ -177,9 +177,9 @@ void GameManager::GameOverFunc() {
 // Completing level N opens level N+1 unless a higher one is open already. With no "Level"
 // stored the comparison reads 1 and the value stored is 0 + 1.
 void GameManager::LevelComplete() {
+  const RunState& run = RunState::Current();
   const int opened = Prefs::GetInt(PrefsKeys::RoboLevelCompleted, 0);
-  const int level = Prefs::GetInt(PrefsKeys::Level, 1);
-  if (opened <= level) Prefs::SetInt(PrefsKeys::RoboLevelCompleted, Prefs::GetInt(PrefsKeys::Level, 0) + 1);
+  if (opened <= run.level) Prefs::SetInt(PrefsKeys::RoboLevelCompleted, (run.levelStored ? run.level : 0) + 1);
   SetActive(levelCompletePanel, true);
   SetActive(gamePlayPanel, false);
   SetActive(selectedVehicle, false);

@@ -1,7 +1,6 @@
 #include "gameplay/LevelTitle.h"
 
-#include "menu/Prefs.h"
-#include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -41,17 +40,20 @@ std::string LevelTitle::TitleOf(int level, const std::string& name) {
   return name.empty() ? number : number + " \u00b7 " + name;
 }
 
-std::string LevelTitle::HintFor(const std::string& controls) {
-  if (controls == "Steering") return "Hold Gas to drive \u00b7 turn the wheel to steer";
-  if (controls == "Tilt") return "Hold Gas to drive \u00b7 tilt the phone to steer";
-  if (controls == "Arrows" || controls.empty()) return "Hold Gas to drive \u00b7 steer with < >";
-  return "Hold Gas to drive";
+std::string LevelTitle::HintFor(std::optional<engine::SteeringMode> mode) {
+  if (!mode) return "Hold Gas to drive";
+  switch (*mode) {
+    case engine::SteeringMode::Steering: return "Hold Gas to drive \u00b7 turn the wheel to steer";
+    case engine::SteeringMode::Tilt: return "Hold Gas to drive \u00b7 tilt the phone to steer";
+    case engine::SteeringMode::Arrows: break;
+  }
+  return "Hold Gas to drive \u00b7 steer with < >";
 }
 
 void LevelTitle::Start() {
   if (const engine::Image* pill = PillOf(title)) titleBackAlpha_ = pill->color.a;
   if (const engine::Image* pill = PillOf(hint)) hintBackAlpha_ = pill->color.a;
-  const int level = Prefs::GetInt(PrefsKeys::Level, 1);
+  const int level = RunState::Current().level;
   if (level < 1 || level > kLevelCount) {
     SetVisible(false);
     return;
@@ -74,7 +76,7 @@ void LevelTitle::Update() {
     return;
   }
   if (engine::Text* line = hint.Get(); line && hintShown_)
-    line->text = HintFor(Prefs::GetString(PrefsKeys::Controls, ""));
+    line->text = HintFor(RunState::Current().steeringMode);
   SetOpacity(age <= showSeconds ? 1.0f : 1.0f - (age - showSeconds) / fadeSeconds);
 }
 

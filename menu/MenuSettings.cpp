@@ -4,6 +4,7 @@
 
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -45,20 +46,20 @@ void MenuSettings::OnEnable() {
 
 void MenuSettings::SoundToggle(bool on) { Prefs::SetInt(PrefsKeys::Volume, on ? kVolumeOn : kVolumeOff); }
 
-void MenuSettings::GhostToggle(bool on) { Prefs::SetInt(PrefsKeys::Ghost, on ? kGhostOn : kGhostOff); }
+void MenuSettings::GhostToggle(bool on) { RunState::Current().SetGhost(on); }
 
 void MenuSettings::Arrows() {
-  Prefs::SetString(PrefsKeys::Controls, "Arrows");
+  RunState::Current().SetSteeringMode(engine::SteeringMode::Arrows);
   ShowControls();
 }
 
 void MenuSettings::Steering() {
-  Prefs::SetString(PrefsKeys::Controls, "Steering");
+  RunState::Current().SetSteeringMode(engine::SteeringMode::Steering);
   ShowControls();
 }
 
 void MenuSettings::Tilt() {
-  Prefs::SetString(PrefsKeys::Controls, "Tilt");
+  RunState::Current().SetSteeringMode(engine::SteeringMode::Tilt);
   ShowControls();
 }
 

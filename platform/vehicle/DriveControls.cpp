@@ -54,7 +54,6 @@ DriveCommand DriveControls::Assemble() const {
 }
 
 void DriveControls::Step() {
-  mode_ = CurrentSteeringMode();
   command_ = Assemble();
   onScreen_ = {};
   if (Engine* engine = Engine::Current())

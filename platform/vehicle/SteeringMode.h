@@ -7,11 +7,9 @@ namespace engine {
 
 class RectLayout;
 
-// The on-screen steering the player chose, as stored under "Controls": "Arrows" (also
-// when nothing is stored yet), "Steering" (the wheel) or "Tilt". Read each frame, so a
-// mode button takes effect at once.
+// The on-screen steering the player chose: the arrows, the steering wheel or tilting the
+// phone. The game hands it to DriveControls; a change takes effect at the next frame's step.
 enum class SteeringMode { Arrows, Steering, Tilt };
-SteeringMode CurrentSteeringMode();
 
 // Whether a screen point (pixels, origin top left) falls inside a UI element.
 bool ScreenPointInside(const RectLayout& rect, Vector2 screenPoint);

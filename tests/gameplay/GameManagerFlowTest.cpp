@@ -6,6 +6,7 @@
 #include "gameplay/NextLevelCall.h"
 #include "menu/MenuTypes.h"
 #include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/audio/AudioDevice.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/vehicle/DriveControls.h"
 
 namespace {
 
@@ -118,6 +120,31 @@ TEST_F(GameFlowTest, ModeButtonsSwitchControlsStoreTheModeAndLightOneButton) {
         EXPECT_EQ(LookOf(Hud(button)), std::string(c.lit) == button ? Look::Selected : Look::NotSelected)
             << button;
     }
+}
+
+// The level's readers are handed what the store held when the level started; a mode chosen
+// during the run goes to the driving controls and the store at once.
+TEST_F(GameFlowTest, TheRunReadsItsSettingsOnceAtTheStartAndModeButtonsReachTheDrivingControls) {
+  StoreChoice(3, 4);
+  store_.Store().SetString(PrefsKeys::Controls, "Tilt");
+  store_.Store().SetInt(PrefsKeys::Ghost, 0);
+  StartLevel();
+  const RunState& run = RunState::Current();
+  EXPECT_EQ(run.level, 4);
+  EXPECT_EQ(run.vehicle, 3);
+  EXPECT_EQ(run.steeringMode, engine::SteeringMode::Tilt);
+  EXPECT_FALSE(run.ghost);
+  EXPECT_EQ(engine::DriveControls::Current().steeringMode(), engine::SteeringMode::Tilt);
+  EXPECT_TRUE(LevelRoot(4)->activeSelf());
+
+  store_.Store().SetInt(PrefsKeys::Level, 9);  // the level map is not open during a run
+  engine_->Step();
+  EXPECT_EQ(RunState::Current().level, 4);
+
+  Controller()->Steering();
+  EXPECT_EQ(engine::DriveControls::Current().steeringMode(), engine::SteeringMode::Steering);
+  EXPECT_EQ(RunState::Current().steeringMode, engine::SteeringMode::Steering);
+  EXPECT_EQ(store_.Store().GetString(PrefsKeys::Controls), "Steering");
 }
 
 TEST_F(GameFlowTest, StoredVolumeSetsMuteAndTheToggle) {
@@ -248,10 +275,10 @@ TEST_F(GameFlowTest, LevelCompleteOpensTheNextLevelUnlessAHigherOneIsOpen) {
                  (c.opened ? std::to_string(*c.opened) : "absent"));
     engine::ScopedPlayerStore store;
     if (c.opened) store.Store().SetInt(PrefsKeys::RoboLevelCompleted, *c.opened);
+    // Stored before the level starts, as the level map does: the run reads it once, at set-up.
+    if (c.level) store.Store().SetInt(PrefsKeys::Level, *c.level);
     FreshEngine();
     StartLevel();
-    // Set after set-up, so a stored level that cannot be played still tests the rule.
-    if (c.level) store.Store().SetInt(PrefsKeys::Level, *c.level);
 
     Controller()->LevelComplete();
     EXPECT_EQ(store.Store().GetInt(PrefsKeys::RoboLevelCompleted), c.openedAfter);

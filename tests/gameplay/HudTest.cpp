@@ -240,7 +240,7 @@ TEST_F(HudTest, LevelTitleFadesOutAfterItsSecondsAndFollowsTheMode) {
   engine_->RunFor(1);
   Controller()->Steering();
   engine_->Step();
-  EXPECT_EQ(hint->text, LevelTitle::HintFor("Steering"));
+  EXPECT_EQ(hint->text, LevelTitle::HintFor(engine::SteeringMode::Steering));
 
   engine_->RunFor(2.3 - engine_->time().gameTime);
   EXPECT_TRUE(title->showing());

@@ -23,6 +23,7 @@ class TriggersTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
+    StoreChoice(std::nullopt, 1);  // as the level map leaves it: the run reads it as the level starts
     LoadGame();
     engine_->Step();
     adCalls_.Take();
@@ -71,7 +72,6 @@ class TriggersTest : public GameSceneTest {
 };
 
 TEST_F(TriggersTest, ASingleCheckpointCompletesTheLevelAtOnce) {
-  store_.Store().SetInt(PrefsKeys::Level, 1);
   GameObject* chain = Chain(1);
   Vehicle({0, 0, 0});
   engine_->RunFor(1);

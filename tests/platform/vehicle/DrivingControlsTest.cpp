@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/store/KeyValueStore.h"
-#include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiTypes.h"
@@ -19,7 +17,6 @@ class DrivingControlsTest : public VehicleFixture {
  protected:
   DrivingControlsTest() {
     RegisterUiTypes();
-    previousStore_ = SetPlayerStore(KeyValueStore::InMemory());
     Canvas::SetScreenSize(1280, 720);
     GameObject* hud = GameObject::Create("Hud");
     hud->AddComponent<Canvas>();
@@ -38,7 +35,6 @@ class DrivingControlsTest : public VehicleFixture {
     V(car_).readPlayerInput = true;
     Settle();
   }
-  ~DrivingControlsTest() override { SetPlayerStore(std::move(previousStore_)); }
 
   GameObject* Control(GameObject* hud, const std::string& name, Vector2 at, DriveButton::Action action) {
     GameObject* o = GameObject::Create(name, hud);
@@ -52,14 +48,13 @@ class DrivingControlsTest : public VehicleFixture {
   // Canvas units (origin bottom left) to screen pixels (origin top left) on this 1280 x 720 screen.
   static float X(float x) { return x; }
   static float Y(float y) { return 720 - y; }
-  void Mode(const char* mode) { PlayerStore().SetString("Controls", mode); }
+  static void Mode(SteeringMode mode) { DriveControls::Current().SetSteeringMode(mode); }
 
-  std::unique_ptr<KeyValueStore> previousStore_;
   GameObject *left_, *right_, *wheel_, *car_;
 };
 
 TEST_F(DrivingControlsTest, TwoThumbsAtOnceHoldTheGasAndTheRightArrow) {
-  Mode("Arrows");
+  Mode(SteeringMode::Arrows);
   Input::FeedTouchDown(1, X(1200), Y(60));  // gas
   Input::FeedTouchDown(2, X(220), Y(60));   // right arrow
   engine_.RunFor(2);
@@ -79,7 +74,7 @@ TEST_F(DrivingControlsTest, TwoThumbsAtOnceHoldTheGasAndTheRightArrow) {
 }
 
 TEST_F(DrivingControlsTest, TheWheelTurnsByDraggingRoundItsCentreAndSpringsBackWhenLetGo) {
-  Mode("Steering");
+  Mode(SteeringMode::Steering);
   // A finger on the wheel's top edge drags a quarter turn clockwise, to its right edge.
   Input::FeedTouchDown(7, X(200), Y(290));
   engine_.RunFrames(1);
@@ -100,7 +95,7 @@ TEST_F(DrivingControlsTest, TheWheelTurnsByDraggingRoundItsCentreAndSpringsBackW
   EXPECT_EQ(wheel->angle(), 0);
   EXPECT_EQ(V(car_).command().steer, 0);
   // A mode switch takes effect at once: back to arrows, the wheel is ignored.
-  Mode("Arrows");
+  Mode(SteeringMode::Arrows);
   Input::FeedTouchDown(9, X(200), Y(290));
   Input::FeedTouchMove(9, X(290), Y(200));
   engine_.RunFrames(2);
@@ -108,7 +103,7 @@ TEST_F(DrivingControlsTest, TheWheelTurnsByDraggingRoundItsCentreAndSpringsBackW
 }
 
 TEST_F(DrivingControlsTest, TiltSteersFromTheAccelerometerOrElseTheMousesPlace) {
-  Mode("Tilt");
+  Mode(SteeringMode::Tilt);
   Input::FeedPointerMove(1280 * 0.75f, 300);  // no accelerometer: three quarters across
   engine_.RunFrames(1);
   EXPECT_NEAR(V(car_).command().steer, 0.5f, 0.01f);
@@ -134,7 +129,7 @@ TEST_F(DrivingControlsTest, TiltSteersFromTheAccelerometerOrElseTheMousesPlace) 
 }
 
 TEST_F(DrivingControlsTest, TheFramesCommandGoesToThePlayersVehiclesAndScriptedOnesKeepTheirOwn) {
-  Mode("Arrows");
+  Mode(SteeringMode::Arrows);
   GameObject* scripted = MakeVehicle({10, 1.2f, 0});
   GameObject* parked = MakeVehicle({-10, 1.2f, 0});
   V(parked).readPlayerInput = true;
