@@ -13,6 +13,15 @@ void NextLevelCall::Schedule(float delaySeconds) {
   holder->AddComponent<NextLevelCall>()->Invoke("CallNextLevel", delaySeconds);
 }
 
+void NextLevelCall::Start() { menuAtSchedule_ = MenuManager::instance.Get(); }
+
+void NextLevelCall::Update() {
+  MenuManager* menu = MenuManager::instance.Get();
+  if (shownEarly_ || !menu || menu == menuAtSchedule_) return;
+  shownEarly_ = true;
+  menu->NextLevel();
+}
+
 // The menu controller is the one that started last, if its scene is still loaded.
 void NextLevelCall::CallNextLevel() {
   engine::Destroy(&gameObject());

@@ -4,6 +4,7 @@
 #include "menu/Loadiing.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuBackKey.h"
+#include "menu/MenuCameraFraming.h"
 #include "menu/MenuSettings.h"
 #include "menu/UnlockWeapons.h"
 
@@ -13,5 +14,6 @@ void RegisterMenuTypes() {
   engine::RegisterType<UnlockWeapons>("UnlockWeapons");
   engine::RegisterType<Loadiing>("Loadiing");
   engine::RegisterType<MenuBackKey>("MenuBackKey");
+  engine::RegisterType<MenuCameraFraming>("MenuCameraFraming");
   engine::RegisterType<MenuSettings>("MenuSettings");
 }

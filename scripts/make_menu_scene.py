@@ -419,7 +419,11 @@ def garage_world(entries):
     return {"name": "Garage", "children": [
         {"name": "Camera", "position": camera, "rotation": [12, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClip": 200,
-                         "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"}]},
+                         "skyTopColor": "#1B2A3A", "skyHorizonColor": "#5C7186"},
+                        # On the title screen the camera steps left, so the vehicle stands right of
+                        # the title's panel.
+                        {"type": "MenuCameraFraming", "mainMenu": "Canvas/MainMenu",
+                         "titleOffset": [round(-4.4 * k, 2), 0, 0]}]},
         {"name": "Sun", "rotation": [48, 35, 0],
          "components": [{"type": "Light", "intensity": 1.15, "ambientColor": "#8FA3B8", "ambientIntensity": 0.55}]},
         {"name": "Floor", "components": [{"type": "MeshRenderer", "shape": "Plane", "size": [60, 1, 60],

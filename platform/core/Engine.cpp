@@ -572,11 +572,15 @@ void Engine::Step() {
   delayedCalls_.RunDue(time_.gameTime + kDueTolerance);  // 6
   routines_.RunDue(time_, kDueTolerance);
   FlushDestroys();  // 7
+  const Scene* shownScene = ActiveScene();
   RunEndOfFrame();  // 8
   FlushDestroys();
   RunSlot(FrameSlot::StoreCommit);  // 9
   RunSlot(FrameSlot::Audio);
-  RunSlot(FrameSlot::Draw);
+  // A scene that replaced the active one at this frame's end has not started yet: its first
+  // picture would be half made (texts as authored, nothing placed), so the frame is not drawn and
+  // the last picture stays up until the new scene's first frame has run.
+  if (ActiveScene() == shownScene) RunSlot(FrameSlot::Draw);
   RunHooks(Phase::FrameEnd);  // 10
   ForEachSubsystem([](Subsystem& s) {
     if (s.endOfFrame) s.endOfFrame();

@@ -142,11 +142,10 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   ASSERT_EQ(*autopilot->outcome(), Autopilot::Outcome::Complete) << autopilot->report();
   ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelCompletePanel"); }, 5));
   Press("Canvas/LevelCompletePanel/Card/NextButton");
-  ASSERT_TRUE(StepUntil([&] { return MenuManager::instance && Shown("Canvas/MainMenu"); }, 5));
-  const double menuShown = engine::Time::time();
-  // The menu's advert may cover it first; the game stands still beneath it.
-  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelMap"); }, 20));
-  EXPECT_NEAR(engine::Time::time() - menuShown, 0.5, 0.05);
+  // The menu opens on its level map from its first frame: the title screen never shows between.
+  ASSERT_TRUE(StepUntil([&] { return MenuManager::instance.Get() != nullptr; }, 5));
+  EXPECT_TRUE(Shown("Canvas/LevelMap"));
+  EXPECT_FALSE(Shown("Canvas/MainMenu"));
   session_->engine().Step();
   EXPECT_TRUE(Find("Canvas/LevelMap/Level2")->GetComponent<engine::Button>()->interactable);
   EXPECT_FALSE(Find("Canvas/LevelMap/Level3")->GetComponent<engine::Button>()->interactable);
@@ -346,6 +345,7 @@ TEST_F(MenuToLevelTest, EveryGarageVehicleIsDrawnWholeClearOfItsCard) {
   session_->engine().RunFor(3);
   ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
   Press("Canvas/MainMenu/Play");
+  session_->engine().RunFor(2);  // the camera glides from the title's framing to the garage's
   engine::GameObject* turntable = Find("Garage/Turntable");
   const engine::Quaternion authored = turntable->transform().rotation();
   for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {

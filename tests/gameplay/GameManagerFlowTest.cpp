@@ -396,7 +396,9 @@ TEST_F(GameFlowTest, QuitAsksTheAppToEnd) {
   engine::Os::ClearQuitRequest();
 }
 
-TEST_F(GameFlowTest, NextAsksTheNewMenuForItsLevelMapHalfASecondLater) {
+// The level map shows from the menu's first frame (the title screen never shows in between), and
+// the menu is still asked for it half a second after Next, when the holder of the call goes.
+TEST_F(GameFlowTest, NextShowsTheNewMenusLevelMapFromItsFirstFrameAndAsksAgainHalfASecondLater) {
   RegisterMenuTypes();
   WriteScene("Menu", nlohmann::json::parse(R"({"objects": [{"name": "Menu",
       "components": [{"type": "MenuManager", "mainMenu": "Menu/Main", "levelSelectionPanel": "Menu/Levels"}],
@@ -407,15 +409,17 @@ TEST_F(GameFlowTest, NextAsksTheNewMenuForItsLevelMapHalfASecondLater) {
 
   Controller()->Next();
   engine_->Step();
-  ASSERT_NE(Object("Menu"), nullptr);  // the menu is in place well before the call
+  ASSERT_NE(Object("Menu"), nullptr);  // loaded at the end of that frame, not yet started
   auto levelMapShown = [&] {
     return Object("Menu/Levels")->activeSelf() && !Object("Menu/Main")->activeSelf();
   };
-  while (!levelMapShown() && engine::Time::time() < pressedAt + 2) engine_->Step();
+  engine_->Step();
+  EXPECT_TRUE(levelMapShown()) << "the menu's first frame";
+  Object("Menu/Levels")->SetActive(false);  // to see the call that is due
+  Object("Menu/Main")->SetActive(true);
+  while (engine::GameObject::Find("NextLevelCall") && engine::Time::time() < pressedAt + 2) engine_->Step();
   EXPECT_TRUE(levelMapShown());
   EXPECT_NEAR(engine::Time::time() - pressedAt, NextLevelCall::kDelaySeconds, 1.5 / 60);
-  engine_->RunFrames(2);
-  EXPECT_EQ(engine::GameObject::Find("NextLevelCall"), nullptr);  // the holder went with its call
 }
 
 TEST_F(GameFlowTest, NextWithoutAMenuControllerDoesNothingLater) {

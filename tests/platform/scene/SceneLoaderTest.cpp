@@ -90,6 +90,29 @@ TEST_F(SceneLoaderTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndSurvivorsStay) 
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
 }
 
+// The frame at whose end a scene replaces the active one is not drawn: the new scene's first
+// picture comes after its components have started, never as authored.
+TEST_F(SceneLoaderTest, TheFrameThatLoadsASceneIsNotDrawnTheNextOneIsAfterItsStart) {
+  Write("Menu", kMenu);
+  Write("Game", R"({"objects": [{"name": "Level", "components": [{"type": "Recorder", "label": "level"}]}]})");
+  engine.SetSubsystem(FrameSlot::Draw, "draw", {.run = [this] { journal.push_back("draw"); }});
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  engine.Step();
+  EXPECT_EQ(journal.back(), "draw");
+  journal.clear();
+  SceneManager::LoadScene("Game");
+  engine.Step();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 0) << "the loading frame";
+  engine.Step();
+  const auto started = std::find(journal.begin(), journal.end(), "level.Start");
+  const auto drawn = std::find(journal.begin(), journal.end(), "draw");
+  ASSERT_NE(drawn, journal.end());
+  EXPECT_LT(started, drawn);
+  journal.clear();
+  engine.Step();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 1) << "every frame after";
+}
+
 TEST_F(SceneLoaderTest, BackgroundLoadReplacesTheSceneWhenReady) {
   Write("Menu", kMenu);
   Write("Game", R"({"objects": [{"name": "Level"}]})");
