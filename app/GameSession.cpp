@@ -4,6 +4,7 @@
 #include "app/AdsView.h"
 #include "app/FirstScene.h"
 #include "app/PlayerData.h"
+#include "platform/core/SceneFailure.h"
 #include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/SceneManager.h"
@@ -33,6 +34,11 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   s->scene_ = cl.scene.empty() ? kFirstScene : cl.scene;
   if (auto sceneError = engine::SceneManager::LoadSceneNow(s->scene_)) {
     error = *sceneError;
+    return nullptr;
+  }
+  // A file the scene read as it woke (a heightmap, a model) fails it as its own file would.
+  if (auto failure = engine::TakeSceneFailure()) {
+    error = *failure;
     return nullptr;
   }
   return s;

@@ -8,12 +8,23 @@
 #include "app/GameSession.h"
 #include "gameplay/Autopilot.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneFailure.h"
 #include "platform/os/Os.h"
 #include "platform/render/OffscreenRenderer.h"
 
 namespace {
 
 constexpr double kAutopilotDefaultSeconds = 600;
+
+// A scene that cannot be played as written (a file it reads as it runs cannot be read, or a
+// scene it loads is refused) ends the run: the reason is on the log already.
+bool SceneFailed() {
+  if (auto failure = engine::TakeSceneFailure()) {
+    std::fprintf(stderr, "offroad: stopped, the scene cannot be played: %s\n", failure->c_str());
+    return true;
+  }
+  return false;
+}
 
 // The last frame drawn to --screenshot's file, when asked for; false when it could not be saved.
 bool SaveAskedScreenshot(const CommandLine& cl, FrameDrawer& frames) {
@@ -40,6 +51,7 @@ int RunAutopilot(const CommandLine& cl, engine::Engine& engine, FrameDrawer& fra
   const long count = std::max(1L, std::lround(seconds / cl.dt));
   for (long ran = 0; ran < count && !engine::Os::QuitRequested(); ++ran) {
     frames.Step();
+    if (SceneFailed()) return 1;
     if (autopilot && autopilot->outcome()) break;
   }
   if (!SaveAskedScreenshot(cl, frames)) return 1;
@@ -68,11 +80,13 @@ int RunHeadless(const CommandLine& cl) {
     std::fprintf(stderr, "offroad: %s\n", frames.error().c_str());
     return 1;
   }
+  if (SceneFailed()) return 1;  // the fonts, read as drawing starts
   if (cl.autopilot) return RunAutopilot(cl, engine, frames);
   long count = std::max(1L, std::lround(cl.seconds / cl.dt));
   long ran = 0;
   while (ran < count && !engine::Os::QuitRequested()) {
     frames.Step();
+    if (SceneFailed()) return 1;
     ++ran;
   }
   if (!SaveAskedScreenshot(cl, frames)) return 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/SceneFailureNotice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/os/Os.h"
@@ -34,6 +35,8 @@ int RunWindow(const CommandLine& cl) {
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
   window.AttachTo(engine);
+  SceneFailureNotice failureNotice;
+  failureNotice.AttachTo(engine);
   std::string shown = "Window open: scene " + session->scene() + " on the " + window.driver() + " display";
   if (cl.phone)
     shown += " as a 2400x1080 phone screen in a " + std::to_string(window.width()) + "x" +
@@ -41,5 +44,5 @@ int RunWindow(const CommandLine& cl) {
   engine::Debug::Log(shown);
   window.Run(engine);
   engine::Debug::Log("Window closed");
-  return 0;
+  return failureNotice.failed() ? 1 : 0;
 }

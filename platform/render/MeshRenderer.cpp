@@ -1,6 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/SceneFailure.h"
 #include "platform/render/GltfLoader.h"
 #include "platform/render/MeshData.h"
 
@@ -53,13 +53,13 @@ void MeshRenderer::Rebuild() {
     case MeshShape::Rock: m = MakeRock(radius, seed, textureScale); break;
     case MeshShape::Model: {
       if (model.empty()) {
-        Debug::LogError("MeshRenderer on " + gameObject().Path() + ": shape Model needs a model file");
+        ReportSceneFailure("MeshRenderer on " + gameObject().Path() + ": shape Model needs a model file");
         return;
       }
       std::string error;
       auto loaded = LoadGltfMesh(model.Resolve(), &error);
       if (!loaded) {
-        Debug::LogError("MeshRenderer on " + gameObject().Path() + ": " + error);
+        ReportSceneFailure("MeshRenderer on " + gameObject().Path() + ": " + error);
         return;
       }
       m = std::move(*loaded);

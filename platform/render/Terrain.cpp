@@ -1,6 +1,6 @@
 #include "platform/render/Terrain.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/SceneFailure.h"
 
 namespace engine {
 
@@ -24,13 +24,13 @@ const Heightmap* Terrain::Load() {
   if (map_ || tried_) return loaded();
   tried_ = true;
   if (heightmap.empty()) {
-    Debug::LogError("Terrain on " + gameObject().Path() + ": no heightmap file");
+    ReportSceneFailure("Terrain on " + gameObject().Path() + ": no heightmap file");
     return nullptr;
   }
   std::string error;
   auto map = Heightmap::Load(heightmap.Resolve(), {sizeX, sizeZ, heightScale}, &error);
   if (!map) {
-    Debug::LogError("Terrain on " + gameObject().Path() + ": " + error);
+    ReportSceneFailure("Terrain on " + gameObject().Path() + ": " + error);
     return nullptr;
   }
   SetHeightmap(std::move(*map));

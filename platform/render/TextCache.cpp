@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneFailure.h"
 #include "platform/scene/SceneManager.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ TextCache::TextCache(std::filesystem::path fontFolder)
   ttfStarted_ = true;
   regular_ = Font(16, false);
   if (!regular_)
-    Debug::LogError("Text drawing is off: cannot open " + regular_path_.string() + ": " + TTF_GetError());
+    ReportSceneFailure("Text drawing is off: cannot open the font " + regular_path_.string() + ": " + TTF_GetError());
 }
 
 TextCache::~TextCache() {

@@ -11,6 +11,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneFailure.h"
 #include "platform/image/SpriteFactory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
@@ -399,7 +400,7 @@ GLuint WorldRenderer::TextureFor(MeshRenderer& renderer) {
   if (it == loadedTextures_.end()) {
     std::string error;
     SpritePtr sprite = LoadSpriteFile(renderer.texture.Resolve(), &error);
-    if (!sprite) Debug::LogError("MeshRenderer on " + renderer.gameObject().Path() + ": texture: " + error);
+    if (!sprite) ReportSceneFailure("MeshRenderer on " + renderer.gameObject().Path() + ": texture: " + error);
     it = loadedTextures_.emplace(renderer.texture.path, sprite ? sprite->texture : nullptr).first;
   }
   return it->second ? textures_.Get(it->second, true).id : 0;

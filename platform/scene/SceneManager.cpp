@@ -9,6 +9,7 @@
 #include "platform/core/Background.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneFailure.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace engine {
@@ -87,6 +88,14 @@ std::optional<std::string> LoadNamed(const std::string& name) {
   return Replace(name, *doc, Label(file));
 }
 
+// A background load that is refused (not one that gave way to another scene) fails the game's
+// way into that scene as a broken file it reads would.
+void FailSceneLoad(AsyncOperation& op, const std::string& error) {
+  if (op.isDone()) return;
+  FinishSceneLoad(op, error);  // logs it
+  RecordSceneFailure("Scene couldn't be loaded: " + error);
+}
+
 struct ParsedScene {
   std::shared_ptr<const nlohmann::json> doc;
   std::shared_ptr<const IncludedFiles> included;
@@ -116,7 +125,7 @@ class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
       if (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return self->AwaitFiles(parsed);
       const ParsedScene& result = parsed.get();
-      if (!result.doc) return FinishSceneLoad(*self->op_, result.error);
+      if (!result.doc) return FailSceneLoad(*self->op_, result.error);
       self->build_ = std::make_unique<SceneBuild>(*Engine::Current(), self->name_, result.doc, self->label_,
                                                   AssetsDir(), result.included);
       BuildsInProgress().push_back({self->build_.get(), self->op_.get(), self->name_});
@@ -134,7 +143,7 @@ class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
     }
     Unregister();
     const SceneBuildResult& built = build_->Result();
-    if (!built.scene) return FinishSceneLoad(*op_, built.error);
+    if (!built.scene) return FailSceneLoad(*op_, built.error);
     AbandonBuildsInProgress(name_);
     Activate(engine, *built.scene);
     FinishSceneLoad(*op_, std::nullopt);
@@ -181,14 +190,14 @@ std::optional<std::string> SceneManager::LoadSceneNow(const std::string& name) {
 
 void SceneManager::LoadScene(const std::string& name) {
   Engine::Current()->AtEndOfFrame([name] {
-    if (auto error = LoadNamed(name)) Debug::LogError("Scene '" + name + "' couldn't be loaded: " + *error);
+    if (auto error = LoadNamed(name)) ReportSceneFailure("Scene '" + name + "' couldn't be loaded: " + *error);
   });
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
   if (!SceneExists(name)) {
-    FinishSceneLoad(*op, "no scene named \"" + name + "\"");
+    FailSceneLoad(*op, "no scene named \"" + name + "\"");
     return op;
   }
   std::filesystem::path file = FileOf(name);

@@ -29,6 +29,27 @@ class CommandLineTest : public ::testing::Test {
     std::ofstream(dir / "assets" / "scenes" / "Bad.json")
         << R"({"objects": [{"name": "Panel", "components": [{"type": "Text", "fontSize": "big"}]}]})";
     std::ofstream(dir / "file.txt") << "not a folder";
+    // Scenes whose media cannot be read: each file is there, so the scene loads, and what it
+    // holds fails as the object wakes.
+    fs::create_directories(dir / "assets" / "terrain");
+    fs::create_directories(dir / "assets" / "models");
+    fs::create_directories(dir / "assets" / "sounds");
+    std::ofstream(dir / "assets" / "terrain" / "garbage.png") << "not a PNG at all";
+    std::ofstream(dir / "assets" / "sounds" / "broken.wav") << "RIFF....WAVEjunk";
+    // A triangle whose node is its own child: walked for ever before the loader refused cycles.
+    std::ofstream(dir / "assets" / "models" / "cycle.gltf")
+        << R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+              "nodes": [{"mesh": 0, "children": [0]}],
+              "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+              "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+              "bufferViews": [{"buffer": 0, "byteLength": 36}],
+              "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+    const std::pair<const char*, const char*> mediaScenes[] = {
+        {"BadTerrain", R"({"objects": [{"name": "Ground", "components": [{"type": "Terrain", "heightmap": "terrain/garbage.png"}]}]})"},
+        {"BadModel", R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer", "shape": "Model", "model": "models/cycle.gltf"}]}]})"},
+        {"BadSound", R"({"objects": [{"name": "Horn", "components": [{"type": "AudioSource", "clip": "sounds/broken.wav"}]}]})"},
+    };
+    for (const auto& [name, json] : mediaScenes) std::ofstream(dir / "assets" / "scenes" / (std::string(name) + ".json")) << json;
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -79,6 +100,18 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
        "offroad: ./assets/scenes/Bad.json: object Panel, component Text, field fontSize: expected a whole "
        "number, got a "
        "text"},
+      // Media that cannot be read fail the scene alike, whichever kind: exit 1, the file and the reason.
+      {{"--headless", "--assets", "./assets", "--scene", "BadTerrain"},
+       1,
+       "error: Terrain on Ground: heightmap ./assets/terrain/garbage.png: not a decodable PNG (header: end of stream)"},
+      {{"--headless", "--assets", "./assets", "--scene", "BadModel"},
+       1,
+       "error: MeshRenderer on Rock: model ./assets/models/cycle.gltf: node 0 is placed more than once (a cycle or a "
+       "shared child)"},
+      {{"--headless", "--assets", "./assets", "--scene", "BadSound"},
+       1,
+       "offroad: ./assets/scenes/BadSound.json: object Horn, component AudioSource, field clip: cannot load audio "
+       "\"sounds/broken.wav\": not a WAV sound: Missing fmt chunk in WAVE file"},
   };
   for (const BadCommandLine& c : cases) {
     const auto [exitCode, firstLine] = Run(c.arguments);
