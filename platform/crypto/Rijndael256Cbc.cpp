@@ -1,7 +1,5 @@
 #include "platform/crypto/Rijndael256Cbc.h"
 
-#include "platform/crypto/Rijndael256CbcInternal.h"
-
 #include <cstddef>
 
 namespace engine {
@@ -36,30 +34,17 @@ std::vector<std::uint8_t> Rijndael256CbcEncrypt(const Rijndael256::Key& key, con
 std::optional<std::vector<std::uint8_t>> Rijndael256CbcDecrypt(const Rijndael256::Key& key,
                                                                const Rijndael256::Block& iv,
                                                                std::span<const std::uint8_t> ciphertext) {
-  return rijndael_internal::Rijndael256CbcDecryptWith(rijndael_internal::FastestCbcDecryptPath(), key, iv,
-                                                      ciphertext);
-}
-
-std::optional<std::vector<std::uint8_t>> rijndael_internal::Rijndael256CbcDecryptWith(
-    CbcDecryptPath path, const Rijndael256::Key& key, const Rijndael256::Block& iv,
-    std::span<const std::uint8_t> ciphertext) {
   if (ciphertext.empty() || ciphertext.size() % kBlock != 0) return std::nullopt;
   const Rijndael256 cipher(key);
   std::vector<std::uint8_t> out(ciphertext.size());
-
-  if (path != CbcDecryptPath::kPortable && PathAvailable(path)) {
-    VectorCbcDecryptBlocks(path, cipher, iv.data(), ciphertext.data(), out.data(),
-                           ciphertext.size() / kBlock);
-  } else {
-    const std::uint8_t* previous = iv.data();
-    for (std::size_t offset = 0; offset < ciphertext.size(); offset += kBlock) {
-      const std::uint8_t* in = ciphertext.data() + offset;
-      std::uint8_t* block = out.data() + offset;
-      cipher.DecryptBlock(std::span<const std::uint8_t, kBlock>(in, kBlock),
-                          std::span<std::uint8_t, kBlock>(block, kBlock));
-      XorInto(block, previous);
-      previous = in;
-    }
+  const std::uint8_t* previous = iv.data();
+  for (std::size_t offset = 0; offset < ciphertext.size(); offset += kBlock) {
+    const std::uint8_t* in = ciphertext.data() + offset;
+    std::uint8_t* block = out.data() + offset;
+    cipher.DecryptBlock(std::span<const std::uint8_t, kBlock>(in, kBlock),
+                        std::span<std::uint8_t, kBlock>(block, kBlock));
+    XorInto(block, previous);
+    previous = in;
   }
 
   const std::size_t padding = out.back();

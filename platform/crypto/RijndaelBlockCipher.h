@@ -6,8 +6,6 @@
 
 namespace engine {
 
-struct RijndaelScheduleAccess;
-
 // Rijndael with a 256-bit key on a block of Nb 32-bit columns, 14 rounds.
 // Nb = 8 is the 256-bit block of the game's encoded ids and feed texts (not AES);
 // Nb = 4 is AES-256, built from the same code so its published vectors check it.
@@ -34,7 +32,6 @@ class RijndaelBlockCipher {
                     std::span<std::uint8_t, kBlockSize> out) const;
 
  private:
-  friend struct RijndaelScheduleAccess;  // the vector decryption reads the round keys
   static constexpr std::size_t kScheduleWords = Nb * (kRounds + 1);
   std::array<std::uint32_t, kScheduleWords> encryptKeys_{};
   // Round keys of the equivalent inverse cipher: reversed, InvMixColumns applied to the inner ones.

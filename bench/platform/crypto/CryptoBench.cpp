@@ -1,6 +1,5 @@
 // DX of an encoded ad unit id next to the PBKDF2 it is made of, and Rijndael-256-CBC
-// decryption next to OpenSSL's AES-256-CBC. Run the AES comparison with hardware AES
-// off: OPENSSL_ia32cap="~0x200000200000000" build/bin/crypto_bench
+// decryption of a megabyte (an id or an address is a few dozen bytes: PBKDF2 is the cost).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -9,7 +8,6 @@
 #include "ads/SMID.h"
 #include "platform/crypto/BuildPassPhrase.h"
 #include "platform/crypto/Rijndael256Cbc.h"
-#include "platform/crypto/Rijndael256CbcInternal.h"
 #include "tools/IdEncoding.h"
 
 namespace {
@@ -52,49 +50,6 @@ void BM_Rijndael256CbcDecrypt1MiB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cipher.size()));
 }
 BENCHMARK(BM_Rijndael256CbcDecrypt1MiB)->Unit(benchmark::kMillisecond);
-
-// Each decryption path on its own (the one above takes the fastest the CPU has).
-void BM_Rijndael256CbcDecrypt1MiBOnPath(benchmark::State& state) {
-  const auto path = static_cast<engine::rijndael_internal::CbcDecryptPath>(state.range(0));
-  if (!engine::rijndael_internal::PathAvailable(path)) {
-    state.SkipWithError("path not available on this CPU");
-    return;
-  }
-  engine::Rijndael256::Key key{};
-  engine::Rijndael256::Block iv{};
-  for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 3);
-  const auto plain = Buffer();
-  const auto cipher = engine::Rijndael256CbcEncrypt(key, iv, std::span(plain).first(kMiB - 1));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(engine::rijndael_internal::Rijndael256CbcDecryptWith(path, key, iv, cipher));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cipher.size()));
-}
-BENCHMARK(BM_Rijndael256CbcDecrypt1MiBOnPath)
-    ->ArgName("path")
-    ->Arg(static_cast<int>(engine::rijndael_internal::CbcDecryptPath::kPortable))
-    ->Arg(static_cast<int>(engine::rijndael_internal::CbcDecryptPath::kSsse3))
-    ->Arg(static_cast<int>(engine::rijndael_internal::CbcDecryptPath::kAvx2))
-    ->Unit(benchmark::kMillisecond);
-
-void BM_OpenSslAes256CbcDecrypt1MiB(benchmark::State& state) {
-  unsigned char key[32] = {};
-  unsigned char iv[16] = {};
-  const auto cipher = Buffer();  // decrypting without padding: any whole blocks will do
-  std::vector<unsigned char> out(kMiB + 32);
-  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  for (auto _ : state) {
-    int length = 0;
-    EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key, iv);
-    EVP_CIPHER_CTX_set_padding(context, 0);
-    EVP_DecryptUpdate(context, out.data(), &length, cipher.data(), static_cast<int>(cipher.size()));
-    EVP_DecryptFinal_ex(context, out.data() + length, &length);
-    benchmark::DoNotOptimize(out.data());
-  }
-  EVP_CIPHER_CTX_free(context);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cipher.size()));
-}
-BENCHMARK(BM_OpenSslAes256CbcDecrypt1MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <random>
 
 #include "platform/crypto/Rijndael256Cbc.h"
-#include "platform/crypto/Rijndael256CbcInternal.h"
 #include "tests/platform/crypto/RecordedVectors.h"
 #include "tests/platform/crypto/TestBytes.h"
 
@@ -63,12 +62,7 @@ TEST(McryptAgreement, Rijndael256CbcAgreesOverRandomKeysIvsAndLengths) {
       const auto ours = engine::Rijndael256CbcEncrypt(key, iv, plain);
       const auto theirs = McryptCbc(true, key, iv, Pkcs7(plain));
       ASSERT_EQ(ToHex(ours), ToHex(theirs)) << "length " << length << " round " << round;
-      EXPECT_EQ(engine::Rijndael256CbcDecrypt(key, iv, theirs), plain);
-      using engine::rijndael_internal::CbcDecryptPath;
-      for (const auto path : {CbcDecryptPath::kPortable, CbcDecryptPath::kSsse3, CbcDecryptPath::kAvx2}) {
-        EXPECT_EQ(engine::rijndael_internal::Rijndael256CbcDecryptWith(path, key, iv, theirs), plain)
-            << "path " << static_cast<int>(path) << " length " << length;
-      }
+      EXPECT_EQ(engine::Rijndael256CbcDecrypt(key, iv, theirs), plain) << "length " << length;
       EXPECT_EQ(McryptCbc(false, key, iv, ours), Pkcs7(plain));
     }
   }
