@@ -4,9 +4,11 @@
 #include "app/AdsView.h"
 #include "app/FirstScene.h"
 #include "app/PlayerData.h"
+#include "menu/RenderQualitySetting.h"
 #include "platform/core/SceneFailure.h"
 #include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/RenderScale.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
@@ -31,6 +33,7 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   s->adsView_ = std::make_unique<AdsView>(s->ads_->sdk());
   s->adsView_->AttachTo(*s->engine_);
   engine::Canvas::SetScreenSize(cl.width, cl.height);
+  RenderQualitySetting::Apply(cl.phone ? 2400 : cl.width, cl.phone ? 1080 : cl.height);
   s->scene_ = cl.scene.empty() ? kFirstScene : cl.scene;
   if (auto sceneError = engine::SceneManager::LoadSceneNow(s->scene_)) {
     error = *sceneError;
@@ -44,4 +47,5 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   return s;
 }
 
-GameSession::~GameSession() = default;
+// The picture setting is the run's: whatever draws after it starts from full scale again.
+GameSession::~GameSession() { engine::SetWorldRenderScale(1); }

@@ -5,6 +5,8 @@
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "menu/RunState.h"
+#include "menu/RenderQualitySetting.h"
+#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -29,11 +31,17 @@ void MenuSettings::Describe(engine::TypeBuilder<MenuSettings>& t) {
       .Field("arrowsButton", &MenuSettings::arrowsButton)
       .Field("steeringButton", &MenuSettings::steeringButton)
       .Field("tiltButton", &MenuSettings::tiltButton)
+      .Field("qualityButton", &MenuSettings::qualityButton)
+      .Field("balancedButton", &MenuSettings::balancedButton)
+      .Field("performanceButton", &MenuSettings::performanceButton)
       .Op("SoundToggle", &MenuSettings::SoundToggle)
       .Op("GhostToggle", &MenuSettings::GhostToggle)
       .Op("Arrows", &MenuSettings::Arrows)
       .Op("Steering", &MenuSettings::Steering)
-      .Op("Tilt", &MenuSettings::Tilt);
+      .Op("Tilt", &MenuSettings::Tilt)
+      .Op("Quality", &MenuSettings::Quality)
+      .Op("Balanced", &MenuSettings::Balanced)
+      .Op("Performance", &MenuSettings::Performance);
 }
 
 // The panel shows what is stored each time it opens: the level may have changed both.
@@ -42,6 +50,7 @@ void MenuSettings::OnEnable() {
   if (soundToggle) soundToggle->SetIsOnWithoutNotify(volume == 0 || volume == kVolumeOn);
   if (ghostToggle) ghostToggle->SetIsOnWithoutNotify(Prefs::GetInt(PrefsKeys::Ghost, kGhostOn) != kGhostOff);
   ShowControls();
+  ShowPicture();
 }
 
 void MenuSettings::SoundToggle(bool on) { Prefs::SetInt(PrefsKeys::Volume, on ? kVolumeOn : kVolumeOff); }
@@ -70,4 +79,28 @@ void MenuSettings::ShowControls() {
   ShowChosen(arrowsButton, controls == "Arrows");
   ShowChosen(steeringButton, controls == "Steering");
   ShowChosen(tiltButton, controls == "Tilt");
+}
+
+void MenuSettings::Quality() {
+  RenderQualitySetting::Choose(engine::RenderQuality::Quality);
+  ShowPicture();
+}
+
+void MenuSettings::Balanced() {
+  RenderQualitySetting::Choose(engine::RenderQuality::Balanced);
+  ShowPicture();
+}
+
+void MenuSettings::Performance() {
+  RenderQualitySetting::Choose(engine::RenderQuality::Performance);
+  ShowPicture();
+}
+
+// With nothing stored, the choice made for this screen's size shows as chosen.
+void MenuSettings::ShowPicture() {
+  const engine::RenderQuality q =
+      RenderQualitySetting::Stored(engine::Canvas::screenWidth(), engine::Canvas::screenHeight());
+  ShowChosen(qualityButton, q == engine::RenderQuality::Quality);
+  ShowChosen(balancedButton, q == engine::RenderQuality::Balanced);
+  ShowChosen(performanceButton, q == engine::RenderQuality::Performance);
 }

@@ -4,8 +4,9 @@
 
 // The menu's settings panel: sound on or off, the best run's ghost on or off and the driving
 // control mode, kept under the same keys the level reads ("Volume": 1 on, 2 off; "Ghost": 1 on,
-// 0 off; "Controls": "Arrows", "Steering" or "Tilt"). Each mode button shows its child 0 while
-// its mode is chosen and its child 1 otherwise.
+// 0 off; "Controls": "Arrows", "Steering" or "Tilt"), and the picture (RenderQualitySetting: the
+// world drawn sharp, balanced or fast). Each mode or picture button shows its child 0 while its
+// choice is made and its child 1 otherwise.
 class MenuSettings : public engine::Component {
  public:
   engine::Ref<engine::Toggle> soundToggle;
@@ -13,6 +14,9 @@ class MenuSettings : public engine::Component {
   engine::ObjectRef arrowsButton;
   engine::ObjectRef steeringButton;
   engine::ObjectRef tiltButton;
+  engine::ObjectRef qualityButton;
+  engine::ObjectRef balancedButton;
+  engine::ObjectRef performanceButton;
 
   static void Describe(engine::TypeBuilder<MenuSettings>& t);
   void OnEnable() override;
@@ -22,7 +26,11 @@ class MenuSettings : public engine::Component {
   void Arrows();
   void Steering();
   void Tilt();
+  void Quality();
+  void Balanced();
+  void Performance();
 
  private:
   void ShowControls();
+  void ShowPicture();
 };

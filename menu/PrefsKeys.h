@@ -10,6 +10,8 @@
 //   Volume              integer  1 sound on, 2 off; absent (0) also on, anything else off
 //   Controls            text     "Arrows", "Steering" or "Tilt"; empty until the first level start
 //   Ghost               integer  0 hides the best run's ghost while driving; absent or any other value shows it
+//   RenderQuality       text     "Quality", "Balanced" or "Performance": the scale the 3D world is drawn at;
+//                                absent (or any other text): chosen from the screen's size
 //   "<vehicle number>"  text     "Unlocked" once the vehicle is owned (see OwnershipKey)
 //   reward tallies      integer  keys chosen in the scene data (PrefsKey of the reward listeners)
 struct PrefsKeys {
@@ -20,6 +22,7 @@ struct PrefsKeys {
   static constexpr std::string_view Volume = "Volume";
   static constexpr std::string_view Controls = "Controls";
   static constexpr std::string_view Ghost = "Ghost";
+  static constexpr std::string_view RenderQuality = "RenderQuality";
 
   // The ownership key of a vehicle: its number as decimal text, which is also its garage card's name.
   static std::string OwnershipKey(int vehicleNumber) { return std::to_string(vehicleNumber); }

@@ -280,8 +280,7 @@ def level_map():
     ] + [level_icon(n) for n in range(1, LEVELS + 1)], colour="#0B121AF2")
 
 
-def mode_button(name, caption, position, operation):
-    size = (170, 70)
+def mode_button(name, caption, position, operation, size=(170, 70), font_size=28):
     return {"name": name, "components": [at((0.5, 0.5), size, position), {"type": "Image", "color": "#00000000"},
                                          {"type": "Button", "onClick": [
                                              {"target": "Canvas/SettingsPanel", "component": "MenuSettings",
@@ -291,7 +290,7 @@ def mode_button(name, caption, position, operation):
                  "components": [full_screen(), {"type": "Image", "color": "#F2A81D", "raycastTarget": False}]},
                 {"name": "NotChosen", "components": [full_screen(), {"type": "Image", "color": "#2B3A4C",
                                                                      "raycastTarget": False}]},
-                label("Text", caption, (0.5, 0.5), size, font_size=28)]}
+                label("Text", caption, (0.5, 0.5), size, font_size=font_size)]}
 
 
 def setting_toggle(name, caption, y, operation):
@@ -312,16 +311,21 @@ def setting_toggle(name, caption, y, operation):
 
 
 def settings_panel():
-    card = {"name": "Card", "components": [at((0.5, 0.5), (640, 500)), {"type": "Image", "color": "#1B2633F2"}],
+    # Lifted clear of the banner advert along the bottom edge.
+    card = {"name": "Card", "components": [at((0.5, 0.5), (640, 610), (0, 50)), {"type": "Image", "color": "#1B2633F2"}],
             "children": [
-                label("Title", "Settings", (0.5, 1), (600, 80), (0, -55), font_size=52),
-            ] + setting_toggle("Sound", "Sound", 110, "SoundToggle")
-              + setting_toggle("Ghost", "Ghost of best run", 30, "GhostToggle") + [
-                label("ControlsLabel", "Driving controls", (0.5, 0.5), (400, 50), (0, -45), font_size=30, bold=False),
-                mode_button("Arrows", "Arrows", (-185, -110), "Arrows"),
-                mode_button("Steering", "Wheel", (0, -110), "Steering"),
-                mode_button("Tilt", "Tilt", (185, -110), "Tilt"),
-                button("Close", "Done", (0.5, 0), (0, 55), (240, 70),
+                label("Title", "Settings", (0.5, 1), (600, 80), (0, -50), font_size=52),
+            ] + setting_toggle("Sound", "Sound", 180, "SoundToggle")
+              + setting_toggle("Ghost", "Ghost of best run", 105, "GhostToggle") + [
+                label("ControlsLabel", "Driving controls", (0.5, 0.5), (400, 50), (0, 40), font_size=30, bold=False),
+                mode_button("Arrows", "Arrows", (-185, -20), "Arrows", (170, 64)),
+                mode_button("Steering", "Wheel", (0, -20), "Steering", (170, 64)),
+                mode_button("Tilt", "Tilt", (185, -20), "Tilt", (170, 64)),
+                label("PictureLabel", "Picture", (0.5, 0.5), (400, 50), (0, -85), font_size=30, bold=False),
+                mode_button("Quality", "Quality", (-200, -145), "Quality", (190, 64), 24),
+                mode_button("Balanced", "Balanced", (0, -145), "Balanced", (190, 64), 24),
+                mode_button("Performance", "Performance", (200, -145), "Performance", (190, 64), 24),
+                button("Close", "Done", (0.5, 0), (0, 45), (240, 64),
                        [set_active("Canvas/SettingsPanel", False), menu_call("Back")], colour="#2FA862"),
             ]}
     return {"name": "SettingsPanel", "active": False,
@@ -330,7 +334,10 @@ def settings_panel():
                             "ghostToggle": "Canvas/SettingsPanel/Card/Ghost",
                             "arrowsButton": "Canvas/SettingsPanel/Card/Arrows",
                             "steeringButton": "Canvas/SettingsPanel/Card/Steering",
-                            "tiltButton": "Canvas/SettingsPanel/Card/Tilt"}],
+                            "tiltButton": "Canvas/SettingsPanel/Card/Tilt",
+                            "qualityButton": "Canvas/SettingsPanel/Card/Quality",
+                            "balancedButton": "Canvas/SettingsPanel/Card/Balanced",
+                            "performanceButton": "Canvas/SettingsPanel/Card/Performance"}],
             "children": [card]}
 
 

@@ -4,16 +4,20 @@
 // figures of `offroad --headless --autopilot --draw-every-frame` over the same span of the drive,
 // and "vs_level1", its frame rate over level 1's at the same size (the cost of a frame should grow
 // with what is on screen, not with the level's size). Run with LP_NUM_THREADS=2 under
-// `taskset -c 0,1` for a 2-core phone.
+// `taskset -c 0,1` for a 2-core phone. The world is drawn at the render scale the game picks for
+// the screen's size (see RenderQualitySetting).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <map>
 
 #include "app/RegisterTypes.h"
 #include "gameplay/Autopilot.h"
 #include "menu/PrefsKeys.h"
+#include "menu/RenderQualitySetting.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/FrameMeter.h"
@@ -40,6 +44,12 @@ void BM_LevelDrawn(benchmark::State& state) {
   engine::ScopedPlayerStore store;
   store.Store().SetInt(PrefsKeys::Level, level);
   store.Store().SetInt(PrefsKeys::Vehicles, 1);
+  // The picture the game picks for the screen's size; OFFROAD_RENDER_QUALITY=Quality (Balanced,
+  // Performance) measures another.
+  if (const char* quality = std::getenv("OFFROAD_RENDER_QUALITY"))
+    store.Store().SetString(PrefsKeys::RenderQuality, quality);
+  const engine::RenderQuality quality = RenderQualitySetting::Stored(width, height);
+  RenderQualitySetting::Apply(width, height);
   engine::FrameMeter::Summary summary;
   double terrainTriangles = 0;
   for (auto _ : state) {
@@ -81,7 +91,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   state.counters["triangles"] = summary.triangles;
   state.counters["ground_tris"] = terrainTriangles;
   if (gLevelOneFps.count(width)) state.counters["vs_level1"] = summary.fps / gLevelOneFps[width];
-  state.SetLabel(engine::FrameMeter::Line(summary));
+  state.SetLabel(std::string(RenderQualitySetting::Name(quality)) + ", " + engine::FrameMeter::Line(summary));
 }
 BENCHMARK(BM_LevelDrawn)
     ->ArgsProduct({{1280}, {720}, {1, 8, 21, 25}})

@@ -2,8 +2,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/DrawPrimitives.h"
 #include "platform/render/OverlayPainter.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Overlays.h"
 #include "platform/render/UiGraphicPainter.h"
 #include "platform/render/WorldRenderer.h"
@@ -38,7 +42,25 @@ void Renderer::DrawFrameInto(int w, int h, const Viewport& into) {
   glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  world_->Draw(w, h);
+  // The world at the render scale into a target of its own, scaled up into the viewport; the UI
+  // after it at the full size.
+  const float scale = WorldRenderScale();
+  const int scaledWidth = std::max(1, int(std::lround(float(into.width) * scale)));
+  const int scaledHeight = std::max(1, int(std::lround(float(into.height) * scale)));
+  GLint screen = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  if (scale < 1 && (scaledWidth < into.width || scaledHeight < into.height) && scaled_.Bind(scaledWidth, scaledHeight)) {
+    if (boxed) glDisable(GL_SCISSOR_TEST);
+    const bool drawn = world_->Draw(w, h);
+    if (boxed) glEnable(GL_SCISSOR_TEST);
+    if (drawn)
+      scaled_.BlitTo(GLuint(screen), into.x, into.y, into.width, into.height);
+    else
+      glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+    glViewport(into.x, into.y, into.width, into.height);
+  } else {
+    world_->Draw(w, h);
+  }
 
   ui_.Begin(w, h);
   for (const UiElement& element : UiInput::DrawOrder()) PaintUiGraphic(ui_, textures_, texts_, element, h);

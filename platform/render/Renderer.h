@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/ScaledTarget.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiBatch.h"
 
@@ -17,6 +18,8 @@ class WorldRenderer;
 // canvases back to front as UiInput::DrawOrder gives them, then the overlays (see
 // Overlays.h). It does not present the frame. Make it, use it and drop it with its
 // context current.
+//
+// The world is drawn at WorldRenderScale() of the viewport's size and scaled up into it.
 //
 // Each frame is laid out for the output size: DrawFrame tells the canvases that size
 // (Canvas::SetScreenSize), so pointer positions map onto what was drawn.
@@ -51,6 +54,7 @@ class Renderer {
   TextCache texts_;
   UiBatch ui_;
   std::unique_ptr<WorldRenderer> world_;
+  ScaledTarget scaled_;  // the world's, below full scale (see RenderScale.h)
   // Behind everything, where no camera and no canvas draws.
   static constexpr Color kClearColor{0.07f, 0.08f, 0.1f, 1};
 };

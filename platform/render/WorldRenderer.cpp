@@ -215,11 +215,11 @@ bool WorldRenderer::Init(std::string& error) {
   return true;
 }
 
-void WorldRenderer::Draw(int width, int height) {
+bool WorldRenderer::Draw(int width, int height) {
   stats_ = {};
   const WorldScan scan = WorldScan::Collect();
   const Camera* camera = scan.mainCamera();
-  if (!camera || width <= 0 || height <= 0) return;
+  if (!camera || width <= 0 || height <= 0) return false;
   const FrameView view = MakeView(*camera, scan, width, height);
   clearToSky_ = camera->clearMode == CameraClear::Sky;
 
@@ -254,6 +254,7 @@ void WorldRenderer::Draw(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+  return true;
 }
 
 bool WorldRenderer::UseLit(bool grain) {

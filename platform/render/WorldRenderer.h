@@ -42,7 +42,9 @@ class WorldRenderer {
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   bool Init(std::string& error);
-  void Draw(int width, int height);
+  // Draws into the bound framebuffer's viewport, laid out for width x height; false when there
+  // is no camera to draw through (nothing was drawn, not even the sky).
+  bool Draw(int width, int height);
   const Stats& stats() const { return stats_; }
 
  private:

@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderScale.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenRenderer.h"
@@ -180,6 +181,26 @@ TEST_F(MenuToLevelTest, TheSettingsPanelKeepsSoundAndControlsUnderTheLevelsKeys)
   Press("Canvas/MainMenu/Settings");
   EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Tilt/Chosen"));
   EXPECT_FALSE(CheckShown());
+}
+
+// The picture row: with nothing stored the choice made for the screen shows (Quality at 1280 x 720);
+// each press stores its choice and the world is drawn at its scale from the next frame.
+TEST_F(MenuToLevelTest, ThePictureChoiceIsStoredAndDrawsTheWorldAtItsScale) {
+  session_->engine().Step();
+  Press("Canvas/MainMenu/Settings");
+  EXPECT_TRUE(Shown("Canvas/SettingsPanel/Card/Quality/Chosen"));
+  EXPECT_FALSE(Prefs::HasKey(PrefsKeys::RenderQuality));
+  const struct {
+    const char* button;
+    float scale;
+  } choices[] = {{"Performance", 0.5f}, {"Balanced", 0.75f}, {"Quality", 1.0f}};
+  for (const auto& c : choices) {
+    Press(std::string("Canvas/SettingsPanel/Card/") + c.button);
+    EXPECT_EQ(Prefs::GetString(PrefsKeys::RenderQuality), c.button);
+    EXPECT_EQ(engine::WorldRenderScale(), c.scale);
+    for (const char* other : {"Quality", "Balanced", "Performance"})
+      EXPECT_EQ(Shown(std::string("Canvas/SettingsPanel/Card/") + other + "/Chosen"), other == std::string(c.button));
+  }
 }
 
 // Every vehicle in the garage stands with its tyres on the turntable: none floats above it and

@@ -10,9 +10,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/OrbitMotion.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Terrain.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/UiTypes.h"
 
 namespace engine {
 namespace {
@@ -190,6 +195,53 @@ TEST_P(WorldRenderTest, GroundShowsGritCloseUpFadingWithDistanceAndPatchesOfItsP
   };
   EXPECT_EQ(reddish(detailed), 0);
   EXPECT_GT(reddish(patched), patched.width * patched.height / 100);
+}
+
+// Below full scale the world is drawn smaller and scaled up into the whole frame, where it lies as
+// at full scale (softened by the filtering); the UI over it keeps its hard full-size edges.
+TEST_P(WorldRenderTest, BelowFullScaleTheWorldFillsTheFrameSoftenedAndTheUiStaysSharp) {
+  RegisterUiTypes();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("Panel", canvas);
+  auto* layout = panel->AddComponent<RectLayout>();
+  layout->anchorMin = layout->anchorMax = {0, 1};
+  layout->sizeDelta = {201, 101};
+  layout->anchoredPosition = {150, -100};  // centred 150 px in from the left, 100 down
+  panel->AddComponent<Image>()->color = Color::White();
+  engine.Step();
+
+  struct Box {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+  };
+  const auto redBox = [](const Texture& t) {
+    Box b;
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x)
+        if (IsRed(At(t, x, y))) b = {std::min(b.left, x), std::max(b.right, x), std::min(b.top, y), std::max(b.bottom, y)};
+    return b;
+  };
+  const Texture full = Render();
+  SetWorldRenderScale(0.5f);
+  const Texture half = Render();
+  SetWorldRenderScale(1);
+  ASSERT_FALSE(full.Empty());
+  ASSERT_FALSE(half.Empty());
+  const Box a = redBox(full), b = redBox(half);
+  const float px = float(full.height) / 720;  // the layout's pixels to the frame's
+  for (auto [x, y] : {std::pair{a.left, b.left}, {a.right, b.right}, {a.top, b.top}, {a.bottom, b.bottom}})
+    EXPECT_NEAR(x, y, 3) << "the box lies where it lies at full scale";
+  // The grit of the near ground, drawn at half the pixels and filtered up, steps less from pixel to pixel.
+  const float sharp = Grain(full, 0.3f, 0.85f, 0.95f, 1), soft = Grain(half, 0.3f, 0.85f, 0.95f, 1);
+  EXPECT_LT(soft, sharp * 0.75f) << soft << " vs " << sharp;
+
+  // The panel's left edge: white on one pixel, the world's colour on the next.
+  const int edge = int(std::lround((150 - 100.5f) * px)), row = int(std::lround(100 * px));
+  for (const Texture* t : {&full, &half}) {
+    EXPECT_EQ(At(*t, edge + 1, row).r, 255);
+    EXPECT_EQ(At(*t, edge + 1, row).b, 255);
+    EXPECT_LT(Luma(At(*t, edge - 2, row)), 250);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldRenderTest,
