@@ -52,7 +52,8 @@ const char* UsageText() {
          "                                         in the middle, 45 degrees at either edge\n"
          "                          Escape         the phone's back button\n"
          "                        minimising the window pauses the game like leaving the app\n"
-         "  --help                show this text\n";
+         "  --help                show this text\n"
+         "  --version             print the version\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -76,6 +77,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.headless = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
     } else if (a == "--autopilot") {
       cl.autopilot = true;
     } else if (a == "--draw-every-frame") {

@@ -6,6 +6,7 @@
 struct CommandLine {
   bool headless = false;
   bool help = false;
+  bool version = false;  // print the version and exit
   std::string scene;       // empty: the game's first scene
   double seconds = 0;      // headless: how long to run; 0 = one frame
   double dt = 1.0 / 60.0;  // headless: the fixed frame step

@@ -1,24 +1,49 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
+
 #include "app/AdsRuntime.h"
 #include "app/AdsView.h"
 #include "app/FirstScene.h"
 #include "app/PlayerData.h"
+#include "build_settings.h"
 #include "menu/RenderQualitySetting.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneFailure.h"
 #include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/RenderScale.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/DriveControls.h"
 
 GameSession::StoreCloser::~StoreCloser() { engine::SetPlayerStore(nullptr); }
+GameSession::LogCloser::~LogCloser() { engine::Debug::CloseLogFile(); }
+
+namespace {
+
+// The log file lives beside the store, in the player's data folder, so that a player asked for
+// it finds both in one place. Opened before the store, so that what the store says is in it.
+void OpenLog(const CommandLine& cl) {
+  std::optional<std::filesystem::path> asked;
+  if (cl.dataDir) asked = *cl.dataDir;
+  const auto folder = engine::PlayerDataDirectory(asked);
+  if (!folder) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(*folder, ignored);
+  const std::string first = std::string("offroad ") + build_settings::kVersion + (cl.headless ? " headless" : "") +
+                            ", scene " + (cl.scene.empty() ? kFirstScene : cl.scene);
+  if (auto error = engine::Debug::OpenLogFile(*folder / kLogFileName, first)) engine::Debug::LogWarning(*error);
+}
+
+}  // namespace
 
 std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
                                                 std::string& error) {
   std::unique_ptr<GameSession> s(new GameSession());
+  OpenLog(cl);
   // The store opens before the first scene loads: the level scene reads it as it is created.
   OpenPlayerData(cl.dataDir);
   s->ads_ = AdsRuntime::Load(error);

@@ -7,6 +7,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 
+// The log file's name in the player's data folder (the run before is kept as "offroad.log.1").
+inline constexpr const char* kLogFileName = "offroad.log";
+
 class AdsRuntime;
 class AdsView;
 
@@ -30,9 +33,13 @@ class GameSession {
  private:
   GameSession() = default;
 
+  struct LogCloser {
+    ~LogCloser();
+  };
   struct StoreCloser {
     ~StoreCloser();
   };
+  LogCloser log_;  // closes last: the store's closing lines are in the log file too
   StoreCloser store_;
   std::unique_ptr<AdsRuntime> ads_;
   std::unique_ptr<engine::Engine> engine_;

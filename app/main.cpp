@@ -1,5 +1,7 @@
 #include <cstdio>
 
+#include "build_settings.h"
+
 #include "app/AdsDemo.h"
 #include "app/CommandLine.h"
 #include "app/DisplayEnvironment.h"
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   }
   if (cl->help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (cl->version) {
+    std::printf("offroad %s\n", build_settings::kVersion);
     return 0;
   }
   if (auto unusable = CheckFolders(*cl)) {

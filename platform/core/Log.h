@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +10,9 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The engine's debug log: developer messages, one line each, to stderr.
-// Tests install a capture to read what was written.
+// The engine's debug log: developer messages, one line each, to stderr (and, once a log file is
+// open, to that file too, each line with its time and level). Tests install a capture to read
+// what was written.
 class Debug {
  public:
   static void Log(std::string_view message);
@@ -20,6 +23,12 @@ class Debug {
   // While set, lines go to the sink instead of stderr.
   using Sink = std::function<void(LogLevel, std::string_view)>;
   static void SetSink(Sink sink);
+
+  // From now on also writes every line to `file` as "2026-12-31T18:25:01.250Z info: text",
+  // beginning with `firstLine`; the file of the previous run is kept as "<file>.1" (the one
+  // before it is dropped). Returns the reason when the file cannot be opened (then only stderr).
+  static std::optional<std::string> OpenLogFile(const std::filesystem::path& file, std::string_view firstLine);
+  static void CloseLogFile();
 };
 
 struct LogLine {

@@ -77,6 +77,7 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
       {{"--headless", "--seconds", "ten"}, 2, "offroad: --seconds needs a number of seconds, got \"ten\""},
       {{"--size", "big"}, 2, "offroad: --size needs WIDTHxHEIGHT, got \"big\""},
       {{"--fast"}, 2, "offroad: unknown option \"--fast\""},
+      {{"--version"}, 0, std::string("offroad ") + build_settings::kVersion},
       {{"--draw-every-frame"}, 2, "offroad: --draw-every-frame times a headless run: add --headless"},
       {{"--ads-demo", "--scene", "Game"},
        2,

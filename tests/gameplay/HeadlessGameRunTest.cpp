@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "build_settings.h"
 #include "menu/PrefsKeys.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/PlayerStore.h"
@@ -96,6 +97,34 @@ TEST_F(HeadlessGameRunTest, WithoutDataDirTheEnvironmentNamesTheFolder) {
       << Read("err.txt");
   EXPECT_TRUE(fs::exists(data / engine::kPlayerStoreFileName));
   EXPECT_EQ(ErrorsBesidesTheAdsRecord(), "");
+}
+
+// The log file beside the store: the program and its version first, then every line of the
+// error stream, each with its time and level; the run before is kept as offroad.log.1.
+TEST_F(HeadlessGameRunTest, TheLogFileBesideTheStoreHoldsTheRunsLinesAndKeepsTheRunBefore) {
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(Run("", "--scene Menu --data-dir '" + data.string() + "' --seconds 0.05"), 0) << Read("err.txt");
+  const std::string firstRun = Read("data/offroad.log");
+  ASSERT_EQ(Run("", "--scene Menu --data-dir '" + data.string() + "' --seconds 0.05"), 0) << Read("err.txt");
+  EXPECT_EQ(Read("data/offroad.log.1"), firstRun);
+
+  std::istringstream log(Read("data/offroad.log"));
+  std::string line;
+  ASSERT_TRUE(std::getline(log, line));
+  const std::regex stamped(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z) (info|warning|error): (.*))");
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(line, parts, stamped)) << line;
+  EXPECT_EQ(parts[3].str(), std::string("offroad ") + build_settings::kVersion + " headless, scene Menu");
+  std::vector<std::string> logged;
+  while (std::getline(log, line)) {
+    ASSERT_TRUE(std::regex_match(line, parts, stamped)) << line;
+    logged.push_back(parts[2].str() == "info" ? parts[3].str() : parts[2].str() + ": " + parts[3].str());
+  }
+  std::istringstream errors(Read("err.txt"));
+  std::vector<std::string> printed;
+  while (std::getline(errors, line)) printed.push_back(line);
+  EXPECT_FALSE(printed.empty());
+  EXPECT_EQ(logged, printed);  // standard error as before, line for line
 }
 
 // The autopilot drives the stored level with the stored vehicle through the real program.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "platform/vehicle/Upgrades.h"
 #include "tools/vehiclesheet/VehicleTrials.h"
 
@@ -47,6 +48,10 @@ int PrintSurfaces(const std::filesystem::path& assets) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args == std::vector<std::string>{"--version"}) {
+    std::cout << "vehiclesheet " << build_settings::kVersion << "\n";
+    return 0;
+  }
   const bool surfaces = !args.empty() && args[0] == "--surfaces";
   if (surfaces) args.erase(args.begin());
   const std::filesystem::path assets = args.empty() ? "assets" : args[0];
