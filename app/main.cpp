@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayEnvironment.h"
 #include "app/HeadlessRunner.h"
+#include "app/InstalledAssets.h"
 #include "app/RegisterTypes.h"
 #include "app/WindowRunner.h"
 #include "platform/scene/SceneManager.h"
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   RegisterAllTypes();
-  if (cl->assetsDir) engine::SceneManager::SetAssetsFolder(*cl->assetsDir);
+  // --assets first; else an installed game's own; else the build's (the source tree's).
+  if (cl->assetsDir) {
+    engine::SceneManager::SetAssetsFolder(*cl->assetsDir);
+  } else if (auto installed = InstalledAssetsFolder()) {
+    engine::SceneManager::SetAssetsFolder(*installed);
+  }
   if (cl->headless && cl->adsDemo) return RunAdsDemo(*cl);
   if (cl->headless) return RunHeadless(*cl);
   SkipUnreachableWayland();
