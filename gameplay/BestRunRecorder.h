@@ -25,6 +25,8 @@ class BestRunRecorder : public engine::Component {
   bool newBest() const { return newBest_; }
   // The run has ended on the level-complete panel and been offered to the best runs.
   bool finished() const { return finished_; }
+  // Its time and best lines are on the level-complete panel.
+  bool annotated() const { return annotated_; }
   engine::GameObject* ghost() const { return ghost_.Get(); }
   const engine::RunPath& recorded() const { return recorded_; }
   // Seconds into this run at which each checkpoint so far was passed.

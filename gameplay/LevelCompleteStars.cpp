@@ -10,6 +10,7 @@
 
 void LevelCompleteStars::Describe(engine::TypeBuilder<LevelCompleteStars>& t) {
   t.Field("panel", &LevelCompleteStars::panel)
+      .Field("card", &LevelCompleteStars::card)
       .Field("stars", &LevelCompleteStars::stars)
       .Field("parTimes", &LevelCompleteStars::parTimes);
 }
@@ -24,7 +25,13 @@ void LevelCompleteStars::Update() {
   if (!row) return;
   GameManager* controller = GameManager::instance.Get();
   const BestRunRecorder* recorder = controller ? controller->gameObject().GetComponent<BestRunRecorder>() : nullptr;
-  const bool up = panel && panel->activeInHierarchy() && recorder && recorder->finished();
+  const bool panelUp = panel && panel->activeInHierarchy();
+  const bool up = panelUp && recorder && recorder->finished();
+  if (engine::GameObject* c = card.Get()) {
+    // Hidden while the panel is down too, so that it is hidden in the frame the panel comes up.
+    const bool whole = panelUp && (!recorder || recorder->annotated());
+    if (c->activeSelf() != whole) c->SetActive(whole);
+  }
   if (!up) {
     if (row->activeSelf()) row->SetActive(false);
     shown_ = -1;

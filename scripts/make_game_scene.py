@@ -392,6 +392,7 @@ def canvas():
                "coinsEarnedText": "Canvas/LevelCompletePanel/Card/CoinsEarned",
                "timeTakenText": "Canvas/LevelCompletePanel/Card/TimeTaken"}
     stars = {"type": "LevelCompleteStars", "panel": "Canvas/LevelCompletePanel",
+             "card": "Canvas/LevelCompletePanel/Card",
              "stars": "Canvas/LevelCompletePanel/Card/Stars", "parTimes": [par_times(n) for n in range(1, LEVELS + 1)]}
     return {"name": "Canvas", "components": [{"type": "Canvas"}, summary, stars], "children": [
         hud(),

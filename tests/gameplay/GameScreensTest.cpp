@@ -72,7 +72,17 @@ TEST_P(GameScreensTest, TheFourScreensOfALevel) {
 
   while (!driver->outcome() && engine_->time().gameTime < 200) engine_->Step();
   ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
-  engine_->Step();
+  // The card shows once its lines are all written, the same frame or a frame or two after the panel.
+  engine::GameObject* card = Object("Canvas/LevelCompletePanel/Card");
+  for (int frame = 0; frame < 3 && !card->activeSelf(); ++frame) engine_->Step();
+  ASSERT_TRUE(card->activeSelf());
+  const auto line = [&](const char* name) {
+    return Object(std::string("Canvas/LevelCompletePanel/Card/") + name)->GetComponent<engine::Text>()->text;
+  };
+  EXPECT_EQ(line("TimeTaken").size(), std::string("Time: 00:50.3").size()) << line("TimeTaken");
+  EXPECT_EQ(line("BestTime").rfind("Best: ", 0), 0u) << line("BestTime");
+  EXPECT_NE(line("CoinsEarned"), "Coins earned: 0");
+  EXPECT_TRUE(Object("Canvas/LevelCompletePanel/Card/Stars")->activeSelf());
   const engine::Texture complete = Shoot("complete");
 
   Object("Canvas/LevelCompletePanel")->SetActive(false);
