@@ -141,7 +141,7 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   auto* autopilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
   ASSERT_TRUE(StepUntil([&] { return autopilot->outcome().has_value(); }, 240));
   ASSERT_EQ(*autopilot->outcome(), Autopilot::Outcome::Complete) << autopilot->report();
-  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelCompletePanel"); }, 5));
+  ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/LevelCompletePanel/Card"); }, 5));  // whole
   Press("Canvas/LevelCompletePanel/Card/NextButton");
   // The menu opens on its level map from its first frame: the title screen never shows between.
   ASSERT_TRUE(StepUntil([&] { return MenuManager::instance.Get() != nullptr; }, 5));
