@@ -139,6 +139,31 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
   if (mode_ == CommitMode::EachWrite) Commit();
 }
 
+std::optional<std::string> KeyValueStore::SetIntTogetherWith(
+    std::string_view key, std::int32_t value, const std::function<std::optional<std::string>(sqlite3*)>& alongside) {
+  const auto found = values_.find(key);
+  std::optional<StoreValue> before;
+  if (found != values_.end()) before = found->second;
+  const bool wasDirty = dirty_.find(key) != dirty_.end();
+  values_.insert_or_assign(std::string(key), StoreValue(value));
+  if (!file_) return std::nullopt;
+  dirty_.emplace(key);
+  std::vector<StoreFile::Entry> entries;
+  entries.reserve(dirty_.size());
+  for (const auto& k : dirty_) entries.emplace_back(k, &values_.find(k)->second);
+  if (auto failure = file_->Write(entries, alongside)) {
+    if (before)
+      values_.insert_or_assign(std::string(key), std::move(*before));
+    else
+      values_.erase(values_.find(key));
+    if (!wasDirty) dirty_.erase(dirty_.find(key));
+    return failure;
+  }
+  failing_ = false;
+  dirty_.clear();
+  return std::nullopt;
+}
+
 void KeyValueStore::EndFrame() {
   if (!dirty_.empty()) Commit();
 }

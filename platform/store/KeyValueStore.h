@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "platform/store/StoreOptions.h"
 #include "platform/store/StoreValue.h"
+
+struct sqlite3;
 
 namespace engine {
 
@@ -49,6 +52,12 @@ class KeyValueStore {
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+  // Sets the integer and commits it, with every pending write, in one transaction with
+  // `alongside`'s writes to the file's other tables (the connection is handed to it): all of them
+  // reach the file or none do. On failure the key keeps its old value and the reason is returned.
+  // A store in memory only sets the value (`alongside` is not run).
+  std::optional<std::string> SetIntTogetherWith(std::string_view key, std::int32_t value,
+                                                const std::function<std::optional<std::string>(sqlite3*)>& alongside);
 
   // The frame loop calls this once at the end of every frame: commits the frame's writes in one
   // transaction (EachFrame), or retries writes that failed (EachWrite).

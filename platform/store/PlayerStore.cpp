@@ -16,17 +16,25 @@ std::unique_ptr<BestRunTable>& CurrentRuns() {
   return runs;
 }
 
+std::unique_ptr<UpgradeTable>& CurrentUpgrades() {
+  static std::unique_ptr<UpgradeTable> upgrades;
+  return upgrades;
+}
+
 }  // namespace
 
 KeyValueStore& OpenPlayerStore(const std::optional<std::filesystem::path>& dataFolder, StoreOptions options) {
   auto& current = Current();
   CurrentRuns().reset();
+  CurrentUpgrades().reset();
   current.reset();  // the old store commits and closes before the new one opens
   if (auto folder = PlayerDataDirectory(dataFolder)) {
     current = KeyValueStore::Open(*folder / kPlayerStoreFileName, std::move(options));
     // Only a file the key-value store took as its own (checked, or set aside and made anew).
     CurrentRuns() = current->IsPersistent() ? BestRunTable::Open(*folder / kPlayerStoreFileName)
                                             : BestRunTable::InMemory();
+    CurrentUpgrades() = current->IsPersistent() ? UpgradeTable::Open(*folder / kPlayerStoreFileName)
+                                                : UpgradeTable::InMemory();
   } else {
     Debug::LogWarning(
         "No data folder (set HOME, OFFROAD_DATA_DIR or --data-dir); values are kept in memory only this run");
@@ -48,6 +56,18 @@ BestRunTable& PlayerBestRuns() {
   auto& runs = CurrentRuns();
   if (!runs) runs = BestRunTable::InMemory();
   return *runs;
+}
+
+UpgradeTable& PlayerUpgrades() {
+  auto& upgrades = CurrentUpgrades();
+  if (!upgrades) upgrades = UpgradeTable::InMemory();
+  return *upgrades;
+}
+
+std::unique_ptr<UpgradeTable> SetPlayerUpgrades(std::unique_ptr<UpgradeTable> upgrades) {
+  auto previous = std::move(CurrentUpgrades());
+  CurrentUpgrades() = std::move(upgrades);
+  return previous;
 }
 
 std::unique_ptr<BestRunTable> SetPlayerBestRuns(std::unique_ptr<BestRunTable> runs) {

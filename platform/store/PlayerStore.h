@@ -6,6 +6,7 @@
 #include "platform/store/BestRunTable.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreOptions.h"
+#include "platform/store/UpgradeTable.h"
 
 namespace engine {
 
@@ -27,6 +28,12 @@ KeyValueStore& PlayerStore();
 BestRunTable& PlayerBestRuns();
 // Installs `runs` as the player's best runs (null: back to none) and hands back the previous ones.
 std::unique_ptr<BestRunTable> SetPlayerBestRuns(std::unique_ptr<BestRunTable> runs);
+
+// The player's vehicle upgrades, in the same file as the player store (OpenPlayerStore opens it).
+// Before that, or when the store keeps its values in memory, they are kept in memory.
+UpgradeTable& PlayerUpgrades();
+// Installs `upgrades` as the player's upgrades (null: back to none) and hands back the previous ones.
+std::unique_ptr<UpgradeTable> SetPlayerUpgrades(std::unique_ptr<UpgradeTable> upgrades);
 
 // Installs `store` as the current player store (null: back to none) and hands back the previous one.
 std::unique_ptr<KeyValueStore> SetPlayerStore(std::unique_ptr<KeyValueStore> store);

@@ -3,11 +3,12 @@
 
 #include "platform/store/BestRunTable.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/UpgradeTable.h"
 
 namespace engine {
 
 // Installs a store as the current player store while it lives and puts the previous one back
-// after (for tests and tools), and with it fresh best runs in memory.
+// after (for tests and tools), and with it fresh best runs and upgrades in memory.
 class ScopedPlayerStore {
  public:
   explicit ScopedPlayerStore(std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory());
@@ -21,6 +22,7 @@ class ScopedPlayerStore {
   KeyValueStore* store_;
   std::unique_ptr<KeyValueStore> previous_;
   std::unique_ptr<BestRunTable> previousRuns_;
+  std::unique_ptr<UpgradeTable> previousUpgrades_;
 };
 
 }  // namespace engine

@@ -178,8 +178,9 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
       QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
   if (ours.code != SQLITE_OK) return SqliteFailure(db, ours.code);
   if (ours.text == "0") {
-    // The best-runs table lives beside ours in the same file.
-    const auto others = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'best_runs'");
+    // The best-runs and upgrades tables live beside ours in the same file.
+    const auto others = QueryText(
+        db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name NOT IN ('best_runs', 'vehicle_upgrades')");
     if (others.code != SQLITE_OK) return SqliteFailure(db, others.code);
     if (others.text != "0") return Failure(Problem::Corrupt, "a database of other tables");
   } else if (!HasOurColumns(db)) {
@@ -244,14 +245,20 @@ std::optional<std::string> StoreFile::Bind(std::string_view key, const StoreValu
   return std::string(sqlite3_errstr(code));
 }
 
-std::optional<std::string> StoreFile::Write(const std::vector<Entry>& entries) {
-  if (entries.empty()) return std::nullopt;
+std::optional<std::string> StoreFile::Write(const std::vector<Entry>& entries, const Alongside& alongside) {
+  if (entries.empty() && !alongside) return std::nullopt;
   if (begin_.Run() != SQLITE_DONE) return std::string(sqlite3_errmsg(db_));
   for (const auto& [key, value] : entries) {
     std::optional<std::string> failure = Bind(key, *value);
     if (!failure && upsert_.Run() != SQLITE_DONE) failure = sqlite3_errmsg(db_);
     if (failure) {
       upsert_.Reset();
+      rollback_.Run();
+      return failure;
+    }
+  }
+  if (alongside) {
+    if (std::optional<std::string> failure = alongside(db_)) {
       rollback_.Run();
       return failure;
     }

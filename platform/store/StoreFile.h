@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,12 @@ class StoreFile {
   StoreFile& operator=(const StoreFile&) = delete;
 
   using Entry = std::pair<std::string_view, const StoreValue*>;
-  // Writes all entries in one transaction: all of them or, on failure, none. Returns the reason of a failure.
-  std::optional<std::string> Write(const std::vector<Entry>& entries);
+  // More writes to the same file's other tables, made inside the entries' transaction; returns the
+  // reason of a failure, which undoes the whole transaction.
+  using Alongside = std::function<std::optional<std::string>(sqlite3*)>;
+  // Writes all entries (and `alongside`) in one transaction: all of them or, on failure, none.
+  // Returns the reason of a failure.
+  std::optional<std::string> Write(const std::vector<Entry>& entries, const Alongside& alongside = {});
   // Copies committed writes from the write-ahead log into the database file and syncs both.
   void Checkpoint();
 

@@ -1,5 +1,8 @@
 // Writes an increasing counter through the store the way the game does, one value per frame:
 //   store_crash_writer FILE each-write|each-frame KEY FRAMES [normal|full] [CHECKPOINT_EVERY] [BLOB_BYTES]
+// or buys upgrade steps with the coins under KEY, one after another, as the garage does:
+//   store_crash_writer FILE upgrade KEY PURCHASES
+// reporting the number of purchases made after each (see UpgradeWriter.h; 0 runs until killed).
 // Each frame sets KEY to the next number, "<KEY>.text" to it as text, "<KEY>.half" to half of it
 // and, with BLOB_BYTES, "<KEY>.blob" to CrashBlob(number, BLOB_BYTES); it ends the frame, every
 // CHECKPOINT_EVERY frames flushes the store as the pause and quit paths do (a checkpoint), then
@@ -11,7 +14,9 @@
 #include <string>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/UpgradeTable.h"
 #include "tests/platform/store/CrashBlob.h"
+#include "tests/platform/store/UpgradeWriter.h"
 
 int main(int argc, char** argv) {
   if (argc < 5 || argc > 8) return 2;
@@ -26,6 +31,27 @@ int main(int argc, char** argv) {
 
   auto store = engine::KeyValueStore::Open(argv[1], options);
   if (!store->IsPersistent()) return 3;
+  if (std::string(argv[2]) == "upgrade") {
+    // Buys upgrade steps one after another (KEY holds the coins), each for kUpgradePrice; reports
+    // the number of purchases made so far.
+    auto upgrades = engine::UpgradeTable::Open(argv[1]);
+    if (!store->HasKey(key)) {
+      store->SetInt(key, kUpgradeCoins);
+      store->Flush();
+    }
+    std::int32_t bought = 0;
+    for (int vehicle = 1; vehicle <= 10; ++vehicle)
+      for (const char* part : kUpgradeParts) bought += upgrades->Level(vehicle, part);
+    for (long n = 0; frames == 0 || n < frames; ++n) {
+      const int vehicle = 1 + static_cast<int>(bought % 10);
+      const char* part = kUpgradeParts[(bought / 10) % 3];
+      if (upgrades->Buy(*store, key, vehicle, part, kUpgradePrice, 1 << 20) != engine::UpgradeTable::Purchase::Bought)
+        return 5;
+      ++bought;
+      if (write(STDOUT_FILENO, &bought, sizeof bought) != sizeof bought) return 4;
+    }
+    return 0;
+  }
   std::int32_t counter = store->GetInt(key);
   for (long frame = 0; frames == 0 || frame < frames; ++frame) {
     ++counter;
