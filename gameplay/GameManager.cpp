@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/vehicle/Vehicle.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ void GameManager::SetUpVehicle(int vehicleNumber) {
   engine::GameObject* vehicle = ObjectFor(vehicles, "vehicles", vehicleNumber);
   if (!vehicle) return;
   vehicle->SetActive(true);
+  // The garage's upgrades of this vehicle, on its stock figures.
+  if (auto* drive = vehicle->GetComponent<engine::Vehicle>())
+    drive->SetTuning(engine::TuningFor(RunState::Current().upgrades));
   selectedVehicle = vehicle;
 }
 

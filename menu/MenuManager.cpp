@@ -53,16 +53,16 @@ void MenuManager::Start() {
 
 void MenuManager::Update() {
   ShowCoins();
-  if (refusedPrice_ && Prefs::GetInt(PrefsKeys::Coins, 0) >= refusedAmount_) ClearRefusal();
+  if (refusedAmount_ > 0 && Prefs::GetInt(PrefsKeys::Coins, 0) >= refusedAmount_) ClearRefusal();
 }
 
 void MenuManager::ShowRefusal(engine::Text* price, std::int32_t amount) {
   ClearRefusal();
   SetActive(notEnoughCoins, true);
+  refusedAmount_ = amount;
   if (!price) return;
   refusedPrice_ = price;
   refusedPriceColor_ = price->color;
-  refusedAmount_ = amount;
   price->color = {0.86f, 0.16f, 0.12f, 1};
 }
 
@@ -70,6 +70,7 @@ void MenuManager::ClearRefusal() {
   SetActive(notEnoughCoins, false);
   if (engine::Text* price = refusedPrice_.Get()) price->color = refusedPriceColor_;
   refusedPrice_ = nullptr;
+  refusedAmount_ = 0;
 }
 
 void MenuManager::ShowCoins() {

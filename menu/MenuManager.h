@@ -58,6 +58,10 @@ class MenuManager : public engine::Component {
 
   void OnUserRewarded(CustomReward::Rewards rewartType, double rewardAmount);
 
+  // Shows why a purchase was refused (too few coins for `amount`) until the balance reaches it; the
+  // price text, if any, turns red meanwhile. The upgrade card uses it too.
+  void ShowRefusal(engine::Text* price, std::int32_t amount);
+
  private:
   // The vehicle number a card is named by, or nullopt (logged) when its name is not a number
   // of the `vehicles` array.
@@ -66,7 +70,6 @@ class MenuManager : public engine::Component {
   engine::GameObject* ModelOfCard(const engine::GameObject& card, const char* operation) const;
   void ShowCoins();
   void Unsubscribe();
-  void ShowRefusal(engine::Text* price, std::int32_t amount);
   void ClearRefusal();
 
   engine::Ref<engine::Text> refusedPrice_;

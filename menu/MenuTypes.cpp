@@ -7,11 +7,13 @@
 #include "menu/MenuCameraFraming.h"
 #include "menu/MenuSettings.h"
 #include "menu/UnlockWeapons.h"
+#include "menu/UpgradeCard.h"
 
 void RegisterMenuTypes() {
   engine::RegisterType<MenuManager>("MenuManager");
   engine::RegisterType<LevelIconController>("LevelIconController");
   engine::RegisterType<UnlockWeapons>("UnlockWeapons");
+  engine::RegisterType<UpgradeCard>("UpgradeCard");
   engine::RegisterType<Loadiing>("Loadiing");
   engine::RegisterType<MenuBackKey>("MenuBackKey");
   engine::RegisterType<MenuCameraFraming>("MenuCameraFraming");

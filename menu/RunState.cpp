@@ -5,6 +5,7 @@
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "menu/PrefsValues.h"
+#include "menu/StoredUpgrades.h"
 #include "platform/core/Engine.h"
 #include "platform/vehicle/DriveControls.h"
 
@@ -39,6 +40,7 @@ RunState& RunState::Begin() {
   // Read with another default: the two differ only when no integer is stored.
   run.levelStored = Prefs::GetInt(PrefsKeys::Level, 0) == run.level;
   run.vehicle = Prefs::GetInt(PrefsKeys::Vehicles, 1);
+  run.upgrades = StoredUpgrades(run.vehicle);
   const std::string controls = Prefs::GetString(PrefsKeys::Controls, "");
   run.steeringMode = ModeNamed(controls);
   run.steeringModeStored = !controls.empty();

@@ -22,6 +22,16 @@ LEVELS = 25
 VEHICLES = 10
 
 
+def upgrade_prices():
+    """The price of each step of the engine, tyres and suspension, in that order (content/vehicles.json)."""
+    with open(os.path.join(ROOT, "content", "vehicles.json"), encoding="utf-8") as f:
+        upgrades = json.load(f)["upgrades"]
+    prices = [p for part in ("engine", "tyres", "suspension") for p in upgrades[part]]
+    if len(prices) != 9 or any(not isinstance(p, int) or p <= 0 for p in prices):
+        raise SystemExit("content/vehicles.json: upgrades needs three whole prices above 0 for each part")
+    return prices
+
+
 def catalogue():
     """The garage's cards: each vehicle's file, name and price (content/vehicles.json)."""
     with open(os.path.join(ROOT, "content", "vehicles.json"), encoding="utf-8") as f:
@@ -158,6 +168,10 @@ def stat_row(name, value, y):
         label("Label", name, (0, 0.5), (110, 40), (55, 0), font_size=24, bold=False, colour="#C9D3DD",
               alignment="MiddleLeft"),
         image("Back", (1, 0.5), (250, 18), (-125, 0), colour="#0B121A"),
+        # The figure with the garage's upgrades, beyond the stock bar (set by the upgrade card).
+        {"name": "Gain", "components": [at((1, 0.5), (250, 18), (-125, 0)),
+                                        {"type": "Image", "color": "#FFE7A3", "imageType": "Filled",
+                                         "fillMethod": "Horizontal", "fillAmount": value, "raycastTarget": False}]},
         {"name": "Bar", "components": [at((1, 0.5), (250, 18), (-125, 0)),
                                        {"type": "Image", "color": "#F2A81D", "imageType": "Filled",
                                         "fillMethod": "Horizontal", "fillAmount": value, "raycastTarget": False}]},
@@ -222,7 +236,32 @@ def garage(entries):
         label("Hint", "Drag to turn the vehicle", (0.5, 0), (520, 40), (0, 150), font_size=24, bold=False,
               colour="#C9D3DD"),
     ] + [vehicle_card(n, entries[n - 1], bars) for n, bars in zip(range(1, VEHICLES + 1), stat_bars(entries))]
-      + [not_enough_coins()])
+      + [upgrade_card(), not_enough_coins()])
+
+
+def upgrade_card():
+    """For the owned vehicle on show, between its stats and its Select control: a row a part with
+    the steps bought and the price of the next."""
+    def row(name, caption, y, operation):
+        return {"name": name, "components": [at((0.5, 0.5), (400, 26), (0, y))], "children": [
+            label("Label", caption, (0, 0.5), (130, 28), (65, 0), font_size=20, bold=False, colour="#C9D3DD",
+                  alignment="MiddleLeft"),
+        ] + [image(f"Pip{i}", (0, 0.5), (34, 12), (120 + 38 * i, 0), colour="#2B3A4C") for i in range(1, 4)] + [
+            {"name": "Buy", "components": [at((1, 0.5), (118, 26), (-59, 0)), {"type": "Image", "color": "#F2A81D"},
+                                           {"type": "Button", "onClick": [
+                                               {"target": "Canvas/Garage/Upgrades", "component": "UpgradeCard",
+                                                "call": operation}]}],
+             "children": [image("Coin", (0, 0.5), (22, 22), (16, 0), sprite="textures/hud/coin.png"),
+                          label("Text", "", (1, 0.5), (86, 28), (-45, 0), font_size=20, colour="#1B2633")]},
+        ]}
+    return {"name": "Upgrades", "components": [at((1, 0.5), (420, 90), (-250, -64)),
+                                               {"type": "UpgradeCard", "garage": "Canvas/Garage",
+                                                "prices": upgrade_prices()}],
+            "children": [{"name": "Rows", "components": [rect((0, 0), (1, 1), (0, 0))], "children": [
+                row("Engine", "Engine", 29, "BuyEngine"),
+                row("Tyres", "Tyres", 0, "BuyTyres"),
+                row("Suspension", "Suspension", -29, "BuySuspension"),
+            ]}]}
 
 
 def not_enough_coins():

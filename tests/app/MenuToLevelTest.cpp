@@ -28,8 +28,10 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
+#include "platform/vehicle/Upgrades.h"
 #include "platform/vehicle/Vehicle.h"
 #include "tests/platform/store/TempFolder.h"
 
@@ -510,6 +512,72 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
     }
     engine::Canvas::SetScreenSize(1280, 720);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The upgrade card: on the owned vehicle on show, ENGINE's control buys the next step for its price
+// (coins and step together, in the player's store), the pip lights, the price moves to the next
+// step's, and the speed and power bars show the gain beyond the stock; a vehicle not owned shows no
+// card. The level then drives the vehicle with the upgrade. With OFFROAD_MENU_SHOTS set, the card
+// is kept there at both sizes (menu-garage-upgrades-WxH.png).
+TEST_F(MenuToLevelTest, TheUpgradeCardBuysAStepThatShowsOnTheBarsAndOnTheRoad) {
+  Prefs::SetInt(PrefsKeys::Coins, 1000);
+  session_->engine().RunFor(1);
+  Press("Canvas/MainMenu/Play");
+  ASSERT_TRUE(Shown("Canvas/Garage/Upgrades/Rows"));
+  auto* price = Find("Canvas/Garage/Upgrades/Rows/Engine/Buy/Text")->GetComponent<engine::Text>();
+  const int first = std::stoi(price->text);
+  auto fill = [&](const std::string& path) { return Find(path)->GetComponent<engine::Image>()->fillAmount; };
+  EXPECT_FLOAT_EQ(fill("Canvas/Garage/1/Info/Speed/Gain"), fill("Canvas/Garage/1/Info/Speed/Bar"));
+  Press("Canvas/Garage/Upgrades/Rows/Engine/Buy");
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 1000 - first);
+  EXPECT_EQ(engine::PlayerUpgrades().Level(1, "engine"), 1);
+  session_->engine().Step();
+  EXPECT_GT(std::stoi(price->text), first) << "the next step costs more";
+  const auto* pip = Find("Canvas/Garage/Upgrades/Rows/Engine/Pip1")->GetComponent<engine::Image>();
+  const auto* unlit = Find("Canvas/Garage/Upgrades/Rows/Engine/Pip2")->GetComponent<engine::Image>();
+  EXPECT_NE(pip->color, unlit->color);
+  EXPECT_GT(fill("Canvas/Garage/1/Info/Power/Gain"), fill("Canvas/Garage/1/Info/Power/Bar"));
+  EXPECT_FLOAT_EQ(fill("Canvas/Garage/1/Info/Grip/Gain"), fill("Canvas/Garage/1/Info/Grip/Bar"));
+  // Too few coins for the tyres' step: nothing bought, and the garage says why.
+  Prefs::SetInt(PrefsKeys::Coins, 10);
+  Press("Canvas/Garage/Upgrades/Rows/Tyres/Buy");
+  EXPECT_EQ(engine::PlayerUpgrades().Level(1, "tyres"), 0);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::Coins), 10);
+  EXPECT_TRUE(Shown("Canvas/Garage/NotEnoughCoins"));
+  Prefs::SetInt(PrefsKeys::Coins, 1000);
+  session_->engine().Step();
+
+  EXPECT_FALSE(Shown("Canvas/Garage/NotEnoughCoins")) << "the balance is enough again";
+
+  if (const char* keep = std::getenv("OFFROAD_MENU_SHOTS")) {
+    Press("Canvas/Garage/Upgrades/Rows/Tyres/Buy");
+    ASSERT_TRUE(StepUntil([] { return !engine::UiInput::blocked(); }, 20));
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+      engine::Canvas::SetScreenSize(width, height);
+      engine::OffscreenRenderer offscreen(width, height);
+      session_->engine().RunFrames(2);
+      const std::string file = "menu-garage-upgrades-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+      ASSERT_EQ(engine::SavePng(offscreen.RenderFrame(), std::filesystem::path(keep) / file), std::nullopt);
+    }
+    engine::Canvas::SetScreenSize(1280, 720);
+  }
+
+  Press("Canvas/Garage/1/Next");
+  EXPECT_FALSE(Shown("Canvas/Garage/Upgrades/Rows")) << "vehicle 2 is not owned";
+  Press("Canvas/Garage/2/Prev");
+  EXPECT_TRUE(Shown("Canvas/Garage/Upgrades/Rows"));
+  Press("Canvas/Garage/1/Select");
+  Press("Canvas/LevelMap/Level1");
+  ASSERT_TRUE(StepWhileLoading([&] { return !MenuManager::instance && GameManager::instance; }));
+  engine::GameObject* car = GameManager::instance->selectedVehicle.Get();
+  ASSERT_NE(car, nullptr);
+  const engine::Vehicle* drive = car->GetComponent<engine::Vehicle>();
+  EXPECT_FLOAT_EQ(drive->tuning().power, engine::TuningFor({1, engine::PlayerUpgrades().Level(1, "tyres"), 0}).power);
+  EXPECT_GT(drive->tuning().power, 1.0f);
 }
 
 }  // namespace
