@@ -8,6 +8,7 @@
 #include "menu/MenuSettings.h"
 #include "menu/UnlockWeapons.h"
 #include "menu/UpgradeCard.h"
+#include "menu/VersionText.h"
 
 void RegisterMenuTypes() {
   engine::RegisterType<MenuManager>("MenuManager");
@@ -18,4 +19,5 @@ void RegisterMenuTypes() {
   engine::RegisterType<MenuBackKey>("MenuBackKey");
   engine::RegisterType<MenuCameraFraming>("MenuCameraFraming");
   engine::RegisterType<MenuSettings>("MenuSettings");
+  engine::RegisterType<VersionText>("VersionText");
 }

@@ -160,7 +160,15 @@ def main_menu():
         label("Title", "OFFROAD", left, (480, 110), (250, 230), font_size=84, colour="#F2A81D"),
         label("Subtitle", "hill and mud driving", left, (520, 44), (250, 160), font_size=28, bold=False,
               colour="#DDE6EE"),
-    ] + buttons + [house_ad_slot("HouseAd", (1, 0), (-110, 150))])
+    ] + buttons + [house_ad_slot("HouseAd", (1, 0), (-110, 150)), version_corner()])
+
+
+def version_corner():
+    """The build's version in the title screen's lower left corner (VersionText fills it in)."""
+    corner = label("Version", "", (0, 0), (240, 30), (136, 22), font_size=18, bold=False, colour="#DDE6EEB0",
+                   alignment="LowerLeft")
+    corner["components"].append({"type": "VersionText"})
+    return corner
 
 
 def stat_row(name, value, y):

@@ -12,6 +12,7 @@
 #include "app/AdsRuntime.h"
 #include "app/GameSession.h"
 #include "app/RegisterTypes.h"
+#include "build_settings.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/GameManager.h"
 #include "menu/MenuManager.h"
@@ -158,6 +159,13 @@ TEST_F(MenuToLevelTest, BuyAndSelectVehicleTwoDriveLevelOneAndComeBackToTheMapWi
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Level), 1);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::RoboLevelCompleted), 2);
   EXPECT_EQ(Prefs::GetString(PrefsKeys::OwnershipKey(2)), "Unlocked");
+}
+
+TEST_F(MenuToLevelTest, TheTitleScreensCornerShowsTheBuildsVersion) {
+  engine::GameObject* corner = engine::GameObject::Find("Canvas")->FindChild("MainMenu/Version");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->activeInHierarchy());
+  EXPECT_EQ(corner->GetComponent<engine::Text>()->text, std::string("v") + build_settings::kVersion);
 }
 
 TEST_F(MenuToLevelTest, TheSettingsPanelKeepsSoundAndControlsUnderTheLevelsKeys) {
