@@ -24,7 +24,8 @@ class BestRunTable {
   // Opens `file` (the key-value store must have opened it first: this never sets a file aside),
   // adds the table when the file has none yet (and the checkpoint times' column to a table from
   // before them, keeping its rows) and reads every row. Rows this code cannot read are skipped and
-  // logged.
+  // logged. A best_runs table of another layout (types, NOT NULLs or key) is renamed to
+  // best_runs_other_layout (then _2, _3, ...), rows and all, and a new one made; logged.
   static std::unique_ptr<BestRunTable> Open(const std::filesystem::path& file);
   static std::unique_ptr<BestRunTable> InMemory();
 
