@@ -53,6 +53,7 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   s->engine_ = std::make_unique<engine::Engine>(std::move(clock));
   KeepPlayerDataDurable(*s->engine_);
   s->ads_->AttachTo(*s->engine_);
+  engine::Http().AttachTo(*s->engine_);
   engine::Input::AttachTo(*s->engine_);
   engine::DriveControls::AttachTo(*s->engine_);
   s->adsView_ = std::make_unique<AdsView>(s->ads_->sdk());

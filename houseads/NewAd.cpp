@@ -65,7 +65,6 @@ engine::Routine NewAd::GetRequest(std::string uri) {
   options.connectTimeout = std::min(options.connectTimeout, options.totalTimeout);
   options.maxBodyBytes = fetchLimits.maxBodyBytes;
   request_ = engine::Http().Get(uri, options);
-  engine::Http().AttachTo(*engine::Engine::Current());
   while (!request_->IsDone()) co_await engine::NextFrame();
   const engine::HttpResult& result = request_->Result();
   if (result.networkError || result.httpError) {

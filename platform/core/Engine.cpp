@@ -576,7 +576,6 @@ void Engine::Step() {
   RunEndOfFrame();  // 8
   FlushDestroys();
   RunSlot(FrameSlot::StoreCommit);  // 9
-  RunSlot(FrameSlot::Audio);
   // A scene that replaced the active one at this frame's end has not started yet: its first
   // picture would be half made (texts as authored, nothing placed), so the frame is not drawn and
   // the last picture stays up until the new scene's first frame has run.

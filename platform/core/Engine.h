@@ -29,7 +29,6 @@ enum class FrameSlot : std::uint8_t {
   Physics,        // once per fixed step, after the components' FixedUpdate
   PhysicsEvents,  // trigger reports of the frame's fixed steps
   StoreCommit,    // the player store's writes of the frame
-  Audio,          // the listener and the sounds follow the frame
   Draw,           // the frame is drawn and presented
 };
 inline constexpr std::size_t kFrameSlotCount = static_cast<std::size_t>(FrameSlot::Draw) + 1;
@@ -60,7 +59,7 @@ struct Subsystem {
 //   6. delayed calls, then step sequences that are due;
 //   7. the destroy flush (OnDisable/OnDestroy children first, then memory);
 //   8. end-of-frame work (scene replacement), then a second destroy flush for what it removed;
-//   9. the StoreCommit, Audio and Draw slots;
+//   9. the StoreCommit and Draw slots (sound needs no slot: it mixes on its own thread);
 //  10. the app's FrameEnd hooks, then every subsystem's endOfFrame.
 // Calls scheduled while a queue runs wait for the next frame. Within one slot, subsystems run
 // in the order of their names, never in the order they registered.

@@ -10,6 +10,7 @@
 #include "platform/ads/ScriptedAdsSdk.h"
 #include "platform/ads/ScriptedSecondNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiTypes.h"
 
@@ -20,6 +21,7 @@ class AdsFixture : public ::testing::Test {
     engine::RegisterUiTypes();
     RegisterAdsTypes();
     LocalDate::SetTodayForTests("01/03/2024");
+    engine::Http().AttachTo(eng);
   }
   ~AdsFixture() override { LocalDate::SetTodayForTests(std::nullopt); }
 

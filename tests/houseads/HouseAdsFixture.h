@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/crypto/BuildPassPhrase.h"
 #include "platform/image/PngEncoder.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -30,6 +31,7 @@ class HouseAdsFixture : public ::testing::Test {
     RegisterHouseAdsTypes();
     engine::Os::ClearRecordedUrls();
     NewAd::fetchLimits = {};
+    engine::Http().AttachTo(eng);
   }
   ~HouseAdsFixture() override { NewAd::fetchLimits = {}; }
 

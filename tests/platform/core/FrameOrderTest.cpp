@@ -47,7 +47,7 @@ constexpr SlotName kSlots[] = {
     {FrameSlot::Input, "input"},       {FrameSlot::UiEvents, "ui events"},
     {FrameSlot::Controls, "controls"},
     {FrameSlot::Physics, "physics"},   {FrameSlot::PhysicsEvents, "physics events"},
-    {FrameSlot::StoreCommit, "store"}, {FrameSlot::Audio, "audio"},
+    {FrameSlot::StoreCommit, "store"},
     {FrameSlot::Draw, "draw"},
 };
 
@@ -88,10 +88,10 @@ TEST_F(FrameOrderTest, EverySlotRunsAtItsPointOfTheFrameWhoeverRegisteredFirst) 
       // delayed call and the step sequence scheduled at Start.
       "Update", "controls", "FixedUpdate", "physics", "physics events", "delayed call", "step sequence",
       // The destroy asked for by end-of-frame work goes in the second flush, before the store commits.
-      "end-of-frame work", "OnDestroy", "store", "audio", "draw", "frame end hook",
+      "end-of-frame work", "OnDestroy", "store", "draw", "frame end hook",
       // Every subsystem's end of frame, in slot order.
       "network end", "ads sdk end", "input end", "ui events end", "controls end", "physics end", "physics events end",
-      "store end", "audio end", "draw end"};
+      "store end", "draw end"};
   EXPECT_EQ(journal, expected);
 }
 
@@ -106,14 +106,14 @@ TEST_F(FrameOrderTest, StartRunsBeforeUpdateInTheFirstFrameAndFixedStepsFollowUp
 
 TEST_F(FrameOrderTest, SubsystemsOfOneSlotRunInNameOrderAndANameReplaces) {
   Engine engine;
-  engine.SetSubsystem(FrameSlot::Audio, "music", {.run = [] { Note("music"); }});
-  engine.SetSubsystem(FrameSlot::Audio, "engine sound", {.run = [] { Note("engine sound"); }});
-  engine.SetSubsystem(FrameSlot::Audio, "music", {.run = [] { Note("music again"); }});
+  engine.SetSubsystem(FrameSlot::Draw, "music", {.run = [] { Note("music"); }});
+  engine.SetSubsystem(FrameSlot::Draw, "engine sound", {.run = [] { Note("engine sound"); }});
+  engine.SetSubsystem(FrameSlot::Draw, "music", {.run = [] { Note("music again"); }});
   engine.Step();
   EXPECT_EQ(journal, (std::vector<std::string>{"engine sound", "music again"}));
-  EXPECT_TRUE(engine.HasSubsystem(FrameSlot::Audio, "music"));
-  EXPECT_FALSE(engine.HasSubsystem(FrameSlot::Draw, "music"));
-  engine.RemoveSubsystem(FrameSlot::Audio, "music");
+  EXPECT_TRUE(engine.HasSubsystem(FrameSlot::Draw, "music"));
+  EXPECT_FALSE(engine.HasSubsystem(FrameSlot::Network, "music"));
+  engine.RemoveSubsystem(FrameSlot::Draw, "music");
   journal.clear();
   engine.Step();
   EXPECT_EQ(journal, (std::vector<std::string>{"engine sound"}));
