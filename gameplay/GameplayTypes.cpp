@@ -4,6 +4,7 @@
 #include "gameplay/BackKey.h"
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/CameraController.h"
+#include "gameplay/CameraViews.h"
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/CheckpointSplit.h"
 #include "gameplay/Checkpoints.h"
@@ -28,6 +29,7 @@
 void RegisterGameplayTypes() {
   engine::RegisterType<GameManager>("GameManager");
   engine::RegisterType<Timer>("Timer");
+  engine::RegisterType<CameraViews>("CameraViews");
   engine::RegisterType<NextLevelCall>("NextLevelCall");
   engine::RegisterType<InputManager>("InputManager");
   engine::RegisterType<CameraController>("CameraController");

@@ -12,6 +12,8 @@
 //   Ghost               integer  0 hides the best run's ghost while driving; absent or any other value shows it
 //   RenderQuality       text     "Quality", "Balanced" or "Performance": the scale the 3D world is drawn at;
 //                                absent (or any other text): chosen from the screen's size
+//   CameraView          integer  the driving camera's view: 0 near chase, 1 far chase, 2 bonnet; absent
+//                                (or any other value): near chase
 //   "<vehicle number>"  text     "Unlocked" once the vehicle is owned (see OwnershipKey)
 //   reward tallies      integer  keys chosen in the scene data (PrefsKey of the reward listeners)
 struct PrefsKeys {
@@ -23,6 +25,7 @@ struct PrefsKeys {
   static constexpr std::string_view Controls = "Controls";
   static constexpr std::string_view Ghost = "Ghost";
   static constexpr std::string_view RenderQuality = "RenderQuality";
+  static constexpr std::string_view CameraView = "CameraView";
 
   // The ownership key of a vehicle: its number as decimal text, which is also its garage card's name.
   static std::string OwnershipKey(int vehicleNumber) { return std::to_string(vehicleNumber); }

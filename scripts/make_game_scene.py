@@ -94,7 +94,7 @@ def main_camera():
     """The level's camera: the vehicle package's driving camera behind the selected vehicle."""
     return {"name": "MainCamera", "position": [0, 10, -10],
             "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 900}, {"type": "DrivingCamera"},
-                           {"type": "SelectedVehicleCamera"}]}
+                           {"type": "SelectedVehicleCamera"}, {"type": "CameraViews"}]}
 
 
 def car(n):
@@ -299,6 +299,10 @@ def hud():
         {"name": "Coins", "components": [rect((1, 1), (1, 1), (170, 86), (-110, -58)),
                                          text("0", 48, alignment="MiddleLeft")]},
         button("PauseButton", "II", (0, 1), (70, -58), (96, 86), [call("Pause")], colour="#101820B4", font_size=44),
+        # Near chase, far chase, bonnet (the C key too).
+        button("ViewButton", "View", (0, 1), (300, -58), (110, 86),
+               [{"target": "MainCamera", "component": "CameraViews", "call": "CycleView"}], colour="#101820B4",
+               font_size=30),
         # Arrows, Wheel, Tilt: the order of the Settings panel's buttons too.
         mode_button("ArrowButton", "Arrows", (87, -148), "Arrows"),
         mode_button("SteeringButton", "Wheel", (227, -148), "Steering"),

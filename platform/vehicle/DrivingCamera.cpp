@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
@@ -34,6 +35,8 @@ void DrivingCamera::Describe(TypeBuilder<DrivingCamera>& t) {
       .Field("maxExtraFieldOfView", &DrivingCamera::maxExtraFieldOfView)
       .Field("wideSpeed", &DrivingCamera::wideSpeed)
       .Field("clearance", &DrivingCamera::clearance)
+      .Field("farDistance", &DrivingCamera::farDistance)
+      .Field("farHeight", &DrivingCamera::farHeight)
       .Op("Snap", &DrivingCamera::Snap);
 }
 
@@ -46,9 +49,36 @@ void DrivingCamera::Snap() {
 
 void DrivingCamera::Update() { Follow(Time::deltaTime()); }
 
+void DrivingCamera::SetView(View view) {
+  view_ = view;
+  Snap();
+}
+
+// Just above the top of the chassis box, a quarter of its length ahead of its middle: the
+// driver's view over the bonnet, whatever the vehicle's size.
+void DrivingCamera::FollowOnBonnet(GameObject& car) {
+  Vector3 local{0, 1.4f, 0.8f};
+  if (const auto* box = car.GetComponent<BoxCollider>())
+    local = {box->center.x, box->center.y + box->size.y / 2 + 0.35f, box->center.z + box->size.z * 0.2f};
+  transform().SetPosition(car.transform().TransformPoint(local));
+  Vector3 forward = car.transform().rotation() * Vector3{0, 0, 1};
+  // Level with the vehicle's heading and pitch, not its roll, so the horizon holds.
+  const float yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
+  const float pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * kRadToDeg;
+  transform().SetRotation(Quaternion::Euler({pitch + 4, yaw, 0}));
+  heading_ = Normalized({forward.x, 0, forward.z});
+  placed_ = false;  // a chase view starts afresh from here
+}
+
 void DrivingCamera::Follow(float dt) {
   GameObject* car = target.Get();
   if (!car || !car->activeInHierarchy()) return;
+  if (view_ == View::Bonnet) {
+    FollowOnBonnet(*car);
+    return;
+  }
+  const bool far = view_ == View::FarChase;
+  const float back = far ? farDistance : distance, up = far ? farHeight : height;
   const Vector3 carPos = car->transform().position();
   Vector3 forward = car->transform().rotation() * Vector3{0, 0, 1};
   forward.y = 0;
@@ -63,7 +93,7 @@ void DrivingCamera::Follow(float dt) {
   followedY_ = placed_ ? followedY_ + (carPos.y - followedY_) * ease : carPos.y;
   const Vector3 followed{carPos.x, followedY_, carPos.z};
   const Vector3 look = followed + Vector3{0, lookHeight, 0};
-  Vector3 wanted = followed - heading_ * distance + Vector3{0, height, 0};
+  Vector3 wanted = followed - heading_ * back + Vector3{0, up, 0};
   PhysicsWorld& world = PhysicsWorld::Current();
   // Stop short of anything between the vehicle and the camera's place.
   Vector3 toWanted = wanted - look;

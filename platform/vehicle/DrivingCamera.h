@@ -17,8 +17,14 @@ class TypeBuilder;
 // never goes inside the ground or a wall (a ray from the target to the camera's place
 // stops it short), and the view widens by up to `maxExtraFieldOfView` degrees as the
 // target speeds up to `wideSpeed` km/h.
+//
+// Three views: near chase (`distance`, `height`), far chase (`farDistance`, `farHeight`) and the
+// bonnet view, fixed to the vehicle just above the front of its chassis box, looking ahead.
 class DrivingCamera : public Component {
  public:
+  enum class View { NearChase, FarChase, Bonnet };
+  static constexpr int kViewCount = 3;
+
   ObjectRef target;
   float distance = 7;
   float height = 2.8f;
@@ -28,6 +34,8 @@ class DrivingCamera : public Component {
   float maxExtraFieldOfView = 12;
   float wideSpeed = 120;
   float clearance = 0.4f;  // metres kept between the camera and the ground
+  float farDistance = 12;
+  float farHeight = 4.6f;
 
   static void Describe(TypeBuilder<DrivingCamera>& t);
 
@@ -35,9 +43,14 @@ class DrivingCamera : public Component {
   void Update() override;
   // Puts the camera at its place at once (after a teleport of the target).
   void Snap();
+  View view() const { return view_; }
+  // Changes the view; the camera moves to the new place at once.
+  void SetView(View view);
 
  private:
   void Follow(float dt);
+  void FollowOnBonnet(GameObject& car);
+  View view_ = View::NearChase;
   Vector3 heading_{0, 0, 1};
   Vector3 offset_;        // the camera's place relative to the followed point
   float followedY_ = 0;   // the target's height, eased

@@ -6,13 +6,16 @@
 #include "GameSceneFixture.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/BestRunRecorder.h"
+#include "gameplay/CameraViews.h"
 #include "gameplay/CheckpointSplit.h"
+#include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
+#include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/SteeringWheel.h"
 
 namespace {
@@ -187,6 +190,58 @@ TEST_P(GameScreensTest, InWheelModeTheWheelTurnsWithTheFingerAndSpringsBack) {
   engine::Input::FeedTouchUp(5, fingerAt(kTurn).x, fingerAt(kTurn).y);
   engine_->RunFor(1);
   EXPECT_EQ(wheel->angle(), 0);
+}
+
+// The view button and the C key step the driving camera through near chase, far chase and bonnet
+// and back, each kept under "CameraView" for the next level; each view is drawn (game-view-*.png).
+// Near sits close behind the vehicle, far farther and higher, the bonnet view on the vehicle
+// looking the way it faces.
+TEST_P(GameScreensTest, TheViewButtonAndTheCKeyCycleTheCameraAndTheChoiceIsKept) {
+  StoreChoice(1, 1);
+  LoadGame();
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  engine_->RunFor(10);
+  ASSERT_FALSE(driver->outcome());
+  engine::GameObject* car = Controller()->selectedVehicle.Get();
+  engine::GameObject* camera = Object("MainCamera");
+  auto where = [&] { return car->transform().InverseTransformPoint(camera->transform().position()); };
+  auto press = [&](bool key) {
+    if (key) {
+      engine::Input::FeedKeyDown(engine::KeyCode::C);
+      engine_->Step();
+      engine::Input::FeedKeyUp(engine::KeyCode::C);
+    } else {
+      Object("MainCamera")->GetComponent<CameraViews>()->CycleView();  // what the HUD's button calls
+    }
+    engine_->RunFor(0.5);
+  };
+  const engine::Vector3 nearChase = where();
+  EXPECT_LT(nearChase.z, -4.0f) << "behind";
+  Shoot("view-near");
+  press(true);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::CameraView), 1);
+  const engine::Vector3 farChase = where();
+  EXPECT_LT(farChase.z, nearChase.z - 3) << "farther behind";
+  EXPECT_GT(farChase.y, nearChase.y) << "higher";
+  Shoot("view-far");
+  press(false);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::CameraView), 2);
+  const engine::Vector3 bonnet = where();
+  EXPECT_LT(std::hypot(bonnet.x, bonnet.z), 3.0f) << "on the vehicle";
+  const engine::Vector3 looks = camera->transform().rotation() * engine::Vector3{0, 0, 1};
+  const engine::Vector3 faces = car->transform().rotation() * engine::Vector3{0, 0, 1};
+  EXPECT_GT(looks.x * faces.x + looks.z * faces.z, 0.95f);
+  Shoot("view-bonnet");
+  // The next level starts in the kept view; one more press goes back to the near chase.
+  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  LoadGame();
+  engine_->RunFor(1);
+  EXPECT_EQ(Object("MainCamera")->GetComponent<engine::DrivingCamera>()->view(), engine::DrivingCamera::View::Bonnet);
+  camera = Object("MainCamera");
+  car = Controller()->selectedVehicle.Get();
+  press(true);
+  EXPECT_EQ(Prefs::GetInt(PrefsKeys::CameraView), 0);
+  EXPECT_LT(where().z, -4.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensTest, ::testing::Values(Size{1280, 720}, Size{2400, 1080}),
