@@ -68,6 +68,11 @@ function fetchLevels() {
   document.body.appendChild(script);
 }
 
+// The game takes every touch on its canvas: the browser neither scrolls nor zooms the page under a
+// finger, and reports each finger's moves to the game as they happen.
+for (const type of ["touchstart", "touchmove"])
+  document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false, capture: true });
+
 // Full screen and landscape on the first touch or click, where the browser allows; and the
 // permission for the motion sensors where the browser asks for one (iOS).
 let firstTap = true;

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -7,6 +8,7 @@
 
 #include "build_settings.h"
 #include "platform/core/Background.h"
+#include "platform/scene/AssetDelivery.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneFailure.h"
@@ -202,19 +204,40 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   }
   std::filesystem::path file = FileOf(name);
   std::filesystem::path assets = AssetsDir();
-  std::shared_future<ParsedScene> parsed =
-      RunInBackground([file, assets, op] {
-        ParsedScene result;
-        std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
-        if (doc) {
-          auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
-          result.included = ReadIncludedFiles(*shared, assets);
-          result.doc = std::move(shared);
-        }
-        op->progress_ = 0.9f;
-        return result;
-      });
-  std::make_shared<BackgroundBuild>(op, name, Label(file))->AwaitFiles(parsed);
+  auto read = [file, assets, op, name] {
+    std::shared_future<ParsedScene> parsed = RunInBackground([file, assets, op] {
+      ParsedScene result;
+      std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
+      if (doc) {
+        auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
+        result.included = ReadIncludedFiles(*shared, assets);
+        result.doc = std::move(shared);
+      }
+      op->progress_ = 0.9f;
+      return result;
+    });
+    std::make_shared<BackgroundBuild>(op, name, Label(file))->AwaitFiles(parsed);
+  };
+  if (AssetDelivery::Complete() || !Engine::Current()) {
+    read();
+    return op;
+  }
+  // Data still on its way (the browser's levels): the files are read once it is all in, the
+  // progress showing its download meanwhile.
+  auto wait = std::make_shared<std::function<void()>>();
+  // Each frame's call holds the waiting step; the step itself holds only a weak handle, so it goes
+  // with the last call.
+  *wait = [op, read, self = std::weak_ptr<std::function<void()>>(wait)] {
+    if (op->isDone()) return;
+    if (!AssetDelivery::Complete()) {
+      op->progress_ = 0.8f * AssetDelivery::Progress();
+      Engine* engine = Engine::Current();
+      if (auto again = self.lock(); engine && again) engine->AtEndOfFrame([again] { (*again)(); });
+      return;
+    }
+    read();
+  };
+  (*wait)();
   return op;
 }
 

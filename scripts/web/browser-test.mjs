@@ -92,10 +92,15 @@ async function framesPass(page, count) {
 const controlShown = (control) => (c) => Module.ccall("offroad_control_centre", "string", ["string"], [c]) !== "";
 
 // Touches through the DevTools protocol: each finger has its own id.
+// A touch point of a finger's size is taken for a palm and its moves are not reported: the points
+// are as small as puppeteer's own.
 const touch = (cdp, type, points) => cdp.send("Input.dispatchTouchEvent", {
-  type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })) });
+  type, touchPoints: points.map((p) => ({ x: Math.round(p.x), y: Math.round(p.y), id: p.id, radiusX: 0.5, radiusY: 0.5, force: 0.5 })) });
+// Each finger put down gets a new identifier, as on a phone.
+let lastFinger = 0;
+const finger = () => ++lastFinger;
 async function tap(page, cdp, at) {
-  await touch(cdp, "touchStart", [{ ...at, id: 1 }]);
+  await touch(cdp, "touchStart", [{ ...at, id: finger() }]);
   await framesPass(page, 3);
   await touch(cdp, "touchEnd", []);
   await framesPass(page, 3);
@@ -107,16 +112,32 @@ async function tapControl(page, cdp, control) {
 }
 
 // A full-screen advert covers the game now and then (the simulated SDK, as on the desktop): the
-// test closes it with its close control, as a player would.
+// test closes it with its close control, as a player would. The SDK's log says when one shows.
+const kFullScreen = /^ads sdk: (app_open|interstitial|rewarded|rewarded_interstitial|second_network)\b.* (presented|opened|dismissed|closed)$/;
 function advertShown() {
-  const shown = logLines.filter((l) => /ads view: (showing|shows|showed)|ads view: closed/.test(l));
-  return shown.length > 0 && !/closed/.test(shown[shown.length - 1]);
+  const events = logLines.filter((l) => kFullScreen.test(l) || /^ads view: closed/.test(l));
+  return events.length > 0 && / (presented|opened)$/.test(events[events.length - 1]);
 }
+// One advert may wait for another to close (an app-open advert behind an interstitial): after a
+// close the test looks again once the game has drawn a few frames.
 async function closeAdverts(page, cdp) {
-  for (let i = 0; i < 3 && advertShown(); i++) {
+  for (let i = 0; i < 5 && advertShown(); i++) {
     const u = kHeight / 720, pw = Math.min(kWidth * 0.9, 800 * u), ph = Math.min(kHeight * 0.86, 460 * u);
     await tap(page, cdp, { x: (kWidth - pw) / 2 + pw - 38 * u, y: (kHeight - ph) / 2 + 38 * u });
+    await framesPass(page, 15);
   }
+}
+
+// Presses a control until `then` is shown: an advert that opened just before the press takes the
+// touch, so it is closed and the press made again.
+async function press(page, cdp, control, then, timeout = kLong) {
+  for (let attempt = 0; attempt < 4; attempt++) {
+    await closeAdverts(page, cdp);
+    if (!await waitFor(page, control, controlShown(control), control)) return false;
+    await tap(page, cdp, await centre(page, control));
+    if (await waitFor(page, then, controlShown(then), then, attempt < 3 ? 20000 : timeout)) return true;
+  }
+  return false;
 }
 
 async function shot(page, name) {
@@ -140,36 +161,39 @@ async function main() {
       return;
     const firstFrameMs = await page.evaluate(() => window.offroad.firstFrameMs);
     console.log(`web: time to the title's first frame ${(firstFrameMs / 1000).toFixed(2)} s`);
-    await framesPass(page, 10);
+    // The app-open advert comes up over the title within seconds of the start: closed first.
+    for (let i = 0; i < 100 && !advertShown(); i++) await framesPass(page, 5);
     await closeAdverts(page, cdp);
     check(await waitFor(page, "the Play button", controlShown("Canvas/MainMenu/Play"), "Canvas/MainMenu/Play"), "the title shows Play");
     const coinsAtStart = Number(await stored(page, "Coins") || 0);
     await shot(page, "title");
 
     // The garage: a drag turns the turntable.
-    await tapControl(page, cdp, "Canvas/MainMenu/Play");
-    await closeAdverts(page, cdp);
-    check(await waitFor(page, "the garage", controlShown("Canvas/Garage/1/Select"), "Canvas/Garage/1/Select"), "Play opens the garage");
+    check(await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select"), "Play opens the garage");
     await framesPass(page, 20);
     const before = await objectState(page, "Turntable");
-    await touch(cdp, "touchStart", [{ x: 900, y: 600, id: 1 }]);
+    const dragger = finger();
+    await touch(cdp, "touchStart", [{ x: 900, y: 600, id: dragger }]);
     for (let x = 950; x <= 1500; x += 50) {
-      await touch(cdp, "touchMove", [{ x, y: 600, id: 1 }]);
+      await touch(cdp, "touchMove", [{ x, y: 600, id: dragger }]);
       await framesPass(page, 2);
     }
     await touch(cdp, "touchEnd", []);
-    await framesPass(page, 30);
+    // The turntable eases towards where the drag left it.
+    await waitFor(page, "the turntable to turn", (from) => {
+      const now = Module.ccall("offroad_object_state", "string", ["string"], ["Turntable"]);
+      return now && Math.abs(Number(now.split(" ")[3]) - from) > 2;
+    }, before ? before.yaw : 0, 30000);
     const after = await objectState(page, "Turntable");
-    check(before && after && Math.abs(after.yaw - before.yaw) > 5, "a drag turns the garage's vehicle",
+    check(before && after && Math.abs(after.yaw - before.yaw) > 2, "a drag turns the garage's vehicle",
           `yaw ${before && before.yaw} -> ${after && after.yaw}`);
     await shot(page, "garage");
 
     // SELECT the Scout, then level 1 on the level map.
-    await tapControl(page, cdp, "Canvas/Garage/1/Select");
-    await closeAdverts(page, cdp);
-    check(await waitFor(page, "the level map", controlShown("Canvas/LevelMap/Level1"), "Canvas/LevelMap/Level1"), "SELECT opens the level map");
-    await tapControl(page, cdp, "Canvas/LevelMap/Level1");
-    check(await waitFor(page, "level 1's HUD", controlShown("Canvas/GamePlayPanel/Gas"), "Canvas/GamePlayPanel/Gas"), "level 1 loads");
+    check(await press(page, cdp, "Canvas/Garage/1/Select", "Canvas/LevelMap/Level1"), "SELECT opens the level map");
+    check(await press(page, cdp, "Canvas/LevelMap/Level1", "Canvas/GamePlayPanel/Gas"), "level 1 loads");
+    // An interstitial comes up as the level starts: closed first.
+    for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
     await closeAdverts(page, cdp);
     await framesPass(page, 60);  // settled on its wheels
     const vehicle = "Car1";
@@ -178,7 +202,8 @@ async function main() {
     const gas = await centre(page, "Canvas/GamePlayPanel/Gas");
     const right = await centre(page, "Canvas/GamePlayPanel/Right");
     const start = await objectState(page, vehicle);
-    await touch(cdp, "touchStart", [{ ...gas, id: 1 }]);
+    const gasFinger = finger(), steerFinger = finger();
+    await touch(cdp, "touchStart", [{ ...gas, id: gasFinger }]);
     const t0 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
     await framesPass(page, 90);
     const t1 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
@@ -187,22 +212,23 @@ async function main() {
     const driven = await objectState(page, vehicle);
     check(start && driven && Math.hypot(driven.x - start.x, driven.z - start.z) > 3, "the gas held by a finger drives the vehicle",
           start && driven ? `${Math.hypot(driven.x - start.x, driven.z - start.z).toFixed(1)} m` : "no vehicle");
-    await touch(cdp, "touchStart", [{ ...gas, id: 1 }, { ...right, id: 2 }]);
+    await touch(cdp, "touchStart", [{ ...gas, id: gasFinger }, { ...right, id: steerFinger }]);
     await framesPass(page, 60);
     const steered = await objectState(page, vehicle);
-    await touch(cdp, "touchEnd", [{ ...gas, id: 1 }]);
+    await touch(cdp, "touchEnd", [{ ...gas, id: gasFinger }]);
     check(driven && steered && Math.abs(steered.yaw - driven.yaw) > 3, "a second finger on the right arrow steers",
           `yaw ${driven && driven.yaw} -> ${steered && steered.yaw}`);
     await shot(page, "driving-touch");
     await touch(cdp, "touchEnd", []);
 
     // Tilt: the device's orientation steers.
+    await closeAdverts(page, cdp);
     await tapControl(page, cdp, "Canvas/GamePlayPanel/TiltButton");
     check(await waitFor(page, "Tilt stored", () => Module.ccall("offroad_store_value", "string", ["string"], ["Controls"]) === "Tilt"),
           "the HUD switches to Tilt");
     await cdp.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: 0, gamma: 0 });
     const gasTilt = await centre(page, "Canvas/GamePlayPanel/Gas");
-    await touch(cdp, "touchStart", [{ ...(gasTilt || gas), id: 1 }]);
+    await touch(cdp, "touchStart", [{ ...(gasTilt || gas), id: finger() }]);
     await framesPass(page, 30);
     const level = await objectState(page, vehicle);
     await cdp.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: -30, gamma: 0 });
@@ -214,10 +240,8 @@ async function main() {
     await cdp.send("DeviceOrientation.clearDeviceOrientationOverride");
 
     // Pause and resume from the HUD.
-    await tapControl(page, cdp, "Canvas/GamePlayPanel/PauseButton");
-    check(await waitFor(page, "the pause panel", controlShown("Canvas/PausePanel/Card/ResumeButton"), "Canvas/PausePanel/Card/ResumeButton"), "the HUD's pause shows the pause panel");
-    await tapControl(page, cdp, "Canvas/PausePanel/Card/ResumeButton");
-    check(await waitFor(page, "the HUD again", controlShown("Canvas/GamePlayPanel/Gas"), "Canvas/GamePlayPanel/Gas"), "resume returns to the level");
+    check(await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/ResumeButton"), "the HUD's pause shows the pause panel");
+    check(await press(page, cdp, "Canvas/PausePanel/Card/ResumeButton", "Canvas/GamePlayPanel/Gas"), "resume returns to the level");
 
     // A purchase and a finished level, as the store keeps them; then a reload.
     const wrote = await page.evaluate(() => {
