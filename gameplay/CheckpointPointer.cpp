@@ -1,11 +1,13 @@
 #include "gameplay/CheckpointPointer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "gameplay/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -32,7 +34,10 @@ void CheckpointPointer::Describe(engine::TypeBuilder<CheckpointPointer>& t) {
       .Field("arrow", &CheckpointPointer::arrow)
       .Field("distanceText", &CheckpointPointer::distanceText)
       .Field("frameCount", &CheckpointPointer::frameCount)
-      .Field("sheetColumns", &CheckpointPointer::sheetColumns);
+      .Field("sheetColumns", &CheckpointPointer::sheetColumns)
+      .Field("nearAhead", &CheckpointPointer::nearAhead)
+      .Field("farAhead", &CheckpointPointer::farAhead)
+      .Field("aheadPerSpeed", &CheckpointPointer::aheadPerSpeed);
 }
 
 std::string CheckpointPointer::DistanceText(float metres) {
@@ -58,19 +63,40 @@ void CheckpointPointer::Start() {
   }
 }
 
+namespace {
+constexpr float kMissedBy = 10;  // metres past a checkpoint not passed through before the arrow turns back
+}  // namespace
+
 void CheckpointPointer::Update() {
   const GameManager* controller = GameManager::instance.Get();
   const engine::GameObject* vehicle = controller ? controller->selectedVehicle.Get() : nullptr;
-  engine::GameObject* goal = controller ? route_.Next(*controller) : nullptr;
-  if (!vehicle || !vehicle->activeInHierarchy() || !goal) {
+  if (!vehicle || !vehicle->activeInHierarchy()) {
     Hide();
     return;
   }
-  const engine::Vector3 from = vehicle->transform().position(), to = goal->transform().position();
-  const float dx = to.x - from.x, dz = to.z - from.z;
-  bearing_ = HeadingOf(dx, dz);
+  const engine::Vector3 from = vehicle->transform().position();
+  engine::GameObject* goal = nullptr;
+  if (progress_.Update(*controller, from)) {
+    goal = progress_.goal();
+    const RouteLine& line = progress_.line();
+    if (progress_.along() > progress_.goalAlong() + kMissedBy) {
+      target_ = goal->transform().position();
+      distance_ = std::hypot(target_->x - from.x, target_->z - from.z);
+    } else {
+      target_ = line.PointAt(progress_.along() + Ahead(*vehicle));
+      distance_ = std::fmax(0.0f, progress_.goalAlong() - progress_.along());
+    }
+  } else {
+    goal = progress_.goal();  // a level without a route: straight at the goal
+    if (!goal) {
+      Hide();
+      return;
+    }
+    target_ = goal->transform().position();
+    distance_ = std::hypot(target_->x - from.x, target_->z - from.z);
+  }
+  bearing_ = HeadingOf(target_->x - from.x, target_->z - from.z);
   onScreen_ = Wrapped(*bearing_ - ViewHeading(*vehicle));
-  distance_ = std::hypot(dx, dz);
   goal_ = goal;
 
   const float step = 360.0f / static_cast<float>(frameCount);
@@ -78,6 +104,13 @@ void CheckpointPointer::Update() {
   if (engine::Image* image = arrow.Get(); image && !frames_.empty()) image->sprite = frames_[frame_];
   if (engine::Text* text = distanceText.Get()) text->text = DistanceText(*distance_);
   if (engine::GameObject* p = pill.Get(); p && !p->activeSelf()) p->SetActive(true);
+}
+
+// How far ahead along the route the arrow points: farther the faster the vehicle goes.
+float CheckpointPointer::Ahead(const engine::GameObject& vehicle) const {
+  const auto* body = vehicle.GetComponent<engine::Rigidbody>();
+  const float speed = body ? body->velocity().Magnitude() : 0;
+  return std::clamp(nearAhead + aheadPerSpeed * speed, nearAhead, std::fmax(nearAhead, farAhead));
 }
 
 // Up on the screen is where the camera looks; without a camera, where the vehicle faces.
@@ -92,6 +125,7 @@ void CheckpointPointer::Hide() {
   bearing_.reset();
   onScreen_.reset();
   distance_.reset();
+  target_.reset();
   goal_ = nullptr;
   if (engine::GameObject* p = pill.Get(); p && p->activeSelf()) p->SetActive(false);
 }

@@ -3,14 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/RouteGoal.h"
+#include "gameplay/RouteProgress.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Graphics.h"
 
-// Shows the player the way on the HUD: `arrow` turns to point at the route's next goal (the
-// active checkpoint, then the finish zone) as seen from the camera, straight up when the goal is
-// dead ahead, and `distanceText` reads how far away along the ground it is ("240 m"). Arrow and
-// distance sit on `pill`, which shows while there is a goal and the vehicle is in play.
+// Shows the player the way on the HUD. `arrow` turns, as seen from the camera, towards a place on
+// the level's route a little way ahead of the vehicle's nearest point on it: `nearAhead` metres
+// at a standstill, `aheadPerSpeed` seconds of the vehicle's speed further, at most `farAhead`.
+// So it leads along the road, round its bends, rather than across whatever lies between the
+// vehicle and the next checkpoint. `distanceText` reads how far along the route the next goal
+// is (the active checkpoint, then the finish zone; "240 m"). A vehicle that has gone past a
+// checkpoint without passing through it is pointed straight back at it. In a level without a
+// route the arrow points at the goal itself and the distance is the distance to it on the
+// ground. Arrow and distance sit on `pill`, which shows while there is a goal and the vehicle
+// is in play.
 //
 // The arrow's image takes its frames from the sprite sheet it is given: `frameCount` frames of
 // equal size, `sheetColumns` a row, frame k turned k * 360 / frameCount degrees clockwise from
@@ -22,17 +28,23 @@ class CheckpointPointer : public engine::Component {
   engine::Ref<engine::Text> distanceText;
   int frameCount = 72;
   int sheetColumns = 12;
+  float nearAhead = 30;
+  float farAhead = 60;
+  float aheadPerSpeed = 1.5f;
 
   static void Describe(engine::TypeBuilder<CheckpointPointer>& t);
   void Start() override;
   void Update() override;
 
-  // While it shows: the compass bearing of the goal from the vehicle (degrees clockwise from +z,
-  // in 0..360), the same relative to the camera's view (-180..180, + to the right), and the
-  // goal's distance along the ground in metres.
+  // While it shows: the compass bearing of the place pointed at from the vehicle (degrees
+  // clockwise from +z, in 0..360), the same relative to the camera's view (-180..180, + to the
+  // right), the goal's distance in metres, and the place pointed at.
   std::optional<float> bearing() const { return bearing_; }
   std::optional<float> onScreen() const { return onScreen_; }
   std::optional<float> distance() const { return distance_; }
+  std::optional<engine::Vector3> target() const { return target_; }
+  // The route and where the vehicle was read on it at the last update.
+  const RouteProgress& progress() const { return progress_; }
   // The frame the arrow shows and the turn it is drawn with (degrees clockwise from up).
   int frame() const { return frame_; }
   float frameAngle() const { return frame_ * 360.0f / static_cast<float>(frameCount); }
@@ -46,11 +58,14 @@ class CheckpointPointer : public engine::Component {
   void Hide();
   float ViewHeading(const engine::GameObject& vehicle) const;
 
-  RouteGoal route_;
+  float Ahead(const engine::GameObject& vehicle) const;
+
+  RouteProgress progress_;
   std::vector<engine::SpritePtr> frames_;
   std::optional<float> bearing_;
   std::optional<float> onScreen_;
   std::optional<float> distance_;
+  std::optional<engine::Vector3> target_;
   int frame_ = 0;
   engine::ObjectRef goal_;
 };

@@ -10,6 +10,11 @@ class GameManager;
 class RouteGoal {
  public:
   engine::GameObject* Next(const GameManager& controller);
+  // What Next found in the level it looked at last: its root, its chain of checkpoints and its
+  // finish zone (each null when absent).
+  engine::GameObject* level() const { return level_.Get(); }
+  engine::GameObject* chain() const { return chain_.Get(); }
+  engine::GameObject* finish() const { return finish_.Get(); }
 
  private:
   void Find(engine::GameObject& level);

@@ -8,6 +8,7 @@
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/FinishLevel.h"
+#include "gameplay/LevelRoute.h"
 #include "gameplay/LevelTitle.h"
 #include "gameplay/LowTimeWarning.h"
 #include "gameplay/Speedometer.h"
@@ -28,6 +29,50 @@ float AngleBetween(float a, float b) {  // degrees, 0..180
   return d > 180 ? 360 - d : d;
 }
 
+// The level's route walked segment by segment on the ground, apart from the game's own route code.
+class Route {
+ public:
+  explicit Route(const LevelRoute& route) {
+    for (size_t i = 0; i < route.waypoints.size(); ++i) points_.push_back(route.WorldWaypoint(i));
+  }
+  // How far along the route the nearest point to p lies (the route of level 1 never comes back
+  // near itself, so the nearest over its whole length is the one).
+  float Along(engine::Vector3 p) const { return Foot(p).first; }
+  // How far p lies from the route.
+  float Off(engine::Vector3 p) const { return Foot(p).second; }
+  // The point s metres along and the direction there.
+  std::pair<engine::Vector3, engine::Vector3> At(float s) const {
+    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+      const engine::Vector3 a = points_[i], b = points_[i + 1];
+      const float length = std::hypot(b.x - a.x, b.z - a.z);
+      if (s <= length || i + 2 == points_.size()) {
+        const engine::Vector3 d = (b - a) * (1 / length);
+        return {a + d * std::min(s, length), {d.x, 0, d.z}};
+      }
+      s -= length;
+    }
+    return {points_.back(), {0, 0, 1}};
+  }
+
+ private:
+  std::pair<float, float> Foot(engine::Vector3 p) const {
+    float bestAlong = 0, best = 1e9f, start = 0;
+    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+      const engine::Vector3 a = points_[i], b = points_[i + 1];
+      const float dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
+      const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (length * length), 0.0f, 1.0f);
+      const float d = std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+      if (d < best) {
+        best = d;
+        bestAlong = start + t * length;
+      }
+      start += length;
+    }
+    return {bestAlong, best};
+  }
+  std::vector<engine::Vector3> points_;
+};
+
 }  // namespace
 
 // The HUD's additions over the level's own controls, driven the way the game runs.
@@ -42,10 +87,11 @@ class HudTest : public GameSceneTest {
 };
 
 // The autopilot drives level 1 to its end. All the way, the pointer names the chain's active
-// checkpoint, its bearing is the vehicle's to that checkpoint, its arrow turns by the bearing less
-// the camera's heading, and its distance shrinks as the vehicle closes in; passing a checkpoint
-// moves it on to the next.
-TEST_F(HudTest, PointerLeadsThroughEveryCheckpointOfLevelOne) {
+// checkpoint and its arrow points at a place on the route 30-60 m on from the vehicle's nearest
+// point on it (farther the faster it goes), turned by that place's bearing less the camera's
+// heading; its distance is the way left along the route to the checkpoint, and it shrinks as the
+// vehicle closes in. Passing a checkpoint moves it on to the next.
+TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
   StoreChoice(1, 1);
   LoadGame();
   auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
@@ -53,6 +99,8 @@ TEST_F(HudTest, PointerLeadsThroughEveryCheckpointOfLevelOne) {
   const engine::GameObject* pill = Object("Canvas/GamePlayPanel/RoutePointer/Pill");
   engine::GameObject* chain = Chain();
   const engine::Transform& car = Controller()->selectedVehicle->transform();
+  const auto* body = Controller()->selectedVehicle->GetComponent<engine::Rigidbody>();
+  const Route route(*LevelRoot(1)->GetComponent<LevelRoute>());
 
   struct Leg {
     const engine::GameObject* goal;
@@ -60,18 +108,31 @@ TEST_F(HudTest, PointerLeadsThroughEveryCheckpointOfLevelOne) {
   };
   std::vector<Leg> legs;
   int samples = 0;
+  float farthestAhead = 0, lastAlong = 0;
   for (int frame = 0; !driver->outcome() && engine_->time().gameTime < 200; ++frame) {
     engine_->Step();
     if (driver->outcome() || frame % 15 != 0) continue;
     ASSERT_TRUE(pill->activeInHierarchy()) << "at " << engine_->time().gameTime << " s";
-    ASSERT_TRUE(pointer->bearing() && pointer->distance() && pointer->onScreen());
+    ASSERT_TRUE(pointer->bearing() && pointer->distance() && pointer->onScreen() && pointer->target());
     const engine::GameObject* expected = chain->children()[Controller()->cp_count];
     ASSERT_EQ(pointer->goal(), expected) << "cp_count " << Controller()->cp_count;
-    const engine::Vector3 at = car.position(), goal = expected->transform().position();
-    EXPECT_LT(AngleBetween(*pointer->bearing(), Heading(at, goal)), 1.0f);
-    EXPECT_NEAR(*pointer->distance(), std::hypot(goal.x - at.x, goal.z - at.z), 0.5f);
+    const engine::Vector3 at = car.position(), target = *pointer->target();
+    const float along = route.Along(at), targetAlong = route.Along(target);
+    EXPECT_LT(route.Off(target), 0.05f) << "the place pointed at lies on the route";
+    const float ahead = targetAlong - along, speed = body->velocity().Magnitude();
+    if (route.Along(expected->transform().position()) - along > 65) {  // the checkpoint is far ahead
+      EXPECT_GE(ahead, 29.0f) << "at " << engine_->time().gameTime << " s";
+      EXPECT_LE(ahead, 61.0f);
+      EXPECT_GE(ahead, std::min(59.0f, 30 + 1.5f * speed - 3)) << "farther at speed";
+    }
+    farthestAhead = std::max(farthestAhead, ahead);
+    EXPECT_GE(along, lastAlong - 1) << "the vehicle is read on its way, never back along the route";
+    lastAlong = along;
+    EXPECT_LT(AngleBetween(*pointer->bearing(), Heading(at, target)), 1.0f);
+    const float toGoal = route.Along(expected->transform().position()) - along;
+    EXPECT_NEAR(*pointer->distance(), std::max(0.0f, toGoal), 3.0f);
     const engine::Vector3 look = engine::Camera::Main()->transform().rotation() * engine::Vector3{0, 0, 1};
-    const float expectedOnScreen = Heading({}, look) - Heading(at, goal);
+    const float expectedOnScreen = Heading({}, look) - Heading(at, target);
     EXPECT_LT(AngleBetween(-expectedOnScreen, *pointer->onScreen()), 1.0f);
     EXPECT_LE(AngleBetween(pointer->frameAngle(), *pointer->onScreen()), 2.5f + 0.01f);
     EXPECT_EQ(Object("Canvas/GamePlayPanel/RoutePointer/Pill/Text")->GetComponent<engine::Text>()->text,
@@ -82,12 +143,39 @@ TEST_F(HudTest, PointerLeadsThroughEveryCheckpointOfLevelOne) {
   }
   ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
   EXPECT_GT(samples, 20);
+  EXPECT_GT(farthestAhead, 45) << "at the autopilot's cruising speed the arrow looks well ahead";
   ASSERT_EQ(legs.size(), chain->children().size()) << "one leg a checkpoint, in order";
   for (size_t i = 0; i < legs.size(); ++i) {
     EXPECT_EQ(legs[i].goal, chain->children()[i]);
     EXPECT_LT(legs[i].last, legs[i].first * 0.5f) << "leg " << i << " closes in";
   }
   EXPECT_FALSE(pill->activeInHierarchy()) << "the level-complete panel hides it";
+}
+
+// A vehicle that drives on past a checkpoint beside it, without passing through, is pointed
+// straight back at the checkpoint.
+TEST_F(HudTest, PointerTurnsBackToACheckpointMissed) {
+  StoreChoice(1, 1);
+  LoadGame();
+  engine_->Step();
+  const CheckpointPointer* pointer = Pointer();
+  engine::GameObject* gate = Chain()->children()[0];
+  const Route route(*LevelRoot(1)->GetComponent<LevelRoute>());
+  engine::GameObject* vehicle = Controller()->selectedVehicle.Get();
+  // Step the vehicle along the route to 40 m past the checkpoint, 12 m to its right, the way a
+  // player who went round it would come, with the checkpoint's trigger out of the way.
+  gate->GetComponent<Checkpoints>()->SetEnabled(false);
+  const float gateAlong = route.Along(gate->transform().position());
+  for (float s = 0; s <= gateAlong + 40; s += 5) {
+    const auto [at, direction] = route.At(s);
+    vehicle->transform().SetPosition(at + engine::Vector3{direction.z, 0, -direction.x} * 12 + engine::Vector3{0, 3, 0});
+    engine_->Step();
+  }
+  ASSERT_EQ(pointer->goal(), gate);
+  ASSERT_TRUE(pointer->target());
+  EXPECT_TRUE(engine::ApproximatelyEqual(*pointer->target(), gate->transform().position()));
+  const engine::Vector3 at = vehicle->transform().position(), g = gate->transform().position();
+  EXPECT_NEAR(*pointer->distance(), std::hypot(g.x - at.x, g.z - at.z), 0.5f);
 }
 
 // With none of the chain active (every checkpoint behind, the finish zone still ahead), the
