@@ -8,10 +8,12 @@ namespace engine {
 // frame's cost on a slow GPU (or on the CPU, without one).
 enum class RenderQuality { Quality, Balanced, Performance };
 
-// The fraction of the screen's width and height the world is drawn at: 1, 0.75, 0.5.
+// The fraction of the screen's width and height the world is drawn at: 1, 0.7, 0.5.
 float RenderScaleOf(RenderQuality quality);
-// The choice for a screen of this size when the player has made none: Quality up to about a
-// million pixels (1280 x 720), Balanced above (a 2400 x 1080 phone).
+// The choice for a screen of this size when the player has made none: Quality up to 1280 x 720,
+// Balanced up to 1600 x 900, Performance above (a 2400 x 1080 phone). Scaling up is a pass over
+// every pixel of the screen: without a GPU it costs about 40% of drawing the world at full size,
+// so only the larger cuts pay there.
 RenderQuality DefaultRenderQuality(int screenWidth, int screenHeight);
 
 // The scale every Renderer draws the world at from its next frame on (clamped to 0.25..1; 1 at

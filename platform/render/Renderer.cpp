@@ -53,11 +53,12 @@ void Renderer::DrawFrameInto(int w, int h, const Viewport& into) {
     if (boxed) glDisable(GL_SCISSOR_TEST);
     const bool drawn = world_->Draw(w, h);
     if (boxed) glEnable(GL_SCISSOR_TEST);
-    if (drawn)
-      scaled_.BlitTo(GLuint(screen), into.x, into.y, into.width, into.height);
-    else
+    if (drawn) {
+      scaled_.DrawInto(GLuint(screen), into.x, into.y, into.width, into.height);
+    } else {
       glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
-    glViewport(into.x, into.y, into.width, into.height);
+      glViewport(into.x, into.y, into.width, into.height);
+    }
   } else {
     world_->Draw(w, h);
   }

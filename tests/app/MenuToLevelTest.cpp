@@ -203,7 +203,7 @@ TEST_F(MenuToLevelTest, ThePictureChoiceIsStoredAndDrawsTheWorldAtItsScale) {
   const struct {
     const char* button;
     float scale;
-  } choices[] = {{"Performance", 0.5f}, {"Balanced", 0.75f}, {"Quality", 1.0f}};
+  } choices[] = {{"Performance", 0.5f}, {"Balanced", 0.7f}, {"Quality", 1.0f}};
   for (const auto& c : choices) {
     Press(std::string("Canvas/SettingsPanel/Card/") + c.button);
     EXPECT_EQ(Prefs::GetString(PrefsKeys::RenderQuality), c.button);
