@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/WheelEffects.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ void GameManager::SetUpVehicle(int vehicleNumber) {
   // The garage's upgrades of this vehicle, on its stock figures.
   if (auto* drive = vehicle->GetComponent<engine::Vehicle>())
     drive->SetTuning(engine::TuningFor(RunState::Current().upgrades));
+  // Dust, mud, spray and tracks behind its wheels.
+  if (!vehicle->GetComponent<engine::WheelEffects>()) vehicle->AddComponent<engine::WheelEffects>();
   selectedVehicle = vehicle;
 }
 

@@ -92,6 +92,7 @@ class Vehicle : public Component {
   float WheelSlip(int wheel) const { return wheels_[wheel].slip; }                     // sideways slide, m/s
   // What the wheel stood on at the last step (road while in the air).
   const GroundContact& WheelGround(int wheel) const { return wheels_[wheel].ground; }
+  Vector3 WheelContact(int wheel) const { return wheels_[wheel].contact; }  // where it last touched
   float steerAngle() const { return steerAngle_; }                                     // degrees, + right
   // The hardest landing since the last call: the largest rise in spring force (N/kg).
   float TakeLandingImpact();

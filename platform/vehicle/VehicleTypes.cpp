@@ -9,6 +9,7 @@
 #include "platform/vehicle/TiltSteering.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleAudio.h"
+#include "platform/vehicle/WheelEffects.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void RegisterVehicleTypes() {
   RegisterType<SteeringWheel>("SteeringWheel");
   RegisterType<TiltSteering>("TiltSteering");
   RegisterType<SurfaceMap>("SurfaceMap");
+  RegisterType<WheelEffects>("WheelEffects");
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/Upgrades.h"
+#include "platform/vehicle/WheelEffects.h"
 #include "tests/platform/vehicle/VehicleFixture.h"
 
 namespace engine::testing {
@@ -19,7 +20,8 @@ constexpr float kFord = 0.3f;  // metres of water
 class SurfaceTest : public VehicleFixture {
  protected:
   void Cover(GroundContact ground) {
-    auto* map = GameObject::Find("Ground")->AddComponent<SurfaceMap>();
+    GameObject* g = GameObject::Find("Ground");
+    auto* map = g->GetComponent<SurfaceMap>() ? g->GetComponent<SurfaceMap>() : g->AddComponent<SurfaceMap>();
     map->sizeX = map->sizeZ = 1900;
     map->SetSamples(2, 2, std::vector<std::uint16_t>(4, PackGround(ground)));
   }
@@ -142,6 +144,43 @@ TEST_F(SurfaceTest, TuningAppliesToTheStockFiguresEachTimeAndStockRestoresThem) 
   EXPECT_FLOAT_EQ(v.powertrain.maxTorque, stock.powertrain.maxTorque);
   EXPECT_FLOAT_EQ(v.rear.lateralGrip, stock.rear.lateralGrip);
   EXPECT_FLOAT_EQ(v.rear.reboundDamping, stock.rear.reboundDamping);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The ground answers the wheels: a rolling vehicle throws the particle kind of its ground, soft
+// ground keeps its tracks in a ring that never grows past its size, and a vehicle standing
+// still throws nothing.
+TEST_F(SurfaceTest, WheelsThrowTheirGroundsParticlesAndLeaveTracksInSoftGround) {
+  struct Case {
+    Surface surface;
+    WheelEffects::Kind kind;
+    bool tracks;
+  };
+  for (const Case c : {Case{Surface::Mud, WheelEffects::Mud, true}, Case{Surface::Water, WheelEffects::Spray, false},
+                       Case{Surface::Sand, WheelEffects::Dust, true}}) {
+    SCOPED_TRACE(TraitsOf(c.surface).name);
+    Cover({c.surface, c.surface == Surface::Water ? kFord : 0.0f});
+    GameObject* car = MakeCar();
+    auto* effects = car->AddComponent<WheelEffects>();
+    effects->maxTracks = 40;
+    Settle();
+    EXPECT_EQ(effects->LiveParticles(c.kind), 0) << "standing still";
+    Drive(car, 1, 0, 0);
+    engine_.RunFor(6);
+    EXPECT_GT(effects->LiveParticles(c.kind), 0);
+    for (WheelEffects::Kind other : {WheelEffects::Dust, WheelEffects::Mud, WheelEffects::Spray})
+      if (other != c.kind) {
+        EXPECT_EQ(effects->LiveParticles(other), 0);
+      }
+    EXPECT_LE(effects->LiveParticles(c.kind), effects->maxParticles);
+    EXPECT_EQ(effects->Tracks(), c.tracks ? 40 : 0) << "the ring is full and no larger";
+    car->SetActive(false);
+  }
 }
 
 }  // namespace
