@@ -21,26 +21,19 @@ std::set<AudioClip*>& WithChunks() {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
+Result<std::shared_ptr<AudioClip>> AudioClip::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "no file \"" + path + "\"";
-    return nullptr;
-  }
+  if (!in) return Fail("no file \"" + path + "\"");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromWavBytes(std::move(bytes), path, error);
+  return FromWavBytes(std::move(bytes), path);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::vector<std::uint8_t> bytes, std::string name,
-                                                   std::string& error) {
+Result<std::shared_ptr<AudioClip>> AudioClip::FromWavBytes(std::vector<std::uint8_t> bytes, std::string name) {
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
-    error = std::string("not a WAV sound: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return Fail(std::string("not a WAV sound: ") + SDL_GetError());
   int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->seconds_ = frameBytes > 0 && spec.freq > 0 ? float(length) / float(frameBytes) / float(spec.freq) : 0;
@@ -76,7 +69,12 @@ void* AudioClip::chunk() {
 void RegisterAudioAssetLoader() {
   RegisterAssetLoader("audio",
                       [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-                        return AudioClip::Load(path, error);
+                        auto clip = AudioClip::Load(path);
+                        if (!clip) {
+                          error = clip.error();
+                          return nullptr;
+                        }
+                        return *clip;
                       });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/FieldCodec.h"
+#include "platform/core/Result.h"
 
 namespace engine {
 
@@ -13,10 +14,9 @@ namespace engine {
 // machine without sound loads every scene all the same.
 class AudioClip {
  public:
-  // Reads and checks the file; null with the reason in `error` when it is not a WAV SDL can read.
-  static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
-  static std::shared_ptr<AudioClip> FromWavBytes(std::vector<std::uint8_t> bytes, std::string name,
-                                                 std::string& error);
+  // Reads and checks the file, or says why it is not a WAV SDL can read.
+  static Result<std::shared_ptr<AudioClip>> Load(const std::string& path);
+  static Result<std::shared_ptr<AudioClip>> FromWavBytes(std::vector<std::uint8_t> bytes, std::string name);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;

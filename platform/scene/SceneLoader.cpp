@@ -144,7 +144,12 @@ class LoadContext : public FieldContext {
                                    std::string& error) const {
     if (included_)
       if (auto it = included_->files.find(key); it != included_->files.end()) return it->second;
-    return ReadSceneFile(assets_ / file, error);
+    auto read = ReadSceneFile(assets_ / file);
+    if (!read) {
+      error = read.error();
+      return std::nullopt;
+    }
+    return std::move(*read);
   }
 
   // Objects whose children wait to be built, in a piecewise build: only outside included files,
@@ -478,8 +483,7 @@ void CollectIncludes(const json& value, const std::filesystem::path& assetsDir, 
     if (file.empty() || file.find("..") != std::string::npos || file[0] == '/') continue;
     const std::string key = std::filesystem::path(file).lexically_normal().generic_string();
     if (out.files.contains(key)) continue;
-    std::string error;
-    auto doc = ReadSceneFile(assetsDir / file, error);
+    auto doc = ReadSceneFile(assetsDir / file);
     if (!doc) continue;
     const json& stored = out.files.emplace(key, std::move(*doc)).first->second;
     CollectIncludes(stored, assetsDir, out);
@@ -578,20 +582,16 @@ SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const 
   return build.Result();
 }
 
-std::optional<json> ReadSceneFile(const std::filesystem::path& file, std::string& error) {
+Result<json> ReadSceneFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot open the scene file";
-    return std::nullopt;
-  }
+  if (!in) return Fail(file.string() + ": cannot open the scene file");
   std::stringstream text;
   text << in.rdbuf();
   // The parser's exception carries the byte offset of the fault; it stops here.
   try {
     return json::parse(text.str());
   } catch (const json::parse_error& e) {
-    error = file.string() + ": malformed JSON: " + e.what();
-    return std::nullopt;
+    return Fail(file.string() + ": malformed JSON: " + e.what());
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Result.h"
+
 namespace engine {
 
 class Engine;
@@ -79,7 +81,7 @@ class SceneBuild {
   std::unique_ptr<State> state_;
 };
 
-// Reads and parses a scene file; nullopt with `error` set when it cannot.
-std::optional<nlohmann::json> ReadSceneFile(const std::filesystem::path& file, std::string& error);
+// Reads and parses a scene file, or says which file and why it cannot.
+Result<nlohmann::json> ReadSceneFile(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -84,9 +84,8 @@ std::optional<std::string> LoadNamed(const std::string& name) {
   if (!ValidName(name)) return "no scene named \"" + name + "\"";
   std::filesystem::path file = FileOf(name);
   if (!std::filesystem::exists(file)) return "no scene named \"" + name + "\" (" + Label(file) + ")";
-  std::string error;
-  auto doc = ReadSceneFile(file, error);
-  if (!doc) return error;
+  auto doc = ReadSceneFile(file);
+  if (!doc) return doc.error();
   return Replace(name, *doc, Label(file));
 }
 
@@ -207,7 +206,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto read = [file, assets, op, name] {
     std::shared_future<ParsedScene> parsed = RunInBackground([file, assets, op] {
       ParsedScene result;
-      std::optional<nlohmann::json> doc = ReadSceneFile(file, result.error);
+      Result<nlohmann::json> doc = ReadSceneFile(file);
+      result.error = doc.error();
       if (doc) {
         auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
         result.included = ReadIncludedFiles(*shared, assets);

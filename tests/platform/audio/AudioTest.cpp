@@ -43,16 +43,19 @@ TEST(ResampleLoopedTest, ReadsTheLoopAtTheAskedRateAndWrapsRound) {
 }
 
 TEST(AudioClipTest, LoadsTheGamesSoundsAndRefusesWhatIsNoWav) {
-  std::string error;
-  auto engine = AudioClip::Load(kSounds + "engine_loop.wav", error);
-  ASSERT_TRUE(engine) << error;
-  EXPECT_NEAR(engine->seconds(), 1.0f, 1e-3f);
-  for (const char* name : {"skid_loop.wav", "landing_thump.wav", "horn.wav"})
-    EXPECT_TRUE(AudioClip::Load(kSounds + name, error)) << name << ": " << error;
-  EXPECT_FALSE(AudioClip::Load(kSounds + "none.wav", error));
-  EXPECT_EQ(error, "no file \"" + kSounds + "none.wav\"");
-  EXPECT_FALSE(AudioClip::FromWavBytes({'R', 'I', 'F', 'F', 1, 2, 3}, "bad", error));
-  EXPECT_EQ(error.rfind("not a WAV sound: ", 0), 0u) << error;
+  auto engine = AudioClip::Load(kSounds + "engine_loop.wav");
+  ASSERT_TRUE(engine) << engine.error();
+  EXPECT_NEAR((*engine)->seconds(), 1.0f, 1e-3f);
+  for (const char* name : {"skid_loop.wav", "landing_thump.wav", "horn.wav"}) {
+    auto clip = AudioClip::Load(kSounds + name);
+    EXPECT_TRUE(clip) << name << ": " << clip.error();
+  }
+  auto missing = AudioClip::Load(kSounds + "none.wav");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "no file \"" + kSounds + "none.wav\"");
+  auto bad = AudioClip::FromWavBytes({'R', 'I', 'F', 'F', 1, 2, 3}, "bad");
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(bad.error().rfind("not a WAV sound: ", 0), 0u) << bad.error();
 }
 
 TEST(AudioDeviceTest, WithoutADeviceEverythingIsSilentAndTheVolumeIsKept) {
@@ -62,9 +65,9 @@ TEST(AudioDeviceTest, WithoutADeviceEverythingIsSilentAndTheVolumeIsKept) {
   EXPECT_FALSE(AudioDevice::Open());
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].text.find("the game runs silently"), std::string::npos);
-  std::string error;
-  auto horn = AudioClip::Load(kSounds + "horn.wav", error);
-  ASSERT_TRUE(horn);
+  auto loaded = AudioClip::Load(kSounds + "horn.wav");
+  ASSERT_TRUE(loaded);
+  const std::shared_ptr<AudioClip> horn = *loaded;
   EXPECT_EQ(horn->chunk(), nullptr);
   PlayOneShot(*horn);
   LoopedSound loop;
@@ -82,10 +85,10 @@ TEST(AudioDeviceTest, OnADeviceOneShotsOverlapLoopsRunAndTheListenerVolumeMutesA
   AudioDevice::SetListenerVolume(0.5f);
   ASSERT_TRUE(AudioDevice::Open());
   EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
-  std::string error;
-  auto horn = AudioClip::Load(kSounds + "horn.wav", error);
-  auto engine = AudioClip::Load(kSounds + "engine_loop.wav", error);
-  ASSERT_TRUE(horn && engine);
+  auto loadedHorn = AudioClip::Load(kSounds + "horn.wav");
+  auto loadedEngine = AudioClip::Load(kSounds + "engine_loop.wav");
+  ASSERT_TRUE(loadedHorn && loadedEngine);
+  const std::shared_ptr<AudioClip> horn = *loadedHorn, engine = *loadedEngine;
   PlayOneShot(*horn);
   PlayOneShot(*horn);  // a second press overlaps the first
   EXPECT_EQ(Mix_Playing(-1), 2);

@@ -113,9 +113,8 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
 TEST_P(LevelFiles, SceneFileLoadsAsALevelTheLevelSceneCanRun) {
   const std::string id = Id(GetParam());
   engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-  std::string error;
-  auto document = engine::ReadSceneFile(kAssets / "levels" / (id + ".json"), error);
-  ASSERT_TRUE(document) << error;
+  auto document = engine::ReadSceneFile(kAssets / "levels" / (id + ".json"));
+  ASSERT_TRUE(document) << document.error();
   const engine::SceneBuildResult built = engine::BuildScene(engine, id, *document, id, kAssets);
   ASSERT_TRUE(built.scene) << built.error;
   ASSERT_EQ(built.scene->roots().size(), 1u);
