@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
@@ -108,5 +109,16 @@ EMSCRIPTEN_KEEPALIVE const char* offroad_store_value(const char* key) {
   if (auto f = store.FindFloat(key)) return WebPage::Answer(std::to_string(*f));
   if (const std::string* s = store.FindString(key)) return WebPage::Answer(*s);
   return WebPage::Answer("");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* offroad_input_state(const char*) {
+  using namespace engine;
+  std::string text = Input::GetMouseButton(0) ? "held" : "up";
+  const Vector2 at = Input::mousePosition();
+  text += " at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+  for (const Input::Pointer& p : Input::pointers())
+    text += " finger " + std::to_string(p.id) + "@" + std::to_string(static_cast<int>(p.position.x)) + "," +
+            std::to_string(static_cast<int>(p.position.y));
+  return WebPage::Answer(text);
 }
 }

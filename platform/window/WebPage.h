@@ -12,7 +12,8 @@ namespace engine {
 //   offroad_control_centre("Canvas/MainMenu/Play"): "x y", a shown control's centre in CSS pixels;
 //   offroad_object_state("Name"): "x y z yaw", the first active object of that name in world units
 //     and degrees;
-//   offroad_store_value("Coins"): the player store's value under a key, as text.
+//   offroad_store_value("Coins"): the player store's value under a key, as text;
+//   offroad_input_state(""): "held|up at X,Y" for the primary button, then each "finger ID@X,Y".
 namespace WebPage {
 // After each frame drawn; the first one also ends the page's loading bar.
 void FrameShown(long long frames);
