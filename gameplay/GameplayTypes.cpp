@@ -6,6 +6,7 @@
 #include "gameplay/CameraController.h"
 #include "gameplay/CameraViews.h"
 #include "gameplay/CheckpointPointer.h"
+#include "gameplay/VehicleReset.h"
 #include "gameplay/CheckpointSplit.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/CloseBtn.h"
@@ -49,6 +50,7 @@ void RegisterGameplayTypes() {
   engine::RegisterType<CheckpointSplit>("CheckpointSplit");
   engine::RegisterType<GameOverReason>("GameOverReason");
   engine::RegisterType<CheckpointPointer>("CheckpointPointer");
+  engine::RegisterType<VehicleReset>("VehicleReset");
   engine::RegisterType<Speedometer>("Speedometer");
   engine::RegisterType<LowTimeWarning>("LowTimeWarning");
   engine::RegisterType<LevelTitle>("LevelTitle");

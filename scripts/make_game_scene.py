@@ -309,6 +309,9 @@ def hud():
         mode_button("TiltButton", "Tilt", (367, -148), "TiltA"),
         button("HornButton", "Horn", (1, 0.5), (-110, 40), (150, 100), [call("Horn")], colour="#8A3B2AD0",
                font_size=32),
+        # Puts a stuck vehicle back on the road (the level does it by itself after a few seconds).
+        button("ResetButton", "Reset", (1, 0.5), (-110, 150), (150, 80),
+               [call("PutBack", component="VehicleReset")], colour="#101820B4", font_size=30),
         steering_wheel(),
         pad("Left", "<", (0, 0), (160, 160), (120, 130), drive_button("Left")),
         pad("Right", ">", (0, 0), (160, 160), (310, 130), drive_button("Right")),
@@ -450,7 +453,7 @@ def game_manager():
         "left": "Canvas/GamePlayPanel/Left",
         "right": "Canvas/GamePlayPanel/Right",
         "impact": "sounds/horn.wav",
-    }, {"type": "AudioSource"}, {"type": "BackKey"}]}
+    }, {"type": "AudioSource"}, {"type": "BackKey"}, {"type": "VehicleReset"}]}
 
 
 def scene():

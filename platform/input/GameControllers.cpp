@@ -47,6 +47,7 @@ void GameControllers::FeedAxis(Axis axis, float value) {
 }
 
 void GameControllers::FeedHandbrakeButton(bool down) { S().pad.handbrakeButton = down; }
+void GameControllers::FeedResetButton(bool down) { S().pad.resetButton = down; }
 
 std::optional<Vector3> GameControllers::Acceleration() { return S().acceleration; }
 void GameControllers::FeedAcceleration(Vector3 a) { S().acceleration = a; }

@@ -12,6 +12,7 @@ struct ControllerState {
   float leftTrigger = 0;         // 0..1
   float rightTrigger = 0;        // 0..1
   bool handbrakeButton = false;  // the south face button (A / cross)
+  bool resetButton = false;      // the north face button (Y / triangle): put the vehicle back on the road
 };
 
 // Game controllers (through SDL's game-controller API) and the device's accelerometer
@@ -27,6 +28,7 @@ class GameControllers {
   // Raw axis value: sticks -1..1, triggers 0..1.
   static void FeedAxis(Axis axis, float value);
   static void FeedHandbrakeButton(bool down);
+  static void FeedResetButton(bool down);
 
   // The accelerometer's last reading in m/s^2, in the device's axes (SDL's convention:
   // x to the right of the screen held in its natural orientation, y up it, z out of it);

@@ -103,6 +103,8 @@ bool FeedSdlInputEvent(const SDL_Event& e, int w, int h) {
     case SDL_CONTROLLERBUTTONUP:
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
         GameControllers::FeedHandbrakeButton(e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y)
+        GameControllers::FeedResetButton(e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     case SDL_SENSORUPDATE: {
       SDL_Sensor* sensor = SDL_SensorFromInstanceID(e.sensor.which);

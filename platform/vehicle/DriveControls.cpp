@@ -33,12 +33,14 @@ DriveCommand DriveControls::Assemble() const {
   c.steer = Input::GetAxis("Horizontal");
   c.handbrake = Input::GetKey(KeyCode::Space);
   c.horn = Input::GetKey(KeyCode::H);
+  c.reset = Input::GetKey(KeyCode::Backspace) || Input::GetKey(KeyCode::R);
 
   const ControllerState pad = GameControllers::State();
   c.throttle = std::max(c.throttle, pad.rightTrigger);
   c.brake = std::max(c.brake, pad.leftTrigger);
   c.steer = Furthest(c.steer, pad.leftStickX);
   c.handbrake = c.handbrake || pad.handbrakeButton;
+  c.reset = c.reset || pad.resetButton;
 
   const OnScreenControls& screen = onScreen_;
   const float screenSteer = mode_ == SteeringMode::Arrows     ? screen.arrows

@@ -24,7 +24,8 @@ struct OnScreenControls {
 // controls report this frame, and the frame's DriveCommand.
 //
 // The controls step runs once a frame in the Controls slot, after every Update: it assembles
-// the command from the keyboard (arrows or WASD, space for the handbrake, H for the horn), the
+// the command from the keyboard (arrows or WASD, space for the handbrake, H for the horn,
+// Backspace or R to put the vehicle back on the road), the
 // first game controller and the on-screen controls of the chosen mode (pedals take the
 // strongest source, steering the one pushed furthest), then hands it to every active vehicle
 // that readPlayerInput. The vehicles read neither input nor the store.

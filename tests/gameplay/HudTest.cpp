@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "RouteWalk.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
@@ -28,50 +29,6 @@ float AngleBetween(float a, float b) {  // degrees, 0..180
   const float d = std::fmod(std::fabs(a - b), 360.0f);
   return d > 180 ? 360 - d : d;
 }
-
-// The level's route walked segment by segment on the ground, apart from the game's own route code.
-class Route {
- public:
-  explicit Route(const LevelRoute& route) {
-    for (size_t i = 0; i < route.waypoints.size(); ++i) points_.push_back(route.WorldWaypoint(i));
-  }
-  // How far along the route the nearest point to p lies (the route of level 1 never comes back
-  // near itself, so the nearest over its whole length is the one).
-  float Along(engine::Vector3 p) const { return Foot(p).first; }
-  // How far p lies from the route.
-  float Off(engine::Vector3 p) const { return Foot(p).second; }
-  // The point s metres along and the direction there.
-  std::pair<engine::Vector3, engine::Vector3> At(float s) const {
-    for (size_t i = 0; i + 1 < points_.size(); ++i) {
-      const engine::Vector3 a = points_[i], b = points_[i + 1];
-      const float length = std::hypot(b.x - a.x, b.z - a.z);
-      if (s <= length || i + 2 == points_.size()) {
-        const engine::Vector3 d = (b - a) * (1 / length);
-        return {a + d * std::min(s, length), {d.x, 0, d.z}};
-      }
-      s -= length;
-    }
-    return {points_.back(), {0, 0, 1}};
-  }
-
- private:
-  std::pair<float, float> Foot(engine::Vector3 p) const {
-    float bestAlong = 0, best = 1e9f, start = 0;
-    for (size_t i = 0; i + 1 < points_.size(); ++i) {
-      const engine::Vector3 a = points_[i], b = points_[i + 1];
-      const float dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
-      const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (length * length), 0.0f, 1.0f);
-      const float d = std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
-      if (d < best) {
-        best = d;
-        bestAlong = start + t * length;
-      }
-      start += length;
-    }
-    return {bestAlong, best};
-  }
-  std::vector<engine::Vector3> points_;
-};
 
 }  // namespace
 
@@ -100,7 +57,7 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
   engine::GameObject* chain = Chain();
   const engine::Transform& car = Controller()->selectedVehicle->transform();
   const auto* body = Controller()->selectedVehicle->GetComponent<engine::Rigidbody>();
-  const Route route(*LevelRoot(1)->GetComponent<LevelRoute>());
+  const RouteWalk route(*LevelRoot(1)->GetComponent<LevelRoute>());
 
   struct Leg {
     const engine::GameObject* goal;
@@ -160,7 +117,7 @@ TEST_F(HudTest, PointerTurnsBackToACheckpointMissed) {
   engine_->Step();
   const CheckpointPointer* pointer = Pointer();
   engine::GameObject* gate = Chain()->children()[0];
-  const Route route(*LevelRoot(1)->GetComponent<LevelRoute>());
+  const RouteWalk route(*LevelRoot(1)->GetComponent<LevelRoute>());
   engine::GameObject* vehicle = Controller()->selectedVehicle.Get();
   // Step the vehicle along the route to 40 m past the checkpoint, 12 m to its right, the way a
   // player who went round it would come, with the checkpoint's trigger out of the way.

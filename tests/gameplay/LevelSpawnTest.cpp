@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "RouteWalk.h"
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/LevelRoute.h"
@@ -33,44 +34,6 @@ float Yaw(const engine::GameObject& o) {
 float Turned(float from, float to) {  // degrees, -180..180
   return std::fmod(to - from + 540.0f, 360.0f) - 180;
 }
-
-// The route's waypoints walked segment by segment, measured on the ground: written here apart
-// from the game's own route code, so that the test does not take its word for where things lie.
-struct Polyline {
-  std::vector<Vector3> points;
-
-  struct Foot {
-    float along, distance;
-    Vector3 at;
-  };
-  // The nearest point among the stretch up to `before` metres along.
-  Foot Nearest(Vector3 p, float before = 1e9f) const {
-    Foot best{0, 1e9f, points.front()};
-    float start = 0;
-    for (size_t i = 0; i + 1 < points.size() && start <= before; ++i) {
-      const Vector3 a = points[i], b = points[i + 1];
-      const float length = Flat(a, b);
-      float t = length > 0 ? ((p.x - a.x) * (b.x - a.x) + (p.z - a.z) * (b.z - a.z)) / (length * length) : 0;
-      t = std::clamp(t, 0.0f, 1.0f);
-      const Vector3 at = a + (b - a) * t;
-      if (Flat(p, at) < best.distance) best = {start + t * length, Flat(p, at), at};
-      start += length;
-    }
-    return best;
-  }
-  // The point `along` metres from the start and the direction of travel there.
-  std::pair<Vector3, Vector3> At(float along) const {
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-      const float length = Flat(points[i], points[i + 1]);
-      if (along <= length || i + 2 == points.size()) {
-        const Vector3 d = (points[i + 1] - points[i]) * (1 / std::max(length, 1e-3f));
-        return {points[i] + d * std::min(along, length), {d.x, 0, d.z}};
-      }
-      along -= length;
-    }
-    return {points.back(), {0, 0, 1}};
-  }
-};
 
 // CIE L*a*b* (D65) of an 8-bit sRGB colour.
 std::array<float, 3> Lab(std::array<float, 3> rgb) {
@@ -148,19 +111,18 @@ TEST_F(LevelSpawnTest, EveryLevelLeadsAlongAReadableRoadAndHoldsItsHeading) {
     engine::GameObject* car = Controller()->selectedVehicle.Get();
     const auto* route = LevelRoot(level)->GetComponent<LevelRoute>();
     ASSERT_TRUE(car && route && route->waypoints.size() >= 2);
-    Polyline line;
-    for (size_t i = 0; i < route->waypoints.size(); ++i) line.points.push_back(route->WorldWaypoint(i));
+    const RouteWalk line(*route);
     const Vector3 start = car->transform().position();
-    const Polyline::Foot spawn = line.Nearest(start, 100);
+    const float spawnAlong = line.Along(start, 100);
 
     // The arrow.
     const auto* pointer =
         Object("Canvas/GamePlayPanel/RoutePointer")->GetComponent<CheckpointPointer>();
     ASSERT_TRUE(pointer->target() && pointer->onScreen() && pointer->distance());
-    const Polyline::Foot target = line.Nearest(*pointer->target(), spawn.along + 100);
-    EXPECT_LT(target.distance, 0.1f) << "the arrow's place lies on the route";
-    EXPECT_GE(target.along - spawn.along, 29.0f);
-    EXPECT_LE(target.along - spawn.along, 61.0f);
+    EXPECT_LT(line.Off(*pointer->target()), 0.1f) << "the arrow's place lies on the route";
+    const float targetAlong = line.Along(*pointer->target(), spawnAlong + 100);
+    EXPECT_GE(targetAlong - spawnAlong, 29.0f);
+    EXPECT_LE(targetAlong - spawnAlong, 61.0f);
     EXPECT_LT(std::fabs(*pointer->onScreen()), 60.0f) << "the road ahead is ahead";
     const engine::GameObject* gate = LevelRoot(level)->GetComponentInChildren<Checkpoints>(true)->cp->children()[0];
     EXPECT_EQ(pointer->goal(), gate);
@@ -169,7 +131,7 @@ TEST_F(LevelSpawnTest, EveryLevelLeadsAlongAReadableRoadAndHoldsItsHeading) {
     EXPECT_LE(*pointer->distance(), straight * 2 + 20);
 
     // The road's colour against the ground's on the first frame, the HUD out of the way.
-    const auto [road, along] = line.At(spawn.along + 20);
+    const auto [road, along] = line.At(spawnAlong + 20);
     const Vector3 across{along.z, 0, -along.x};
     auto surface = [&](Vector3 p) {
       auto hit = engine::PhysicsWorld::Current().Raycast(p + Vector3{0, 60, 0}, {0, -1, 0}, 200, 0xFFFFFFFFu, car);
