@@ -68,13 +68,10 @@ void* AudioClip::chunk() {
 
 void RegisterAudioAssetLoader() {
   RegisterAssetLoader("audio",
-                      [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+                      [](const std::string& path) -> Result<std::shared_ptr<const void>> {
                         auto clip = AudioClip::Load(path);
-                        if (!clip) {
-                          error = clip.error();
-                          return nullptr;
-                        }
-                        return *clip;
+                        if (!clip) return Fail(clip.error());
+                        return std::shared_ptr<const void>(*clip);
                       });
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace engine {
 
 class GameObject;
@@ -28,8 +30,8 @@ class FieldContext {
   virtual void PopPath() = 0;
 };
 
-// Asset loaders by kind. A loader returns null and sets `error` on failure.
-using AssetLoader = std::function<std::shared_ptr<const void>(const std::string& path, std::string& error)>;
+// Asset loaders by kind: the asset, or why it cannot be loaded.
+using AssetLoader = std::function<Result<std::shared_ptr<const void>>(const std::string& path)>;
 void RegisterAssetLoader(std::string kind, AssetLoader loader);
 const AssetLoader* FindAssetLoader(std::string_view kind);
 

@@ -7,8 +7,11 @@ namespace engine {
 
 void RegisterImageAssetLoaders() {
   RegisterAssetLoader("sprite",
-                      [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-                        return LoadSpriteFile(path, &error);
+                      [](const std::string& path) -> Result<std::shared_ptr<const void>> {
+                        std::string error;
+                        SpritePtr sprite = LoadSpriteFile(path, &error);
+                        if (!sprite) return Fail(error);
+                        return std::shared_ptr<const void>(std::move(sprite));
                       });
 }
 

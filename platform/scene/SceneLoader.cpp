@@ -82,10 +82,12 @@ class LoadContext : public FieldContext {
       Fail("asset path \"" + path + "\" must stay inside the assets folder");
       return nullptr;
     }
-    std::string error;
-    auto asset = (*loader)((assets_ / path).string(), error);
-    if (!asset) Fail("cannot load " + std::string(kind) + " \"" + path + "\": " + error);
-    return asset;
+    auto asset = (*loader)((assets_ / path).string());
+    if (!asset) {
+      Fail("cannot load " + std::string(kind) + " \"" + path + "\": " + asset.error());
+      return nullptr;
+    }
+    return *asset;
   }
 
   void PushPath(std::string segment) override { fieldPath_.push_back(std::move(segment)); }
