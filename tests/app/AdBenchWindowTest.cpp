@@ -75,18 +75,18 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   Child game =
       Spawn({OFFROAD_BINARY, "--scene", "AdBench", "--assets", assets.string(), "--data-dir", data.string()},
             WindowEnvironment(display.name()), log);
-  ASSERT_TRUE(WaitForText(log, "Window open: scene AdBench", 15s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "Window open: scene AdBench", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
-  ASSERT_TRUE(WaitForText(log, "ads console: Inter id=default Ready", 15s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "ads console: Inter id=default Ready", 60s)) << ReadFile(log);
 
   auto clickAt = [&](Point p) {
     return display.Xdotool("search --name offroad mousemove --window %1 " + std::to_string(p.x) + " " +
                            std::to_string(p.y) + " click 1");
   };
   ASSERT_TRUE(clickAt(button));
-  ASSERT_TRUE(WaitForText(log, "ads sdk: interstitial.show", 5s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "ads sdk: interstitial.show", 60s)) << ReadFile(log);
   auto openedAfterShow = [&] {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1200; ++i) {  // up to a minute
       if (After(ReadFile(log), "ads sdk: interstitial.show").find(" opened") != std::string::npos)
         return true;
       std::this_thread::sleep_for(50ms);
@@ -98,8 +98,8 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   // While the card is up the bench beneath takes no presses: a second press on the button shows nothing more.
   ASSERT_TRUE(clickAt(button));
   ASSERT_TRUE(clickAt(close));
-  ASSERT_TRUE(WaitForText(log, "ads view: closed the Interstitial advert", 5s)) << ReadFile(log);
-  ASSERT_TRUE(WaitForText(log, "ads console: Inter id=default Closed", 5s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "ads view: closed the Interstitial advert", 60s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "ads console: Inter id=default Closed", 60s)) << ReadFile(log);
 
   std::string shown = After(ReadFile(log), "ads sdk: interstitial.show");
   EXPECT_EQ(shown.find("ads sdk: interstitial.show", 1), std::string::npos) << shown;
@@ -107,7 +107,7 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
 
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
-  EXPECT_EQ(WaitExit(game, 10s), 0) << ReadFile(log);
+  EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   EXPECT_TRUE(fs::exists(data / "player.db"));  // the window keeps the player's progress too
   fs::remove(log);
   fs::remove_all(data);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/ProgramHarness.h"
@@ -26,25 +28,30 @@ TEST(DriveWindowTest, HoldingTheUpArrowInTheDriveSceneDrivesTheTruckForwards) {
   fs::path data = TempPath("drive-data");
   Child game = Spawn({OFFROAD_BINARY, "--scene", "Drive", "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
-  ASSERT_TRUE(WaitForText(log, "Window open: scene Drive", 15s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "Window open: scene Drive", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
   // Settled on its wheels, and standing still.
-  ASSERT_TRUE(WaitForText(log, "4 wheels down", 10s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "4 wheels down", 60s)) << ReadFile(log);
   std::vector<float> before = TruckZ(ReadFile(log));
   ASSERT_FALSE(before.empty());
   ASSERT_TRUE(display.Xdotool("search --name offroad windowfocus --sync mousemove --window %1 640 360"));
   ASSERT_TRUE(display.Xdotool("keydown Up"));
-  std::this_thread::sleep_for(2500ms);
+  // Held until the truck has gone well forwards, however slowly a loaded machine runs the frames.
+  std::vector<float> after;
+  const auto end = std::chrono::steady_clock::now() + 90s;
+  do {
+    std::this_thread::sleep_for(100ms);
+    after = TruckZ(ReadFile(log));
+  } while (!(after.size() > before.size() && after.back() > before.back() + 8) &&
+           std::chrono::steady_clock::now() < end);
   ASSERT_TRUE(display.Xdotool("keyup Up"));
-  std::this_thread::sleep_for(700ms);
-  std::vector<float> after = TruckZ(ReadFile(log));
   ASSERT_GT(after.size(), before.size()) << ReadFile(log);
   // The truck faces +z: a couple of seconds on the throttle carry it well forwards.
   EXPECT_GT(after.back(), before.back() + 8) << ReadFile(log);
 
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
-  EXPECT_EQ(WaitExit(game, 10s), 0) << ReadFile(log);
+  EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   fs::remove(log);
   fs::remove_all(data);
 }

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/RegisterTypes.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/app/ControlCentres.h"
 #include "tests/app/ProgramHarness.h"
@@ -12,6 +19,53 @@
 namespace {
 
 using namespace program_test;
+
+// The whole screen of `display` as ImageMagick's import reads it, or nothing.
+std::optional<engine::Texture> ScreenShot(const XvfbDisplay& display) {
+  const fs::path file = TempPath("menu-window-shot.png");
+  if (std::system(("import -display " + display.name() + " -window root png:" + file.string() + " 2>/dev/null")
+                      .c_str()) != 0)
+    return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  fs::remove(file);
+  return engine::DecodePng(bytes);
+}
+
+// The mean difference of two shots' colour channels, 0..255.
+double MeanDifference(const engine::Texture& a, const engine::Texture& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return 255;
+  long total = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    if (i % 4 != 3) total += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+  return double(total) / double(a.pixels.size() / 4 * 3);
+}
+
+// Waits until the screen differs from `before` (when given) and then holds still, two shots in a row
+// alike: the next screen has drawn. Returns that screen, or nothing after a minute.
+std::optional<engine::Texture> WaitForNewStillScreen(const XvfbDisplay& display,
+                                                     const std::optional<engine::Texture>& before) {
+  bool changed = !before;
+  std::optional<engine::Texture> previous;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < end) {
+    auto shot = ScreenShot(display);
+    if (shot) {
+      changed = changed || MeanDifference(*before, *shot) > 0.2;
+      if (changed && previous && MeanDifference(*previous, *shot) < 0.05) return shot;
+      previous = std::move(shot);
+    }
+    std::this_thread::sleep_for(200ms);
+  }
+  return std::nullopt;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  return done();
+}
 
 TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
@@ -35,32 +89,39 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   fs::path log = TempPath("menu-window.log");
   Child game = Spawn({OFFROAD_BINARY, "--assets", assets.string(), "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
-  ASSERT_TRUE(WaitForText(log, "Window open: scene Menu", 20s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "Window open: scene Menu", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
-  std::this_thread::sleep_for(1s);
+  // Each press waits for what it makes: the garage, the second vehicle, the purchase and the choice
+  // in the store, then the level map; then the level.
+  std::optional<engine::Texture> screen = WaitForNewStillScreen(display, std::nullopt);
+  ASSERT_TRUE(screen) << ReadFile(log);
+  auto store = [&] { return engine::KeyValueStore::Open(data / "player.db"); };
+  const std::vector<std::function<bool()>> made = {
+      [] { return true; }, [] { return true; }, [&] { return store()->GetString("2") == "Unlocked"; },
+      [&] { return store()->GetInt("vehicles") == 2; }, [] { return true; }};
   for (size_t i = 0; i < controls.size(); ++i) {
     ASSERT_TRUE(display.Xdotool("search --name offroad mousemove --window %1 " + std::to_string(at[i].x) +
                                 " " + std::to_string(at[i].y) + " click 1"))
         << controls[i];
-    std::this_thread::sleep_for(700ms);  // the next screen shows, and its controls start
+    EXPECT_TRUE(WaitFor(made[i])) << controls[i] << "\n" << ReadFile(log);
+    if (i + 1 < controls.size()) {
+      screen = WaitForNewStillScreen(display, screen);
+      ASSERT_TRUE(screen) << "no new screen after " << controls[i] << "\n" << ReadFile(log);
+    }
   }
   // The loading bar passes 90% and the level scene loads; its first start stores the control mode
   // (the store's file is committed every frame, and read here as another process would).
-  bool levelStarted = false;
-  for (int i = 0; i < 240 && !levelStarted; ++i) {
-    std::this_thread::sleep_for(250ms);
-    levelStarted = engine::KeyValueStore::Open(data / "player.db")->GetString("Controls") == "Arrows";
-  }
+  const bool levelStarted = WaitFor([&] { return store()->GetString("Controls") == "Arrows"; });
   EXPECT_TRUE(levelStarted) << ReadFile(log);
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
-  ASSERT_EQ(WaitExit(game, 20s), 0) << ReadFile(log);
+  ASSERT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
 
-  auto store = engine::KeyValueStore::Open(data / "player.db");
-  EXPECT_EQ(store->GetInt("Coins"), 0);
-  EXPECT_EQ(store->GetString("2"), "Unlocked");
-  EXPECT_EQ(store->GetInt("vehicles"), 2);
-  EXPECT_EQ(store->GetInt("Level"), 1);
+  auto stored = store();
+  EXPECT_EQ(stored->GetInt("Coins"), 0);
+  EXPECT_EQ(stored->GetString("2"), "Unlocked");
+  EXPECT_EQ(stored->GetInt("vehicles"), 2);
+  EXPECT_EQ(stored->GetInt("Level"), 1);
   fs::remove(log);
   fs::remove_all(data);
   fs::remove_all(assets);

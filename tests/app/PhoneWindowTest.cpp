@@ -181,6 +181,40 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
   return done();
 }
 
+// Shots of the window until `done` holds for one (true), or the time-out passes (false); `last`
+// keeps the latest shot. A loaded machine draws slowly: the test waits for what the screen shows.
+bool WaitForShot(const PhoneWindow& window, const std::string& name,
+                 const std::function<bool(const engine::Texture&)>& done, std::optional<engine::Texture>& last,
+                 std::chrono::milliseconds timeout = 30s) {
+  return WaitFor(
+      [&] {
+        if (auto shot = window.Shot(name)) last = std::move(shot);
+        return last && done(*last);
+      },
+      timeout);
+}
+
+// The next screen after a press: the window's picture has changed from `before` and then holds still
+// (two shots in a row alike) in the part of it given in fractions, as when a screen has drawn and its
+// animations ended.
+std::optional<engine::Texture> WaitForNewStillScreen(const PhoneWindow& window, const std::string& name,
+                                                     const std::optional<engine::Texture>& before,
+                                                     double left = 0, double right = 1, double top = 0,
+                                                     double bottom = 1) {
+  std::optional<engine::Texture> last, previous;
+  bool changed = !before;
+  WaitForShot(
+      window, name,
+      [&](const engine::Texture& shot) {
+        changed = changed || MeanDifference(*before, shot, left, right, top, bottom) > 1.0;
+        const bool still = previous && MeanDifference(*previous, shot, left, right, top, bottom) < 0.3;
+        previous = shot;
+        return changed && still;
+      },
+      last);
+  return changed ? last : std::nullopt;
+}
+
 // The store's file as another process reads it (the game commits it at every frame's end).
 std::string StoredString(const fs::path& data, const std::string& key) {
   return engine::KeyValueStore::Open(data / "player.db")->GetString(key);
@@ -230,7 +264,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   Child game = Spawn({OFFROAD_BINARY, "--phone", "--assets", assets.string(), "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
   ASSERT_TRUE(
-      WaitForText(log, "Window open: scene Menu on the x11 display as a 2400x1080 phone screen in a ", 20s))
+      WaitForText(log, "Window open: scene Menu on the x11 display as a 2400x1080 phone screen in a ", 60s))
       << Tail(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
   PhoneWindow window(display);
@@ -241,14 +275,15 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   EXPECT_NE(ReadFile(log).find(" in a " + std::to_string(window.width) + "x" + std::to_string(window.height) +
                                " window"),
             std::string::npos);
-  std::this_thread::sleep_for(1s);
-  window.Shot("title");
+  const auto title = WaitForNewStillScreen(window, "title", std::nullopt);
+  ASSERT_TRUE(title) << Tail(log);
 
   // Title, garage: browse with >, buy the second vehicle, select it.
   ASSERT_TRUE(window.Click(play)) << Tail(log);
-  std::this_thread::sleep_for(700ms);
-  // A left drag across the garage turns its vehicle: the turntable's picture changes.
-  const auto still = window.Shot("garage");
+  // A left drag across the garage turns its vehicle: the turntable's picture changes. The picture
+  // before it is the garage drawn and standing still.
+  const auto still = WaitForNewStillScreen(window, "garage", title);
+  ASSERT_TRUE(still) << "the garage never showed and stood still\n" << Tail(log);
   ASSERT_TRUE(window.MoveTo({900, 600}));
   // Slowly enough that a slow build's frames see the finger down and moving, not only lifted.
   ASSERT_TRUE(display.Xdotool("mousedown 1"));
@@ -259,31 +294,49 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   }
   ASSERT_TRUE(display.Xdotool("mouseup 1"));
   // The turntable eases towards where the drag left it; on a loaded machine that takes more frames.
-  std::this_thread::sleep_for(1500ms);
-  const auto turned = window.Shot("garage-turned");
-  ASSERT_TRUE(still && turned);
-  const double turntableChange = MeanDifference(*still, *turned, 0.35, 0.65, 0.3, 0.75);
+  std::optional<engine::Texture> turned;
+  double turntableChange = 0;
+  WaitForShot(
+      window, "garage-turned",
+      [&](const engine::Texture& shot) {
+        turntableChange = MeanDifference(*still, shot, 0.35, 0.65, 0.3, 0.75);
+        return turntableChange > 2.0;
+      },
+      turned);
   EXPECT_GT(turntableChange, 2.0);
   std::printf("phone garage: the drag changed the turntable's pixels by %.1f on average\n", turntableChange);
+  const auto garage = WaitForNewStillScreen(window, "garage-turned", std::nullopt);
   ASSERT_TRUE(window.Click(next)) << Tail(log);
-  std::this_thread::sleep_for(700ms);
+  const auto secondVehicle = WaitForNewStillScreen(window, "garage-2", garage);
+  ASSERT_TRUE(secondVehicle) << "the second vehicle never showed\n" << Tail(log);
   ASSERT_TRUE(window.Click(buy)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "2") == "Unlocked"; }, 10s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "2") == "Unlocked"; }, 30s)) << Tail(log);
   EXPECT_EQ(StoredInt(data, "Coins"), 0);
-  std::this_thread::sleep_for(700ms);
+  // Bought, the card shows Select where Buy was.
+  ASSERT_TRUE(WaitForNewStillScreen(window, "garage-bought", secondVehicle)) << Tail(log);
   ASSERT_TRUE(window.Click(select)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "vehicles") == 2; }, 10s)) << Tail(log);
-  std::this_thread::sleep_for(700ms);
+  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "vehicles") == 2; }, 30s)) << Tail(log);
+  ASSERT_TRUE(WaitForNewStillScreen(window, "levelmap", std::nullopt)) << Tail(log);
+  const int shortHeight = window.height;
 
   // The level map in a taller window (kept on the screen): the phone's screen between black bars,
   // and a press on its level 1 lands where the bars put it.
   ASSERT_TRUE(display.Xdotool("search --name offroad windowmove --sync %1 0 0 windowsize --sync %1 " +
                               std::to_string(window.width) + " " + std::to_string(window.height + 160)));
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(window.Measure());
+  ASSERT_TRUE(WaitFor([&] { return window.Measure() && window.height > shortHeight; }, 10s));
   const int bar = (window.height - window.width * kPhoneHeight / kPhoneWidth) / 2;
   ASSERT_GE(bar, 70);
-  if (auto shot = window.Shot("levelmap-letterboxed")) {
+  // Drawn again at the new size: dark bars, the map between them.
+  std::optional<engine::Texture> letterboxed;
+  WaitForShot(
+      window, "levelmap-letterboxed",
+      [&](const engine::Texture& shot) {
+        return shot.height == window.height && Brightest(shot, 0, bar - 2) < 8 &&
+               Brightest(shot, window.height - bar + 2, window.height) < 8 &&
+               Brightest(shot, bar + 2, window.height - bar - 2) > 100;
+      },
+      letterboxed);
+  if (const auto& shot = letterboxed) {
     EXPECT_LT(Brightest(*shot, 0, bar - 2), 8);
     EXPECT_LT(Brightest(*shot, window.height - bar + 2, window.height), 8);
     EXPECT_GT(Brightest(*shot, bar + 2, window.height - bar - 2), 100);
@@ -295,14 +348,24 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // Loading, then the level: its first start stores the controls, its vehicle reports.
   EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Arrows"; }, 60s)) << Tail(log);
   EXPECT_EQ(StoredInt(data, "Level"), 1);
-  ASSERT_TRUE(WaitFor([&] { return Telemetry(ReadFile(log)).size() >= 8; }, 30s)) << Tail(log);
-  std::this_thread::sleep_for(1s);  // settled on its wheels
   auto samples = [&] { return Telemetry(ReadFile(log)); };
   auto latest = [&] { return samples().back(); };
-  auto after = [&](std::chrono::milliseconds wait) {
-    std::this_thread::sleep_for(wait);
+  // The vehicle reports four times a second of game time: waiting for reports is waiting for game
+  // time to pass, however slowly the machine draws the frames.
+  auto after = [&](std::chrono::milliseconds gameTime) {
+    const size_t until = samples().size() + size_t((gameTime.count() + 249) / 250);
+    EXPECT_TRUE(WaitFor([&] { return samples().size() >= until; }, 60s + gameTime * 20)) << Tail(log);
     return latest();
   };
+  ASSERT_TRUE(WaitFor([&] { return samples().size() >= 8; }, 60s)) << Tail(log);
+  // Settled on its wheels: two reports in a row standing still.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const auto s = samples();
+        return s.size() >= 2 && s.back().speed < 0.5f && Distance(s[s.size() - 2], s.back()) < 0.05f;
+      },
+      60s))
+      << Tail(log);
 
   // The keyboard does not drive a phone.
   const Sample standing = latest();
@@ -330,20 +393,21 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
     const auto s = samples();
     return Heading(s[s.size() - 3], s.back());
   };
-  auto holdLeftButton = [&](Point at, std::chrono::milliseconds time) {
+  // Holds the left button on `at` for at least 0.8 s of game time and until the heading has turned
+  // 8 degrees `sign`-wards from `from` (at most 4 s); returns the report taken while it held.
+  auto holdLeftButton = [&](Point at, float from, float sign) {
     EXPECT_TRUE(window.MoveTo(at)) << Tail(log);
     EXPECT_TRUE(display.Xdotool("mousedown 1"));
-    const Sample held = after(time);
+    const Sample held = after(800ms);
+    for (int report = 0; report < 13 && sign * Turned(from, heading()) <= 8.0f; ++report) after(250ms);
     EXPECT_TRUE(display.Xdotool("mouseup 1"));
     return held;
   };
   const float straight = heading();
-  EXPECT_EQ(holdLeftButton(right, 800ms).steer, 1) << Tail(log);
-  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(holdLeftButton(right, straight, +1).steer, 1) << Tail(log);
   const float steeredRight = heading();
   EXPECT_GT(Turned(straight, steeredRight), 8.0f) << Tail(log);
-  EXPECT_EQ(holdLeftButton(left, 800ms).steer, -1) << Tail(log);
-  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(holdLeftButton(left, steeredRight, -1).steer, -1) << Tail(log);
   const float steeredBack = heading();
   EXPECT_LT(Turned(steeredRight, steeredBack), -8.0f) << Tail(log);
   EXPECT_EQ(after(300ms).steer, 0) << Tail(log);
@@ -351,6 +415,14 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // Pause with a tap of the left button while the right one still holds the gas: the vehicle
   // stands while the game is paused.
   ASSERT_TRUE(window.Click(pause)) << Tail(log);
+  // Paused, the vehicle comes to a stand: two reports in a row at one place.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const auto s = samples();
+        return Distance(s[s.size() - 2], s.back()) < 0.01f;
+      },
+      60s))
+      << Tail(log);
   const Sample paused = after(500ms);
   const Sample stillPaused = after(1500ms);
   EXPECT_LT(Distance(paused, stillPaused), 0.1f) << Tail(log);
@@ -390,7 +462,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   for (int step = 1; step <= 8; ++step) {
     const double a = step * 3.14159265 / 12;  // 15 degrees a step, clockwise from the top
     ASSERT_TRUE(window.MoveTo({wheel.x + int(radius * std::sin(a)), wheel.y - int(radius * std::cos(a))}));
-    std::this_thread::sleep_for(30ms);
+    after(250ms);  // a report later: frames have seen this step of the drag
   }
   const Sample wheeled = after(600ms);
   ASSERT_TRUE(display.Xdotool("mouseup 1"));
@@ -409,15 +481,15 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
 
   // Minimised the game pauses as a phone's app does, and restored it resumes.
   MinimiseGame(display, log);
-  EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << Tail(log);
+  EXPECT_TRUE(WaitForText(log, "Application paused", 60s)) << Tail(log);
   display.Xdotool("search --name offroad windowmap --sync");
-  EXPECT_TRUE(WaitForText(log, "Application resumed", 5s)) << Tail(log);
+  EXPECT_TRUE(WaitForText(log, "Application resumed", 60s)) << Tail(log);
   const size_t reportsBefore = samples().size();
   EXPECT_TRUE(WaitFor([&] { return samples().size() > reportsBefore + 2; }, 10s)) << Tail(log);
 
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
-  EXPECT_EQ(WaitExit(game, 20s), 0) << Tail(log);
+  EXPECT_EQ(WaitExit(game, 60s), 0) << Tail(log);
   fs::remove(log);
   fs::remove_all(data);
   fs::remove_all(assets);

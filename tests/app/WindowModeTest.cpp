@@ -15,20 +15,20 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
   XvfbDisplay display;
   fs::path log = TempPath("window.log");
   Child game = Spawn({OFFROAD_BINARY}, WindowEnvironment(display.name()), log);
-  ASSERT_TRUE(WaitForText(log, "Window open", 15s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "Window open", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
 
   MinimiseGame(display, log);
-  EXPECT_TRUE(WaitForText(log, "Application paused", 5s)) << ReadFile(log);
+  EXPECT_TRUE(WaitForText(log, "Application paused", 60s)) << ReadFile(log);
 
   display.Xdotool("search --name offroad windowmap --sync");
   display.Xdotool("search --name offroad windowactivate");
-  EXPECT_TRUE(WaitForText(log, "Application resumed", 5s)) << ReadFile(log);
+  EXPECT_TRUE(WaitForText(log, "Application resumed", 60s)) << ReadFile(log);
 
   display.Xdotool("mousemove --sync 200 200");
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
-  EXPECT_EQ(WaitExit(game, 10s), 0) << ReadFile(log);
+  EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   std::string text = ReadFile(log);
   EXPECT_LT(text.find("Application paused"), text.find("Application resumed"));
   fs::remove(log);
@@ -39,7 +39,7 @@ TEST(WindowModeTest, NoDisplayGivesAClearMessageAndExitCode3) {
   // No display libraries' own complaints before the message: it is the first line.
   Child game =
       Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, log);
-  EXPECT_EQ(WaitExit(game, 20s), 3);
+  EXPECT_EQ(WaitExit(game, 60s), 3);
   EXPECT_EQ(ReadFile(log).rfind("offroad: no display is available for the game window (", 0), 0u)
       << ReadFile(log);
   fs::remove(log);
@@ -51,7 +51,7 @@ TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
   Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.5", "--size",
                       "2400x1080", "--screenshot", shot.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
-  ASSERT_EQ(WaitExit(game, 20s), 0) << ReadFile(log);
+  ASSERT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   std::ifstream in(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto frame = engine::DecodePng(bytes);

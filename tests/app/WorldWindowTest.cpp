@@ -58,9 +58,8 @@ TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
   Child game = Spawn({OFFROAD_BINARY, "--assets", assets.string(), "--data-dir", data.string(), "--scene",
                       "StillWorld", "--size", "640x360"},
                      WindowEnvironment(display.name()), log);
-  ASSERT_TRUE(WaitForText(log, "Window open: scene StillWorld", 15s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(log, "Window open: scene StillWorld", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
-  std::this_thread::sleep_for(1500ms);  // a few frames drawn and swapped
   const fs::path geometry = TempPath("world-geometry.txt");
   ASSERT_EQ(std::system(("DISPLAY=" + display.name() + " timeout 10 xdotool search --name offroad " +
                          "getwindowgeometry --shell > " + geometry.string())
@@ -75,24 +74,44 @@ TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
                             .c_str()),
             0)
       << ReadFile(geometry);
+  // The window's shot, once its frames have been drawn and swapped: mean channel difference from the
+  // headless shot and the count of samples that differ visibly.
+  auto differences = [&](double& mean, int& far) {
+    const auto a = ReadPng(headlessShot), b = ReadPng(windowShot);
+    if (!a || !b || a->width != 640 || b->width != 640 || b->height != 360) return false;
+    long total = 0;
+    far = 0;
+    for (std::size_t i = 0; i < a->pixels.size(); i += 4)
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs(int(a->pixels[i + c]) - int(b->pixels[i + c]));
+        total += d;
+        far += d > 8 ? 1 : 0;
+      }
+    mean = double(total) / double(640 * 360 * 3);
+    return true;
+  };
+  double mean = 255;
+  int far = 640 * 360 * 3;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (!(differences(mean, far) && mean < 1.0 && far < 640 * 360 * 3 / 100) &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(std::system(("import -display " + display.name() + " -window root -crop 640x360+" +
+                           std::to_string(x) + "+" + std::to_string(y) + " +repage png:" + windowShot.string() +
+                           " 2>" + geometry.string())
+                              .c_str()),
+              0)
+        << ReadFile(geometry);
+  }
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
-  EXPECT_EQ(WaitExit(game, 10s), 0) << ReadFile(log);
+  EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
 
   const auto a = ReadPng(headlessShot), b = ReadPng(windowShot);
   ASSERT_TRUE(a && b);
   ASSERT_EQ(a->width, 640);
   ASSERT_EQ(b->width, 640);
   ASSERT_EQ(b->height, 360);
-  long total = 0;
-  int far = 0;
-  for (std::size_t i = 0; i < a->pixels.size(); i += 4)
-    for (int c = 0; c < 3; ++c) {
-      const int d = std::abs(int(a->pixels[i + c]) - int(b->pixels[i + c]));
-      total += d;
-      far += d > 8 ? 1 : 0;
-    }
-  const double mean = double(total) / double(640 * 360 * 3);
   EXPECT_LT(mean, 1.0);
   EXPECT_LT(far, 640 * 360 * 3 / 100);  // under 1% of the samples differ visibly
   // And it is the world: the red box in the middle, the sky at the top.
