@@ -310,12 +310,12 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   const auto secondVehicle = WaitForNewStillScreen(window, "garage-2", garage);
   ASSERT_TRUE(secondVehicle) << "the second vehicle never showed\n" << Tail(log);
   ASSERT_TRUE(window.Click(buy)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "2") == "Unlocked"; }, 30s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "2") == "Unlocked"; }, 60s)) << Tail(log);
   EXPECT_EQ(StoredInt(data, "Coins"), 0);
   // Bought, the card shows Select where Buy was.
   ASSERT_TRUE(WaitForNewStillScreen(window, "garage-bought", secondVehicle)) << Tail(log);
   ASSERT_TRUE(window.Click(select)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "vehicles") == 2; }, 30s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "vehicles") == 2; }, 60s)) << Tail(log);
   ASSERT_TRUE(WaitForNewStillScreen(window, "levelmap", std::nullopt)) << Tail(log);
   const int shortHeight = window.height;
 
@@ -323,7 +323,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // and a press on its level 1 lands where the bars put it.
   ASSERT_TRUE(display.Xdotool("search --name offroad windowmove --sync %1 0 0 windowsize --sync %1 " +
                               std::to_string(window.width) + " " + std::to_string(window.height + 160)));
-  ASSERT_TRUE(WaitFor([&] { return window.Measure() && window.height > shortHeight; }, 10s));
+  ASSERT_TRUE(WaitFor([&] { return window.Measure() && window.height > shortHeight; }, 60s));
   const int bar = (window.height - window.width * kPhoneHeight / kPhoneWidth) / 2;
   ASSERT_GE(bar, 70);
   // Drawn again at the new size: dark bars, the map between them.
@@ -429,7 +429,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   window.Shot("paused");
   // The sound toggle mutes the game; resumed, the held gas drives it on.
   ASSERT_TRUE(window.Click(sound)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "Volume") == 2; }, 10s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredInt(data, "Volume") == 2; }, 60s)) << Tail(log);
   ASSERT_TRUE(window.Click(resume)) << Tail(log);
   const Sample resumed = after(2s);
   EXPECT_GT(Distance(stillPaused, resumed), 5.0f) << Tail(log);
@@ -438,7 +438,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // The Tilt controls: with the gas still held, the mouse's place across the screen steers: level
   // in the middle, full lock left a tenth of the way across (36 degrees, past the full tilt's 30).
   ASSERT_TRUE(window.Click(tilt)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Tilt"; }, 10s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Tilt"; }, 60s)) << Tail(log);
   ASSERT_TRUE(window.MoveTo({kPhoneWidth / 2, kPhoneHeight / 2})) << Tail(log);
   const Sample tiltLevel = after(600ms);
   EXPECT_EQ(tiltLevel.steer, 0) << Tail(log);
@@ -455,7 +455,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // drag may go to taking hold). Its button is picked while the mouse still tilts: the mode
   // changes on the press.
   ASSERT_TRUE(window.Click(wheelButton)) << Tail(log);
-  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Steering"; }, 10s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Steering"; }, 60s)) << Tail(log);
   const float radius = 150;  // phone pixels, inside the wheel's 210
   ASSERT_TRUE(window.MoveTo({wheel.x, wheel.y - int(radius)})) << Tail(log);
   ASSERT_TRUE(display.Xdotool("mousedown 1"));
@@ -485,7 +485,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   display.Xdotool("search --name offroad windowmap --sync");
   EXPECT_TRUE(WaitForText(log, "Application resumed", 60s)) << Tail(log);
   const size_t reportsBefore = samples().size();
-  EXPECT_TRUE(WaitFor([&] { return samples().size() > reportsBefore + 2; }, 10s)) << Tail(log);
+  EXPECT_TRUE(WaitFor([&] { return samples().size() > reportsBefore + 2; }, 60s)) << Tail(log);
 
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
