@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/GameSession.h"
@@ -35,8 +36,10 @@ int RunWindow(const CommandLine& cl) {
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
   window.AttachTo(engine);
-  SceneFailureNotice failureNotice;
-  failureNotice.AttachTo(engine);
+  // On the heap, like everything the run keeps: in the browser Run hands the frames to the page and
+  // this function's stack is unwound without its destructors, its memory reused.
+  auto failureNotice = std::make_unique<SceneFailureNotice>();
+  failureNotice->AttachTo(engine);
   std::string shown = "Window open: scene " + session->scene() + " on the " + window.driver() + " display";
   if (cl.phone)
     shown += " as a 2400x1080 phone screen in a " + std::to_string(window.width()) + "x" +
@@ -44,5 +47,5 @@ int RunWindow(const CommandLine& cl) {
   engine::Debug::Log(shown);
   window.Run(engine);
   engine::Debug::Log("Window closed");
-  return failureNotice.failed() ? 1 : 0;
+  return failureNotice->failed() ? 1 : 0;
 }

@@ -41,7 +41,9 @@ class GameWindow {
   int height() const;
   // Registers the "renderer" subsystem: the frame drawn and presented in the Draw slot.
   void AttachTo(Engine& engine);
-  // Steps the engine's frames on its clock until the window closes or the game asks to quit.
+  // Steps the engine's frames on its clock until the window closes or the game asks to quit. In the
+  // browser it hands the frames to the page and never returns: the caller's stack is unwound
+  // without destructors, so what the frames use must live on the heap.
   void Run(Engine& engine);
 
  private:
