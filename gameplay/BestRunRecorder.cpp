@@ -50,9 +50,13 @@ void BestRunRecorder::Update() {
     if (!annotated_) AnnotatePanel();
     return;
   }
-  const float seconds = static_cast<float>(engine::Time::time() - startedAt_);
-  engine::GameObject* vehicle = SelectedVehicle();
   GameManager* controller = GameManager::instance.Get();
+  // The run's clock stops while the level is paused, as the HUD's countdown does: a pause
+  // never makes a run slower, and the ghost waits with the vehicle.
+  if (controller && controller->pausePanel && controller->pausePanel->activeInHierarchy())
+    pausedFor_ += engine::Time::deltaTime();
+  const float seconds = static_cast<float>(engine::Time::time() - startedAt_ - pausedFor_);
+  engine::GameObject* vehicle = SelectedVehicle();
   if (controller && controller->levelCompletePanel && controller->levelCompletePanel->activeInHierarchy()) {
     Finish(vehicle, seconds);
     return;

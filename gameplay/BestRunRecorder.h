@@ -45,6 +45,7 @@ class BestRunRecorder : public engine::Component {
   int level_ = 0;
   int vehicleNumber_ = 0;
   double startedAt_ = 0;
+  double pausedFor_ = 0;  // game time spent paused since the start
   engine::RunPath recorded_;
   std::vector<float> checkpointTimes_;
   std::optional<engine::RunSample> last_;  // the pose at the last frame, lastSeconds_ into the run

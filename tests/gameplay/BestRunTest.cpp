@@ -229,3 +229,21 @@ TEST(BestRunFormatTest, TimesReadAsMinutesSecondsAndTenths) {
   EXPECT_EQ(RunTimeText(59.96f), "01:00.0");
   EXPECT_EQ(RunTimeText(125.5f), "02:05.5");
 }
+
+// A pause stops the run's clock as it stops the HUD's countdown: twenty seconds on the pause
+// card add nothing to the time the card and the best run show.
+TEST_F(BestRunTest, TimeOnThePauseCardIsNotPartOfTheRun) {
+  LoadGame();
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  const double start = engine_->time().gameTime;
+  engine_->RunFor(10);
+  ASSERT_FALSE(driver->outcome());
+  Controller()->Pause();
+  engine_->RunFor(20);
+  Controller()->Resume();
+  while (!driver->outcome() && engine_->time().gameTime < 200) engine_->Step();
+  ASSERT_EQ(*driver->outcome(), Autopilot::Outcome::Complete) << driver->report();
+  const engine::BestRun* best = engine::PlayerBestRuns().Find(1, 1);
+  ASSERT_NE(best, nullptr);
+  EXPECT_NEAR(best->time, engine_->time().gameTime - start - 20, 0.1);
+}
