@@ -72,6 +72,11 @@ function fetchLevels() {
 // finger, and reports each finger's moves to the game as they happen.
 for (const type of ["touchstart", "touchmove"])
   document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false, capture: true });
+// Chromium hands this page its touches as not cancelable (the page takes every touch, so there is
+// nothing to scroll) and, with only blocking listeners for them, drops every move of such a touch:
+// a finger's drag never reached the game. A passive listener for the moves on the window has them
+// delivered.
+window.addEventListener("touchmove", () => {}, { passive: true });
 
 // Full screen and landscape on the first touch or click, where the browser allows; and the
 // permission for the motion sensors where the browser asks for one (iOS).

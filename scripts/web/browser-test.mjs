@@ -105,6 +105,23 @@ async function tap(page, cdp, at) {
   await touch(cdp, "touchEnd", []);
   await framesPass(page, 3);
 }
+// A drag with one finger, each move waited for until the game has it (the pointer where the
+// finger is: offroad_input_state), so a move the browser never delivers fails here, by name.
+const pointerAt = (x) => Module.ccall("offroad_input_state", "string", ["string"], [""]).startsWith(`held at ${x},`);
+async function drag(page, cdp, from, to, steps = 12) {
+  const id = finger();
+  await touch(cdp, "touchStart", [{ ...from, id }]);
+  let followed = await waitFor(page, "the finger down", pointerAt, Math.round(from.x), 20000);
+  for (let i = 1; followed && i <= steps; i++) {
+    const at = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await touch(cdp, "touchMove", [{ ...at, id }]);
+    followed = await waitFor(page, `the finger at ${Math.round(at.x)}`, pointerAt, Math.round(at.x), 20000);
+  }
+  await touch(cdp, "touchEnd", []);
+  await framesPass(page, 3);
+  return followed;
+}
+
 async function tapControl(page, cdp, control) {
   if (!await waitFor(page, control, controlShown(control), control)) return false;
   await tap(page, cdp, await centre(page, control));
@@ -172,13 +189,7 @@ async function main() {
     check(await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select"), "Play opens the garage");
     await framesPass(page, 20);
     const before = await objectState(page, "Turntable");
-    const dragger = finger();
-    await touch(cdp, "touchStart", [{ x: 900, y: 600, id: dragger }]);
-    for (let x = 950; x <= 1500; x += 50) {
-      await touch(cdp, "touchMove", [{ x, y: 600, id: dragger }]);
-      await framesPass(page, 2);
-    }
-    await touch(cdp, "touchEnd", []);
+    check(await drag(page, cdp, { x: 900, y: 600 }, { x: 1500, y: 600 }), "the game follows a finger's drag");
     // The turntable eases towards where the drag left it.
     await waitFor(page, "the turntable to turn", (from) => {
       const now = Module.ccall("offroad_object_state", "string", ["string"], ["Turntable"]);
