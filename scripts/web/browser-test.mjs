@@ -1,9 +1,9 @@
 // The web game played in Debian's headless Chromium as a 2400 x 1080 landscape phone with touch:
 //   node scripts/web/browser-test.mjs BUILD_DIR SHOTS_DIR
-// It serves BUILD_DIR on 127.0.0.1, plays title -> Play -> garage (a drag turns the vehicle) ->
-// SELECT -> level 1, holds the gas with one finger and steers with another, switches to Tilt and
-// steers by the device's orientation, pauses and resumes, then reloads the page and finds the
-// coins, the owned vehicle and the open level kept. Every wait is for the page's state (what the
+// It serves BUILD_DIR on 127.0.0.1, plays title -> Play -> garage (a drag turns the vehicle; coins
+// from the rewarded advert buy the Dune Buggy) -> SELECT -> level 1, holds the gas with one finger
+// and steers with another, switches to Tilt and steers by the device's orientation, pauses and
+// resumes, then reloads the page and finds the coins, the bought vehicle and the open level kept. Every wait is for the page's state (what the
 // game reports, platform/window/WebPage.h), under a generous time-out; nothing waits a fixed time
 // to be right. Prints the time to the title's first frame and the frames per second while driving.
 import fs from "node:fs";
@@ -200,6 +200,36 @@ async function main() {
           `yaw ${before && before.yaw} -> ${after && after.yaw}`);
     await shot(page, "garage");
 
+    // Coins from the rewarded advert behind "+100 coins", then the Dune Buggy bought with them and
+    // some left over, so that the balance the reload must keep is not the empty one.
+    const price = 600;
+    let coins = Number(await stored(page, "Coins") || 0);
+    for (let attempt = 0, watch = 150; coins <= price && attempt < 20; attempt++) {
+      await closeAdverts(page, cdp);
+      if (!await tapControl(page, cdp, "Canvas/TopBar/FreeCoins")) break;
+      for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
+      if (advertShown()) {
+        // The advert pays once its countdown has run; watched a while by frames, and longer the
+        // next time when closed too soon (the SDK's log says which).
+        await framesPass(page, watch);
+        const seen = logLines.length;
+        await closeAdverts(page, cdp);
+        if (logLines.slice(seen).some((l) => /before its countdown/.test(l))) watch *= 2;
+      }
+      await waitFor(page, "the reward", (from) => Number(Module.ccall("offroad_store_value", "string", ["string"], ["Coins"]) || 0) > from,
+                    coins, 20000);
+      coins = Number(await stored(page, "Coins") || 0);
+    }
+    check(coins > price, "the rewarded advert pays coins", `${coins} coins`);
+    await closeAdverts(page, cdp);
+    check(await press(page, cdp, "Canvas/Garage/1/Next", "Canvas/Garage/2/Buy"), "the garage browses to the Dune Buggy");
+    await tapControl(page, cdp, "Canvas/Garage/2/Buy");
+    check(await waitFor(page, "the Dune Buggy owned", () => Module.ccall("offroad_store_value", "string", ["string"], ["2"]) === "Unlocked"),
+          "BUY buys the Dune Buggy");
+    const coinsAfterBuy = Number(await stored(page, "Coins") || 0);
+    check(coinsAfterBuy === coins - price, "the purchase takes its price", `${coins} -> ${coinsAfterBuy}`);
+    check(await press(page, cdp, "Canvas/Garage/2/Prev", "Canvas/Garage/1/Select"), "the garage browses back to the Scout");
+
     // SELECT the Scout, then level 1 on the level map.
     check(await press(page, cdp, "Canvas/Garage/1/Select", "Canvas/LevelMap/Level1"), "SELECT opens the level map");
     check(await press(page, cdp, "Canvas/LevelMap/Level1", "Canvas/GamePlayPanel/Gas"), "level 1 loads");
@@ -254,10 +284,10 @@ async function main() {
     check(await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/ResumeButton"), "the HUD's pause shows the pause panel");
     check(await press(page, cdp, "Canvas/PausePanel/Card/ResumeButton", "Canvas/GamePlayPanel/Gas"), "resume returns to the level");
 
-    // A purchase and a finished level, as the store keeps them; then a reload.
+    // The purchase and the opened level, as the store keeps them; then a reload.
     const wrote = await page.evaluate(() => {
       const set = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
-      return { coins: set("Coins"), level: set("Level"), vehicles: set("vehicles") };
+      return { coins: set("Coins"), level: set("Level"), vehicles: set("vehicles"), bought: set("2") };
     });
     const syncs = await page.evaluate(() => window.offroad.storageSyncs || 0);
     check(syncs > 0, "the store's writes reach the browser's storage", `${syncs} syncs`);
@@ -265,9 +295,10 @@ async function main() {
     check(await waitFor(page, "the title after the reload", () => window.offroad && window.offroad.frames > 0), "the reloaded page draws");
     const kept = await page.evaluate(() => {
       const get = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
-      return { coins: get("Coins"), level: get("Level"), vehicles: get("vehicles"), controls: get("Controls") };
+      return { coins: get("Coins"), level: get("Level"), vehicles: get("vehicles"), bought: get("2"), controls: get("Controls") };
     });
-    check(kept.coins === wrote.coins && kept.level === wrote.level && kept.vehicles === wrote.vehicles && kept.controls === "Tilt",
+    check(wrote.coins !== "" && kept.coins === wrote.coins && kept.level === wrote.level && kept.vehicles === wrote.vehicles &&
+          wrote.bought === "Unlocked" && kept.bought === "Unlocked" && kept.controls === "Tilt",
           "a reload keeps the coins, the open level, the vehicle and the controls", JSON.stringify(kept));
     console.log(`web: coins at the start ${coinsAtStart}, after the reload ${kept.coins}`);
   } finally {
