@@ -33,7 +33,9 @@ DriveCommand DriveControls::Assemble() const {
   c.steer = Input::GetAxis("Horizontal");
   c.handbrake = Input::GetKey(KeyCode::Space);
   c.horn = Input::GetKey(KeyCode::H);
-  c.reset = Input::GetKey(KeyCode::Backspace) || Input::GetKey(KeyCode::R);
+  // A tap that goes down and up between two frames is never seen held, only pressed.
+  const auto heldOrTapped = [](KeyCode k) { return Input::GetKey(k) || Input::GetKeyDown(k); };
+  c.reset = heldOrTapped(KeyCode::Backspace) || heldOrTapped(KeyCode::R);
 
   const ControllerState pad = GameControllers::State();
   c.throttle = std::max(c.throttle, pad.rightTrigger);

@@ -147,6 +147,14 @@ TEST_F(VehicleResetTest, TheResetControlsAndBeingStuckPutItBackAndNothingElseDoe
          engine::Input::FeedKeyDown(engine::KeyCode::Backspace);
        },
        0.5, 0.05, [] { return 45.0f; }},
+      {"a tap of R between two frames",
+       [this] {
+         Place(40, 6, false);
+         engine_->RunFor(1);
+         engine::Input::FeedKeyDown(engine::KeyCode::R);
+         engine::Input::FeedKeyUp(engine::KeyCode::R);
+       },
+       0.5, 0.05, [] { return 45.0f; }},
       {"the R key held: one reset for one press",
        [this] {
          Place(40, 6, false);
