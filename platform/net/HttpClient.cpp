@@ -269,13 +269,4 @@ void HttpClient::Poll() {
 
 std::size_t HttpClient::InFlight() const { return state_->transfers.size(); }
 
-HttpClient& Http() {
-  static HttpClient client;
-  return client;
-}
-
-void HttpClient::AttachTo(Engine& engine) {
-  engine.SetSubsystem(FrameSlot::Network, "http", {.run = [this] { Poll(); }});
-}
-
 }  // namespace engine
