@@ -41,6 +41,10 @@ const char* UsageText() {
          "                        before the next, and end with the line \"drawn: N frames, F fps,\n"
          "                        frame p50 X ms, p95 Y ms, D draws, T triangles\" (each frame's\n"
          "                        step and draw timed; draws and triangles are means a frame)\n"
+         "  --real-time           headless: one frame every --dt of wall-clock time, so that a\n"
+         "                        recording sound driver hears the run as it is played\n"
+         "                        (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE, raw 16-bit stereo\n"
+         "                        at 44.1 kHz)\n"
          "  --phone               play in a window as on a phone: a 2400x1080 landscape screen\n"
          "                        scaled to fit the desktop, the mouse as its touch screen and\n"
          "                        tilt, no keyboard driving:\n"
@@ -83,6 +87,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.autopilot = true;
     } else if (a == "--draw-every-frame") {
       cl.drawEveryFrame = true;
+    } else if (a == "--real-time") {
+      cl.realTime = true;
     } else if (a == "--phone") {
       cl.phone = true;
     } else if (a == "--ads-demo") {
@@ -136,6 +142,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
   }
   if (cl.autopilot && !cl.headless) {
     error = "--autopilot drives a headless run: add --headless";
+    return std::nullopt;
+  }
+  if (cl.realTime && !cl.headless) {
+    error = "--real-time paces a headless run: add --headless (a window runs in real time)";
     return std::nullopt;
   }
   if (cl.drawEveryFrame && (!cl.headless || cl.adsDemo)) {

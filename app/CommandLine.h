@@ -17,6 +17,7 @@ struct CommandLine {
   bool adsDemo = false;
   bool autopilot = false;  // headless: drive the level with the autopilot until it ends
   bool drawEveryFrame = false;  // headless: draw (and time) every frame, report the figures at the end
+  bool realTime = false;   // headless: keep the fixed clock to the wall clock
   bool phone = false;      // the window as a 2400x1080 phone screen, the mouse as its touches
 };
 

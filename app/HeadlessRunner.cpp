@@ -1,7 +1,10 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "app/AdsRuntime.h"
 #include "app/FrameDrawer.h"
@@ -26,6 +29,23 @@ bool SceneFailed() {
   return false;
 }
 
+// With --real-time, holds each frame back until its moment on the wall clock comes.
+class WallClockPace {
+ public:
+  explicit WallClockPace(const CommandLine& cl) : on_(cl.realTime), dt_(cl.dt) {}
+  void AfterFrame() {
+    if (!on_) return;
+    ++frames_;
+    std::this_thread::sleep_until(start_ + std::chrono::duration<double>(dt_ * static_cast<double>(frames_)));
+  }
+
+ private:
+  bool on_;
+  double dt_;
+  long frames_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 // The last frame drawn to --screenshot's file, when asked for; false when it could not be saved.
 bool SaveAskedScreenshot(const CommandLine& cl, FrameDrawer& frames) {
   if (!cl.screenshot) return true;
@@ -49,8 +69,10 @@ int RunAutopilot(const CommandLine& cl, engine::Engine& engine, FrameDrawer& fra
   engine::Ref<Autopilot> autopilot = driver->AddComponent<Autopilot>();
   const double seconds = cl.seconds > 0 ? cl.seconds : kAutopilotDefaultSeconds;
   const long count = std::max(1L, std::lround(seconds / cl.dt));
+  WallClockPace pace(cl);
   for (long ran = 0; ran < count && !engine::Os::QuitRequested(); ++ran) {
     frames.Step();
+    pace.AfterFrame();
     if (SceneFailed()) return 1;
     if (autopilot && autopilot->outcome()) break;
   }
@@ -67,6 +89,9 @@ int RunAutopilot(const CommandLine& cl, engine::Engine& engine, FrameDrawer& fra
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
+  // A run without a window is heard by nobody: its sound is mixed on SDL's silent driver, unless
+  // the environment names one (SDL_AUDIODRIVER=disk records it).
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::string error;
   auto session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(cl.dt), error);
   if (!session) {
@@ -84,8 +109,10 @@ int RunHeadless(const CommandLine& cl) {
   if (cl.autopilot) return RunAutopilot(cl, engine, frames);
   long count = std::max(1L, std::lround(cl.seconds / cl.dt));
   long ran = 0;
+  WallClockPace pace(cl);
   while (ran < count && !engine::Os::QuitRequested()) {
     frames.Step();
+    pace.AfterFrame();
     if (SceneFailed()) return 1;
     ++ran;
   }

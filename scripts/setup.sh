@@ -12,6 +12,8 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libtinygltf-dev
   # test-only: an independent Rijndael, libFuzzer and sanitizers, a display for the window tests
   libmcrypt-dev clang libclang-rt-14-dev xvfb xdotool imagemagick python3
+  # listening to a level: scripts/listen_level.py measures the recorded sound
+  sox
 )
 
 missing=()

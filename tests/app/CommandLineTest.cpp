@@ -79,6 +79,7 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
       {{"--fast"}, 2, "offroad: unknown option \"--fast\""},
       {{"--version"}, 0, std::string("offroad ") + build_settings::kVersion},
       {{"--draw-every-frame"}, 2, "offroad: --draw-every-frame times a headless run: add --headless"},
+      {{"--real-time"}, 2, "offroad: --real-time paces a headless run: add --headless (a window runs in real time)"},
       {{"--ads-demo", "--scene", "Game"},
        2,
        "offroad: --ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless "
