@@ -445,10 +445,11 @@ def standing_height(root):
 
 def garage_model(n, entry):
     """Vehicle n from its vehicle file, as the level scene places it, but standing still on the
-    turntable."""
+    turntable, its engine silent."""
     y = round(TURNTABLE_TOP + standing_height(entry["root"]), 3)
     return {"include": entry["file"], "name": f"Model{n}", "active": n == 1, "position": [0, y, 0],
-            "components": [{"type": "Rigidbody", "isKinematic": True}, {"type": "Vehicle", "readPlayerInput": False}]}
+            "components": [{"type": "Rigidbody", "isKinematic": True}, {"type": "Vehicle", "readPlayerInput": False},
+                           {"type": "VehicleAudio", "enabled": False}]}
 
 
 def footprint_radius(root):

@@ -2,7 +2,14 @@
 """Synthesises the game's sounds into assets/sounds/ (16-bit stereo WAV, 44.1 kHz):
 engine_loop.wav (a seamless one-second loop of a four-stroke burble at 55 Hz, pitched up with
 rpm while playing), skid_loop.wav (band-passed tyre hiss, seamless), landing_thump.wav (a low
-thud), horn.wav (a two-tone horn) and tick.wav (the countdown's short tick in its last seconds)."""
+thud), horn.wav (a two-tone horn) and tick.wav (the countdown's short tick in its last seconds).
+
+The tyres' rolling sound on each ground, roll_<ground>.wav, is a seamless 1.5 s loop in mono at
+22.05 kHz (small; the mixer converts it as it loads), all of one loudness (RMS), so that the
+vehicles' data alone sets how loud each ground is: the dirt road's rumble with loose grit, grass
+brushing the tyres, the soft hiss of sand, mud's low squelch and sucking, water's wash and
+bubbles, snow's packed crunch and ice's thin hiss. Nothing here is recorded: each is filtered
+noise, clicks and short tones, seeded so the files come out the same each run."""
 import math
 import pathlib
 import random
@@ -11,6 +18,10 @@ import wave
 
 RATE = 44100
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "sounds"
+
+
+ROLL_RATE = 22050
+ROLL_SECONDS = 1.5
 
 
 def write(name, samples):
@@ -88,6 +99,152 @@ def tick():
     return out
 
 
+def write_loop(name, samples, rms=0.2):
+    """Mono at ROLL_RATE, scaled to the given RMS and kept inside full scale."""
+    level = math.sqrt(sum(s * s for s in samples) / len(samples)) or 1e-9
+    scale = rms / level
+    peak = max(abs(s) for s in samples) * scale
+    if peak > 0.97:
+        scale *= 0.97 / peak
+    with wave.open(str(OUT / name), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(ROLL_RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(s * scale * 32767)) for s in samples))
+    print(f"wrote {OUT / name} ({len(samples) / ROLL_RATE:.2f} s)")
+
+
+class Filter:
+    """A one-pole low-pass at `cutoff` Hz; `high` keeps what lies above it instead."""
+
+    def __init__(self, cutoff, rate=ROLL_RATE, high=False):
+        self.a = math.exp(-2 * math.pi * cutoff / rate)
+        self.y = 0.0
+        self.high = high
+
+    def __call__(self, x):
+        self.y = self.a * self.y + (1 - self.a) * x
+        return x - self.y if self.high else self.y
+
+
+def band(rnd, n, low, high, order=2):
+    """n samples of noise between low and high Hz (each edge `order` poles steep)."""
+    lows = [Filter(high) for _ in range(order)]
+    highs = [Filter(low, high=True) for _ in range(order)]
+    out = []
+    for _ in range(n):
+        x = rnd.uniform(-1, 1)
+        for f in lows + highs:
+            x = f(x)
+        out.append(x)
+    return out
+
+
+def clicks(rnd, n, per_second, low, high, decay, spread=1.0):
+    """Grit: short bursts of band noise at random moments, each at a random strength."""
+    out = [0.0] * n
+    grain = band(rnd, int(0.02 * ROLL_RATE), low, high)
+    for _ in range(int(per_second * n / ROLL_RATE)):
+        at, gain = rnd.randrange(n), rnd.uniform(1 - spread, 1) ** 2
+        for k, g in enumerate(grain):
+            if at + k >= n:
+                break
+            out[at + k] += gain * g * math.exp(-k / ROLL_RATE * decay)
+    return out
+
+
+def blips(rnd, n, per_second, f_lo, f_hi, seconds, rise):
+    """Short tones gliding up by `rise` (mud's sucking, water's bubbles)."""
+    out = [0.0] * n
+    m = int(seconds * ROLL_RATE)
+    for _ in range(int(per_second * n / ROLL_RATE)):
+        at, f0, gain = rnd.randrange(n), rnd.uniform(f_lo, f_hi), rnd.uniform(0.3, 1)
+        phase = 0.0
+        for k in range(m):
+            if at + k >= n:
+                break
+            t = k / m
+            phase += 2 * math.pi * f0 * (1 + rise * t) / ROLL_RATE
+            out[at + k] += gain * math.sin(phase) * math.sin(math.pi * t) ** 2
+    return out
+
+
+def wobble(rnd, n, rate_hz, depth):
+    """A slow random swell of loudness, 1 - depth .. 1."""
+    smooth = Filter(rate_hz)
+    out = []
+    for _ in range(n):
+        out.append(smooth(rnd.uniform(0, 1)))
+    lo, hi = min(out), max(out)
+    return [1 - depth + depth * (v - lo) / max(1e-9, hi - lo) for v in out]
+
+
+def mix(*layers):
+    return [sum(v) for v in zip(*layers)]
+
+
+def scaled(gain, layer):
+    return [gain * v for v in layer]
+
+
+def seamless(make):
+    """Makes ROLL_SECONDS plus a quarter second and folds the tail over the head, so the loop
+    joins without a click."""
+    n, fade = int(ROLL_SECONDS * ROLL_RATE), int(0.25 * ROLL_RATE)
+    raw = make(n + fade)
+    body = raw[:n]
+    for i in range(fade):
+        w = i / fade
+        body[i] = body[i] * w + raw[n + i] * (1 - w)
+    return body
+
+
+def roll_road(n):
+    rnd = random.Random(101)
+    rumble = band(rnd, n, 50, 380)
+    grit = clicks(rnd, n, 35, 1800, 5000, 260)
+    return mix(rumble, scaled(0.35, grit))
+
+
+def roll_grass(n):
+    rnd = random.Random(102)
+    swish = [a * b for a, b in zip(band(rnd, n, 1400, 6000), wobble(rnd, n, 5, 0.8))]
+    return mix(scaled(0.6, band(rnd, n, 60, 250)), swish)
+
+
+def roll_sand(n):
+    rnd = random.Random(103)
+    hiss = [a * b for a, b in zip(band(rnd, n, 400, 3000), wobble(rnd, n, 3, 0.35))]
+    return mix(hiss, scaled(0.4, band(rnd, n, 40, 200)), scaled(0.08, clicks(rnd, n, 60, 2500, 6000, 500)))
+
+
+def roll_mud(n):
+    rnd = random.Random(104)
+    squelch = [a * b for a, b in zip(band(rnd, n, 70, 500), wobble(rnd, n, 7, 0.85))]
+    return mix(squelch, scaled(0.55, blips(rnd, n, 6, 140, 260, 0.07, 1.2)))
+
+
+def roll_water(n):
+    rnd = random.Random(105)
+    wash = [a * b for a, b in zip(band(rnd, n, 250, 5000), wobble(rnd, n, 6, 0.75))]
+    return mix(wash, scaled(0.35, blips(rnd, n, 14, 500, 1400, 0.03, 0.8)), scaled(0.3, band(rnd, n, 40, 160)))
+
+
+def roll_snow(n):
+    rnd = random.Random(106)
+    crunch = clicks(rnd, n, 90, 1500, 7000, 140, spread=0.7)
+    return mix(crunch, scaled(0.3, band(rnd, n, 60, 300)))
+
+
+def roll_ice(n):
+    rnd = random.Random(107)
+    return mix(band(rnd, n, 3000, 9000), scaled(0.5, band(rnd, n, 40, 180)))
+
+
+ROLLING = {"road": roll_road, "grass": roll_grass, "sand": roll_sand, "mud": roll_mud,
+           "water": roll_water, "snow": roll_snow, "ice": roll_ice}
+
+
 if __name__ == "__main__":
     OUT.mkdir(parents=True, exist_ok=True)
     write("engine_loop.wav", engine_loop())
@@ -95,3 +252,5 @@ if __name__ == "__main__":
     write("landing_thump.wav", landing_thump())
     write("horn.wav", horn())
     write("tick.wav", tick())
+    for ground, make in ROLLING.items():
+        write_loop(f"roll_{ground}.wav", seamless(make))

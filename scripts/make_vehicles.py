@@ -49,6 +49,19 @@ def wheel_part(model, left):
     part={'name':'Tyre','components':[{'type':'MeshRenderer','shape':'Model','model':model,'color':'#ffffff'}]}
     if left: part['rotation']=[0,180,0]
     return part
+# Each vehicle's engine note: the loop's pitch at idle and at the rev limit (a big diesel
+# burbles low, a buggy's small engine buzzes high).
+ENGINE_NOTE={'Scout':(0.85,2.6),'Buggy':(1.0,3.0),'Jeep':(0.75,2.3),'Pickup':(0.7,2.2),'Rally':(0.95,3.2),
+             'Raider':(0.8,2.6),'Ranger':(0.72,2.2),'Monster':(0.62,2.0),'Hauler6x6':(0.55,1.8),'Apex':(0.95,3.3)}
+# The tyres on each ground: how loud its rolling sound is at speed, and how much of the skid's
+# squeal it lets through (rubber squeals on the road, not in mud, sand or water).
+ROLLING=[('road',0.45,1.0),('grass',0.35,0.3),('sand',0.5,0.0),('mud',0.65,0.0),('water',0.75,0.0),
+         ('snow',0.5,0.2),('ice',0.2,0.6)]
+def vehicle_audio(name):
+    idle,top=ENGINE_NOTE[name]
+    return {'type':'VehicleAudio','engineSound':'sounds/engine_loop.wav','skidSound':'sounds/skid_loop.wav',
+            'landingSound':'sounds/landing_thump.wav','idlePitch':idle,'maxPitch':top,
+            'rollingSounds':[{'surface':g,'sound':'sounds/roll_%s.wav'%g,'volume':v,'screech':k} for g,v,k in ROLLING]}
 TARGET={'Scout': 6.5, 'Buggy': 4.5, 'Jeep': 6.0, 'Pickup': 6.5, 'Rally': 3.6, 'Raider': 4.0, 'Ranger': 5.5, 'Monster': 5.0, 'Hauler6x6': 8.5, 'Apex': 3.2}
 for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,steer,hss,gears,fd,style) in enumerate(V,1):
     torque=round(mass*(16.7/TARGET[name])*wr/(gears[0]*fd)*1.35/10)*10
@@ -96,6 +109,6 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
     car={'name':name,'tag':'Player','components':[
         {'type':'BoxCollider','size':[w,h,l],'center':[0,bodyY,0]},
         {'type':'Rigidbody','mass':mass,'centerOfMass':[0,round(mount,2),0],'angularDrag':0.1},
-        veh],'children':children}
+        veh,vehicle_audio(name)],'children':children}
     json.dump({'objects':[car]},open('%s/Vehicle%02d.json'%(OUT,i),'w'),indent=1)
     print('%-10s body %5d triangles, lamps %4d, wheel %4d'%(name,body.triangles(),lamps.triangles(),wheel.triangles()))

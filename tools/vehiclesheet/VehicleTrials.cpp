@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <cmath>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -95,6 +97,9 @@ class Trial {
 }  // namespace
 
 void RegisterTrialTypes() {
+  // Nobody hears a trial: its vehicles' sounds play on SDL's silent driver unless one is named.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::RegisterAudioTypes();
   engine::RegisterImageAssetLoaders();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();

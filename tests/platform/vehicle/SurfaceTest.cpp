@@ -3,10 +3,16 @@
 // and water's drag by depth and speed.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/Upgrades.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/WheelEffects.h"
 #include "tests/platform/vehicle/VehicleFixture.h"
 
@@ -181,6 +187,74 @@ TEST_F(SurfaceTest, WheelsThrowTheirGroundsParticlesAndLeaveTracksInSoftGround) 
     EXPECT_EQ(effects->Tracks(), c.tracks ? 40 : 0) << "the ring is full and no larger";
     car->SetActive(false);
   }
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+const std::string kSounds = OFFROAD_SOURCE_DIR "/assets/sounds/";
+
+AudioClipRef Sound(const std::string& name) {
+  auto clip = AudioClip::Load(kSounds + name);
+  EXPECT_TRUE(clip) << clip.error();
+  return clip ? *clip : nullptr;
+}
+
+// The tyres sound the ground they roll on, louder as they roll faster: a vehicle driven from the
+// road into mud hears the road's loop fade out and the mud's come in, on the sound device.
+TEST_F(SurfaceTest, TheRollingSoundIsTheGroundsUnderTheWheelsAndGrowsWithSpeed) {
+  AudioDevice::Close();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(AudioDevice::Open());
+  // Road for the first 95 m ahead, mud beyond (10 m cells).
+  auto* map = GameObject::Find("Ground")->AddComponent<SurfaceMap>();
+  map->sizeX = 10;
+  map->sizeZ = 300;
+  std::vector<std::uint16_t> samples;
+  for (int row = 0; row < 31; ++row)
+    for (int col = 0; col < 2; ++col) samples.push_back(PackGround({row < 10 ? Surface::Road : Surface::Mud, 0}));
+  map->SetSamples(2, 31, samples);
+
+  GameObject* car = MakeVehicle({2, 1.2f, 20});
+  auto* sound = car->AddComponent<VehicleAudio>();
+  sound->engineSound = Sound("engine_loop.wav");
+  sound->rollingSounds = {{Surface::Road, Sound("roll_road.wav"), 0.4f, 1}, {Surface::Mud, Sound("roll_mud.wav"), 0.5f, 0}};
+  Settle();
+  EXPECT_EQ(sound->RollingLevel(Surface::Road), 0) << "standing still";
+  EXPECT_FALSE(sound->RollingPlaying(Surface::Road));
+
+  Drive(car, 1, 0, 0);
+  auto runUntil = [&](auto done) {
+    for (int i = 0; i < 60 * 30 && !done(); ++i) engine_.RunFrames(1);
+    return done();
+  };
+  ASSERT_TRUE(runUntil([&] { return V(car).speed() > 4; }));
+  const float slow = sound->RollingLevel(Surface::Road);
+  ASSERT_TRUE(runUntil([&] { return V(car).speed() > 12; }));
+  const float fast = sound->RollingLevel(Surface::Road);
+  EXPECT_GT(slow, 0);
+  EXPECT_GT(fast, 1.8f * slow);
+  EXPECT_TRUE(sound->RollingPlaying(Surface::Road));
+  EXPECT_FALSE(sound->RollingPlaying(Surface::Mud));
+
+  // All four wheels in the mud: its loop alone.
+  ASSERT_TRUE(runUntil([&] { return car->transform().position().z > 115; }));
+  engine_.RunFor(0.5f);
+  EXPECT_EQ(V(car).WheelGround(2).surface, Surface::Mud);
+  EXPECT_GT(sound->RollingLevel(Surface::Mud), 0.3f);
+  EXPECT_TRUE(sound->RollingPlaying(Surface::Mud));
+  EXPECT_EQ(sound->RollingLevel(Surface::Road), 0);
+  EXPECT_FALSE(sound->RollingPlaying(Surface::Road));
+
+  // Away (as when the level pauses), nothing of it plays.
+  car->SetActive(false);
+  EXPECT_FALSE(sound->RollingPlaying(Surface::Mud));
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  AudioDevice::Close();
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
