@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OffscreenFrames.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -21,6 +22,7 @@
 namespace {
 
 void BM_GarageFrame(benchmark::State& state) {
+  engine::RegisterAudioTypes();
   engine::RegisterRenderTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterVehicleTypes();
@@ -44,7 +46,8 @@ void BM_GarageFrame(benchmark::State& state) {
             {"position", {0, 0.8, 0}},
             {"rotation", {0, 145, 0}},
             {"components", nlohmann::json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
-                                                   {{"type", "Vehicle"}, {"readPlayerInput", false}}})}},
+                                                   {{"type", "Vehicle"}, {"readPlayerInput", false}},
+                                                   {{"type", "VehicleAudio"}, {"enabled", false}}})}},
        })}};
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("garage-bench-" + std::to_string(::getpid()));
