@@ -3,8 +3,7 @@
 #include "gameplay/BestRunRecorder.h"
 #include "gameplay/GameManager.h"
 #include "menu/LevelStars.h"
-#include "menu/Prefs.h"
-#include "menu/PrefsKeys.h"
+#include "menu/RunState.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PlayerStore.h"
 
@@ -16,7 +15,7 @@ void LevelCompleteStars::Describe(engine::TypeBuilder<LevelCompleteStars>& t) {
 }
 
 void LevelCompleteStars::Start() {
-  level_ = Prefs::GetInt(PrefsKeys::Level, 1);
+  level_ = RunState::Current().level;
   if (engine::GameObject* row = stars.Get()) row->SetActive(false);
 }
 
