@@ -13,7 +13,7 @@
 #include "platform/ads/SimulatedAdsSdk.h"
 #include "platform/ads/SimulatedSecondNetwork.h"
 #include "platform/core/Engine.h"
-#include "platform/net/HttpClient.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Graphics.h"
 
@@ -98,8 +98,7 @@ int RunAdsDemo(const CommandLine& cl) {
   engine::ads::ScopedSecondNetwork scopedNetwork(sdk->SecondNetwork());
 
   engine::Engine eng(std::make_unique<engine::FixedStepClock>(cl.dt));
-  eng.SetSubsystem(engine::FrameSlot::AdsSdk, "ads sdk", {.run = [&] { sdk->Update(eng.time().gameTime); }});
-  engine::Http().AttachTo(eng);
+  engine::SetUpEngine(eng, {.adsSdk = engine::Subsystem{.run = [&] { sdk->Update(eng.time().gameTime); }}});
 
   engine::Text* console = nullptr;
   LumoManager* manager = BuildManager(console);

@@ -26,9 +26,11 @@ AdsRuntime::~AdsRuntime() {
   scopedSdk_.reset();
 }
 
+engine::Subsystem AdsRuntime::SdkClock(engine::Engine& engine) {
+  return {.run = [this, &engine] { sdk_->Update(engine.time().realTime); }};
+}
+
 void AdsRuntime::AttachTo(engine::Engine& engine) {
-  engine.SetSubsystem(engine::FrameSlot::AdsSdk, "ads sdk",
-                      {.run = [this, &engine] { sdk_->Update(engine.time().realTime); }});
   engine.AddHook(engine::Engine::Phase::FrameEnd, [this] { LogNewRecordLines(); });
   engine.AddHook(engine::Engine::Phase::Shutdown, [this] { LogNewRecordLines(); });
 }

@@ -12,9 +12,9 @@ class ScopedSecondNetwork;
 }  // namespace engine::ads
 
 // The app's ads SDK: the simulated SDK and its second network, read from the assets' settings
-// file and installed for as long as this lives. Attached to an engine, it advances the SDK at
-// the start of every frame on the engine's real clock (the fixed clock in headless runs) and
-// writes each new line of the SDK's record to the debug log as "ads sdk: ...".
+// file and installed for as long as this lives. Its SdkClock subsystem advances the SDK at the
+// start of every frame on the engine's real clock (the fixed clock in headless runs); attached
+// to the engine, it writes each new line of the SDK's record to the debug log as "ads sdk: ...".
 //
 // Make it before the engine it is attached to, so that it outlives the ad units' SDK objects.
 class AdsRuntime {
@@ -26,6 +26,8 @@ class AdsRuntime {
   AdsRuntime(const AdsRuntime&) = delete;
   AdsRuntime& operator=(const AdsRuntime&) = delete;
 
+  // The "ads sdk" subsystem of `engine`, for the engine's set-up.
+  engine::Subsystem SdkClock(engine::Engine& engine);
   void AttachTo(engine::Engine& engine);
   // Headless runs: a shown advert closes itself after this long, as a player who watched it would.
   void SetAutoClose(std::optional<double> seconds);

@@ -10,14 +10,14 @@
 #include "menu/RenderQualitySetting.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneFailure.h"
-#include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/RenderScale.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerStore.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
-#include "platform/vehicle/DriveControls.h"
+#include "platform/window/GameWindow.h"
 
 GameSession::StoreCloser::~StoreCloser() { engine::SetPlayerStore(nullptr); }
 GameSession::LogCloser::~LogCloser() { engine::Debug::CloseLogFile(); }
@@ -41,7 +41,7 @@ void OpenLog(const CommandLine& cl) {
 }  // namespace
 
 std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
-                                                std::string& error) {
+                                                engine::GameWindow* window, std::string& error) {
   std::unique_ptr<GameSession> s(new GameSession());
   OpenLog(cl);
   // The store opens before the first scene loads: the level scene reads it as it is created.
@@ -51,11 +51,10 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   // The trusted certificates load once here, not inside the first HTTPS fetch's frame.
   engine::Http().Warm();
   s->engine_ = std::make_unique<engine::Engine>(std::move(clock));
-  KeepPlayerDataDurable(*s->engine_);
+  engine::ProgramSubsystems program{.adsSdk = s->ads_->SdkClock(*s->engine_), .storeCommit = PlayerDataCommit()};
+  if (window) program.draw = engine::Subsystem{.run = [window] { window->DrawFrame(); }};
+  engine::SetUpEngine(*s->engine_, std::move(program));
   s->ads_->AttachTo(*s->engine_);
-  engine::Http().AttachTo(*s->engine_);
-  engine::Input::AttachTo(*s->engine_);
-  engine::DriveControls::AttachTo(*s->engine_);
   s->adsView_ = std::make_unique<AdsView>(s->ads_->sdk());
   s->adsView_->AttachTo(*s->engine_);
   engine::Canvas::SetScreenSize(cl.width, cl.height);

@@ -10,6 +10,9 @@
 // The log file's name in the player's data folder (the run before is kept as "offroad.log.1").
 inline constexpr const char* kLogFileName = "offroad.log";
 
+namespace engine {
+class GameWindow;
+}
 class AdsRuntime;
 class AdsView;
 
@@ -19,9 +22,11 @@ class AdsView;
 // objects' destroy handlers wrote before it closes.
 class GameSession {
  public:
-  // On failure returns null and sets `error` (the scene's or the ads settings' reason).
+  // Makes the engine with every subsystem in its frame slot (the window's drawing too, when
+  // there is a window; null headless). On failure returns null and sets `error` (the scene's or
+  // the ads settings' reason).
   static std::unique_ptr<GameSession> Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
-                                            std::string& error);
+                                            engine::GameWindow* window, std::string& error);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;

@@ -93,7 +93,7 @@ int RunHeadless(const CommandLine& cl) {
   // the environment names one (SDL_AUDIODRIVER=disk records it).
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::string error;
-  auto session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(cl.dt), error);
+  auto session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(cl.dt), nullptr, error);
   if (!session) {
     std::fprintf(stderr, "offroad: %s\n", error.c_str());
     return 1;

@@ -19,20 +19,17 @@ void Flush() {
 }
 }  // namespace
 
-// The "store" subsystem looks the store up each time, so it follows whichever store is current.
-void KeepPlayerDataDurable(engine::Engine& engine) {
-  engine.SetSubsystem(engine::FrameSlot::StoreCommit, "store",
-                      {.run =
-                           [] {
-                             const bool wrote =
-                                 engine::PlayerStore().PendingWrites() + engine::PlayerBestRuns().PendingWrites() > 0;
-                             engine::PlayerStore().EndFrame();
-                             engine::PlayerBestRuns().EndFrame();
-                             engine::SyncPlayerStorage(wrote);
-                           },
-                       .pause =
-                           [](bool paused) {
-                             if (paused) Flush();
-                           },
-                       .shutdown = [] { Flush(); }});
+engine::Subsystem PlayerDataCommit() {
+  return {.run =
+              [] {
+                const bool wrote = engine::PlayerStore().PendingWrites() + engine::PlayerBestRuns().PendingWrites() > 0;
+                engine::PlayerStore().EndFrame();
+                engine::PlayerBestRuns().EndFrame();
+                engine::SyncPlayerStorage(wrote);
+              },
+          .pause =
+              [](bool paused) {
+                if (paused) Flush();
+              },
+          .shutdown = [] { Flush(); }};
 }

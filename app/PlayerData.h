@@ -9,6 +9,7 @@
 // else the per-user folder) and installs it as the process's player store, the one Prefs reads.
 engine::KeyValueStore& OpenPlayerData(const std::optional<std::string>& dataDir);
 
-// Makes the player store's writes durable while `engine` runs: the frame's writes at the end of
-// every frame, and a synced flush when the app is paused and when it quits.
-void KeepPlayerDataDurable(engine::Engine& engine);
+// The "store" subsystem, which makes the player store's writes durable while the engine runs:
+// the frame's writes at the end of every frame, and a synced flush when the app is paused and
+// when it quits. It looks the store up each time, so it follows whichever store is current.
+engine::Subsystem PlayerDataCommit();

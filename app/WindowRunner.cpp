@@ -27,7 +27,7 @@ int RunWindow(const CommandLine& cl) {
   engine::GameWindow& window = *opened.window;
 
   std::string error;
-  auto session = GameSession::Start(cl, std::make_unique<engine::RealClock>(), error);
+  auto session = GameSession::Start(cl, std::make_unique<engine::RealClock>(), &window, error);
   if (!session) {
     std::fprintf(stderr, "offroad: %s\n", error.c_str());
     return 1;
@@ -35,7 +35,6 @@ int RunWindow(const CommandLine& cl) {
   engine::Engine& engine = session->engine();
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);
-  window.AttachTo(engine);
   // On the heap, like everything the run keeps: in the browser Run hands the frames to the page and
   // this function's stack is unwound without its destructors, its memory reused.
   auto failureNotice = std::make_unique<SceneFailureNotice>();

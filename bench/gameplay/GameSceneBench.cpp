@@ -10,6 +10,7 @@
 #include "menu/PrefsKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/store/ScopedPlayerStore.h"
 
 namespace {
@@ -34,6 +35,7 @@ void LoadGame(benchmark::State& state) {
   for (auto _ : state) {
     // Timed by hand: tearing the scene down afterwards is not part of the load.
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(engine);
     const auto start = std::chrono::steady_clock::now();
     const auto refused = engine::SceneManager::LoadSceneNow("Game");
     if (refused) {

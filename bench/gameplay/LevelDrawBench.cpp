@@ -24,6 +24,7 @@
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/store/ScopedPlayerStore.h"
 
 namespace {
@@ -54,6 +55,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   double terrainTriangles = 0;
   for (auto _ : state) {
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(engine);
     if (auto refused = engine::SceneManager::LoadSceneNow("Game")) {
       state.SkipWithError(refused->c_str());
       return;

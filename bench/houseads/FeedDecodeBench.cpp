@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/crypto/BuildPassPhrase.h"
 #include "platform/image/PngEncoder.h"
+#include "platform/setup/EngineSetUp.h"
 #include "tools/FeedTextEncoding.h"
 #include "tools/FeedWriting.h"
 
@@ -70,6 +71,7 @@ Fixture& Data() {
 void BM_WholeFeedDecode(benchmark::State& state) {
   Fixture& data = Data();
   engine::Engine eng(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  engine::SetUpEngine(eng);
   engine::GameObject* o = engine::GameObject::Create("HouseAds");
   o->SetActive(false);  // no fetch: the bench hands the manager its text
   NewAd* manager = o->AddComponent<NewAd>();

@@ -651,6 +651,12 @@ bool Engine::HasSubsystem(FrameSlot slot, std::string_view name) const {
   return std::any_of(list.begin(), list.end(), [name](const NamedSubsystem& n) { return n.name == name; });
 }
 
+std::vector<std::string> Engine::SubsystemNames(FrameSlot slot) const {
+  std::vector<std::string> names;
+  for (const NamedSubsystem& n : SlotList(slot)) names.push_back(n.name);
+  return names;
+}
+
 // Run from copies: a subsystem may set or remove subsystems (itself included) as it runs.
 void Engine::RunSlot(FrameSlot slot) {
   const auto& list = SlotList(slot);

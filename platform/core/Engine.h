@@ -109,10 +109,14 @@ class Engine {
   void HoldGameTime(bool held) { gameTimeHeld_ = held; }
   bool gameTimeHeld() const { return gameTimeHeld_; }
 
-  // Subsystems, by slot and name: setting a name again replaces that subsystem.
+  // Subsystems, by slot and name: setting a name again replaces that subsystem. The game's and
+  // the tests' engines get theirs in one place, SetUpEngine (platform/setup/EngineSetUp.h); an
+  // engine made bare runs none.
   void SetSubsystem(FrameSlot slot, std::string name, Subsystem subsystem);
   void RemoveSubsystem(FrameSlot slot, std::string_view name);
   bool HasSubsystem(FrameSlot slot, std::string_view name) const;
+  // The names registered in a slot, in the order they run.
+  std::vector<std::string> SubsystemNames(FrameSlot slot) const;
 
   // The fixed step of physics, in seconds of game time, and how far drawing is between the
   // last fixed step and the next one (0 to 1), for interpolating transforms.

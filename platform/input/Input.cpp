@@ -84,13 +84,6 @@ void ReleaseButton(int b, float x, float y, long long uiPointer) {
 
 }  // namespace
 
-// The pointer and keys are fed between frames, so the frame's input is in place before the
-// Input slot; the input's own part is clearing the frame's edges once the frame is over.
-void Input::AttachTo(Engine& engine) {
-  engine.SetSubsystem(FrameSlot::Input, "input", {.endOfFrame = [] { EndFrame(); }});
-  engine.SetSubsystem(FrameSlot::UiEvents, "ui", {.run = [] { DispatchToUi(); }});
-}
-
 bool Input::GetMouseButton(int b) { return ValidButton(b) && State().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && State().pressed[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && State().released[b]; }

@@ -19,10 +19,6 @@ class Engine;
 // in the frame's input step.
 class Input {
  public:
-  // Registers the "input" subsystem (the per-frame reset at the frame's end) and the "ui"
-  // one (presses passed to the UI in the UiEvents slot). Call once per engine.
-  static void AttachTo(Engine& engine);
-
   // Pointer state. Buttons: 0 primary (also a touch), 1 secondary, 2 middle.
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
@@ -66,6 +62,8 @@ class Input {
   // Lifts every button and key (focus lost: no key-up will arrive).
   static void ReleaseAll();
 
+  // The engine's set-up runs these two: DispatchToUi in the UiEvents slot, EndFrame at the
+  // frame's end.
   // Passes the presses of button 0 and of the fingers fed since the last call to the UI, in order.
   static void DispatchToUi();
   // Ends the frame: clears the down/up flags and the axes.

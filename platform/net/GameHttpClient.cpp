@@ -1,6 +1,5 @@
-// The one HTTP client of the game and its place in the frame, shared by the desktop (libcurl) and
-// the browser (fetch) clients.
-#include "platform/core/Engine.h"
+// The one HTTP client of the game, shared by the desktop (libcurl) and the browser (fetch)
+// clients.
 #include "platform/net/HttpClient.h"
 
 namespace engine {
@@ -8,10 +7,6 @@ namespace engine {
 HttpClient& Http() {
   static HttpClient client;
   return client;
-}
-
-void HttpClient::AttachTo(Engine& engine) {
-  engine.SetSubsystem(FrameSlot::Network, "http", {.run = [this] { Poll(); }});
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-class Engine;
 struct HttpClientState;
 
 // HTTP GET on libcurl's multi interface, driven by the frame loop: Get() only queues,
@@ -28,10 +27,8 @@ class HttpClient {
   // with a network error.
   HttpRequestPtr Get(const std::string& url, const HttpOptions& options = {});
 
-  // Once per frame. Does not wait for the network.
+  // Once per frame (the engine's Network slot). Does not wait for the network.
   void Poll();
-  // Registers the "http" subsystem: Poll() in the engine's Network slot. Registering again is free.
-  void AttachTo(Engine& engine);
 
   std::size_t InFlight() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -221,29 +222,33 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+PhysicsWorld& PhysicsWorld::Create(Engine& engine) {
   if (PhysicsWorld* w = WorldOf(engine)) return *w;
   PhysicsWorld* world = new PhysicsWorld(engine);
   Worlds()[&engine].reset(world);
-  Subsystem step;
-  step.run = [&engine] {
-    if (PhysicsWorld* w = WorldOf(engine)) w->impl_->Step();
-  };
-  step.shutdown = [&engine] { Worlds().erase(&engine); };
-  engine.SetSubsystem(FrameSlot::Physics, "physics", std::move(step));
-  Subsystem events;
-  events.run = [&engine] {
-    PhysicsWorld* w = WorldOf(engine);
-    if (!w) return;
-    w->impl_->Sync();
-    w->impl_->WritePoses(static_cast<float>(engine.interpolation() * engine.fixedStep()));
-    w->impl_->triggerEvents.DispatchEvents();
-  };
-  engine.SetSubsystem(FrameSlot::PhysicsEvents, "physics", std::move(events));
   return *world;
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return Of(*Engine::Current()); }
+void PhysicsWorld::Remove(const Engine& engine) { Worlds().erase(&engine); }
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  if (PhysicsWorld* w = WorldOf(engine)) return *w;
+  // No world joins the frame by itself: the engine's set-up makes it and gives it its slots.
+  Debug::LogError("physics: this engine has no physics world; make the engine with SetUpEngine before its "
+                  "scenes use colliders, rigid bodies or rays");
+  std::abort();
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    Debug::LogError("physics: there is no engine; make one with SetUpEngine before using physics");
+    std::abort();
+  }
+  return Of(*engine);
+}
+
+PhysicsWorld* PhysicsWorld::Existing(const Engine& engine) { return WorldOf(engine); }
 
 PhysicsWorld* PhysicsWorld::Existing() {
   const Engine* engine = Engine::Current();
@@ -306,6 +311,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   hit.distance = cb.m_closestHitFraction * maxDistance;
   hit.collider = ColliderOf(cb.m_collisionObject);
   return hit;
+}
+
+void PhysicsWorld::FixedStep() { impl_->Step(); }
+
+void PhysicsWorld::FinishFrame() {
+  impl_->Sync();
+  impl_->WritePoses(static_cast<float>(impl_->engine.interpolation() * impl_->engine.fixedStep()));
+  impl_->triggerEvents.DispatchEvents();
 }
 
 void PhysicsWorld::StepOnce() {

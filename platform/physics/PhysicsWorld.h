@@ -22,16 +22,18 @@ struct RaycastHit {
   Collider* collider = nullptr;
 };
 
-// One Bullet world per engine, made on first use and gone when the engine shuts down.
+// One Bullet world per engine, made by the engine's set-up (SetUpEngine) and gone when the
+// engine shuts down. Asking for the world of an engine that was not set up is a programming
+// error: it is reported and the program stops, rather than a world joining the frame unseen.
 //
-// It steps in the engine's fixed-step physics slot, after the components' FixedUpdate.
-// Each step: bodies whose transform was moved from code are placed there, Bullet steps,
-// the objects take their bodies' poses, and the trigger overlaps are compared with the
-// last step's. Once the frame's steps are done (the physics-events slot), the objects'
-// transforms are carried on to the frame's time along their velocities for drawing, and
-// the trigger events of the steps are dispatched in step order; within a step, by
-// trigger and then by the other collider, in the order they joined the world. So the
-// same inputs replay the same events in the same order.
+// The set-up steps it in the engine's fixed-step physics slot, after the components'
+// FixedUpdate (FixedStep). Each step: bodies whose transform was moved from code are placed
+// there, Bullet steps, the objects take their bodies' poses, and the trigger overlaps are
+// compared with the last step's. Once the frame's steps are done (the physics-events slot,
+// FinishFrame), the objects' transforms are carried on to the frame's time along their
+// velocities for drawing, and the trigger events of the steps are dispatched in step order;
+// within a step, by trigger and then by the other collider, in the order they joined the
+// world. So the same inputs replay the same events in the same order.
 //
 // Colliders and rigid bodies join and leave the world as their objects activate and
 // deactivate; changes made during a frame take effect before the next step.
@@ -39,12 +41,17 @@ class PhysicsWorld {
  public:
   static constexpr int kLayers = 32;
 
-  // The world of `engine`, made (and its frame hooks installed) when first asked for.
+  // Makes the world of `engine` (the engine's set-up); a second call keeps the first world.
+  static PhysicsWorld& Create(Engine& engine);
+  // Removes the world of `engine` (its shutdown): from then on Existing() finds none.
+  static void Remove(const Engine& engine);
+  // The world of `engine`; the engine must have been set up.
   static PhysicsWorld& Of(Engine& engine);
-  // The world of the current engine, made when first asked for.
+  // The world of the current engine; it must have been set up.
   static PhysicsWorld& Current();
-  // The current engine's world if it has one; never makes one.
+  // The current engine's world if it has one (none before the set-up or after the shutdown).
   static PhysicsWorld* Existing();
+  static PhysicsWorld* Existing(const Engine& engine);
 
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -63,6 +70,11 @@ class PhysicsWorld {
                                     std::uint32_t layerMask = 0xFFFFFFFFu,
                                     const GameObject* ignore = nullptr);
 
+  // The physics slot's work: one fixed step, its trigger events kept for FinishFrame.
+  void FixedStep();
+  // The physics-events slot's work, once the frame's fixed steps are done: poses carried on to
+  // the frame's time for drawing, then the steps' trigger events dispatched.
+  void FinishFrame();
   // One fixed step now, with its trigger events dispatched (benchmarks, tools).
   void StepOnce();
   std::uint64_t stepCount() const;

@@ -18,12 +18,6 @@ bool IsVehicle(const Component* c) { return dynamic_cast<const Vehicle*>(c) != n
 
 }  // namespace
 
-void DriveControls::AttachTo(Engine& engine) {
-  engine.SetSubsystem(FrameSlot::Controls, "drive controls", {.run = [&engine] {
-                        engine.Part<DriveControls>().Step();
-                      }});
-}
-
 DriveControls& DriveControls::Current() { return Engine::CurrentPart<DriveControls>(); }
 
 DriveCommand DriveControls::Assemble() const {

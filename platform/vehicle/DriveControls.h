@@ -31,8 +31,6 @@ struct OnScreenControls {
 // that readPlayerInput. The vehicles read neither input nor the store.
 class DriveControls {
  public:
-  // Registers the controls step ("drive controls" in the Controls slot). Call once per engine.
-  static void AttachTo(Engine& engine);
   // The current engine's controls.
   static DriveControls& Current();
 
@@ -44,7 +42,7 @@ class DriveControls {
   // The command of the last controls step.
   const DriveCommand& command() const { return command_; }
 
-  // The controls step: assembles the frame's command and hands it to the player's vehicles.
+  // The controls step (the Controls slot, from the engine's set-up): assembles the frame's command and hands it to the player's vehicles.
   void Step();
 
  private:

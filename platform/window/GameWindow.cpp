@@ -184,26 +184,23 @@ int GameWindow::height() const {
   return h;
 }
 
-void GameWindow::AttachTo(Engine& engine) {
-  // The phone's tilt starts level, in the engine that reads it.
-  if (parts_->phone) StartSdlPhoneInput();
-  engine.SetSubsystem(FrameSlot::Draw, "renderer", {.run = [this] {
-                        Parts& p = *parts_;
-                        p.context->MakeCurrent();
-                        p.context->BindFramebuffer();
-                        const int w = p.context->width(), h = p.context->height();
-                        if (p.phone) {
-                          const Letterbox box = FitPhoneScreen(static_cast<float>(w), static_cast<float>(h));
-                          p.renderer->DrawFrameInto(PhoneScreen::kWidth, PhoneScreen::kHeight,
-                                                    ViewportOf(box, h));
-                        } else {
-                          p.renderer->DrawFrame(w, h);
-                        }
-                        p.context->Present();
-                      }});
+void GameWindow::DrawFrame() {
+  Parts& p = *parts_;
+  p.context->MakeCurrent();
+  p.context->BindFramebuffer();
+  const int w = p.context->width(), h = p.context->height();
+  if (p.phone) {
+    const Letterbox box = FitPhoneScreen(static_cast<float>(w), static_cast<float>(h));
+    p.renderer->DrawFrameInto(PhoneScreen::kWidth, PhoneScreen::kHeight, ViewportOf(box, h));
+  } else {
+    p.renderer->DrawFrame(w, h);
+  }
+  p.context->Present();
 }
 
 void GameWindow::Run(Engine& engine) {
+  // The phone's tilt starts level, in the engine that reads it.
+  if (parts_->phone) StartSdlPhoneInput();
   Lifecycle life(engine);
   using Clock = std::chrono::steady_clock;
   auto nextFrame = Clock::now();

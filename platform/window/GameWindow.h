@@ -7,7 +7,7 @@ namespace engine {
 class Engine;
 
 // The game's desktop window (SDL2) with its OpenGL ES 3 context and renderer. It opens the
-// window, draws each frame in the engine's Draw slot, pumps the window's events into the input
+// window, draws each frame (DrawFrame, in the engine's Draw slot), pumps the window's events into the input
 // and the app's life cycle (minimised or hidden pauses the game, shown or restored resumes it,
 // focus follows the keyboard; closing the window or Ctrl+Q quits) and paces the frames: vsync
 // where the driver honours it, a 60 Hz cap where it does not.
@@ -39,8 +39,9 @@ class GameWindow {
   // The window's size in the desktop's units.
   int width() const;
   int height() const;
-  // Registers the "renderer" subsystem: the frame drawn and presented in the Draw slot.
-  void AttachTo(Engine& engine);
+  // Draws the engine's frame and presents it: the "renderer" subsystem's work in the Draw slot,
+  // which the engine's set-up registers.
+  void DrawFrame();
   // Steps the engine's frames on its clock until the window closes or the game asks to quit. In the
   // browser it hands the frames to the page and never returns: the caller's stack is unwound
   // without destructors, so what the frames use must live on the heap.

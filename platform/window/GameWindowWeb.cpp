@@ -165,17 +165,14 @@ int GameWindow::height() const {
   return h;
 }
 
-void GameWindow::AttachTo(Engine& engine) {
-  parts_->engine = &engine;
-  engine.SetSubsystem(FrameSlot::Draw, "renderer", {.run = [this] {
-                        Parts& p = *parts_;
-                        p.context->MakeCurrent();
-                        p.context->BindFramebuffer();
-                        int w = 0, h = 0;
-                        emscripten_get_canvas_element_size("#canvas", &w, &h);
-                        p.renderer->DrawFrame(w, h);
-                        p.context->Present();
-                      }});
+void GameWindow::DrawFrame() {
+  Parts& p = *parts_;
+  p.context->MakeCurrent();
+  p.context->BindFramebuffer();
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  p.renderer->DrawFrame(w, h);
+  p.context->Present();
 }
 
 void GameWindow::Run(Engine& engine) {

@@ -11,6 +11,7 @@
 #include "platform/ads/ScriptedSecondNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiTypes.h"
 
@@ -21,7 +22,7 @@ class AdsFixture : public ::testing::Test {
     engine::RegisterUiTypes();
     RegisterAdsTypes();
     LocalDate::SetTodayForTests("01/03/2024");
-    engine::Http().AttachTo(eng);
+    engine::SetUpEngine(eng);
   }
   ~AdsFixture() override { LocalDate::SetTodayForTests(std::nullopt); }
 

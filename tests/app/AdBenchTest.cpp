@@ -98,7 +98,7 @@ class AdBenchRunTest : public ::testing::Test {
     cl.scene = "AdBench";
     cl.dataDir = data.string();
     std::string error;
-    session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), error);
+    session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), nullptr, error);
     ASSERT_TRUE(session) << error;
     eng = &session->engine();
   }

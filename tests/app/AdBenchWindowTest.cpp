@@ -8,6 +8,7 @@
 #include "app/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 #include "tests/app/ProgramHarness.h"
@@ -38,6 +39,7 @@ struct Point {
 // The centre of a bench object on a window of `width` x `height` pixels, from the scene's layout.
 Point CentreOf(const fs::path& assets, const std::string& objectName, int width, int height) {
   engine::Engine eng;
+  engine::SetUpEngine(eng);
   engine::SceneManager::SetAssetsFolder(assets);
   engine::Canvas::SetScreenSize(width, height);
   if (engine::SceneManager::LoadSceneNow("AdBench")) return {};

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 
@@ -23,6 +24,7 @@ struct Point {
 inline std::vector<Point> CentresOf(const std::filesystem::path& assets, const std::string& scene,
                                     const std::vector<std::string>& paths, int width, int height) {
   engine::Engine eng;
+  engine::SetUpEngine(eng);
   engine::SceneManager::SetAssetsFolder(assets);
   engine::Canvas::SetScreenSize(width, height);
   std::vector<Point> out;

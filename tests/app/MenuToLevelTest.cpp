@@ -49,7 +49,7 @@ class MenuToLevelTest : public ::testing::Test {
     cl.scene = "Menu";
     cl.dataDir = data_.Path().string();
     std::string error;
-    session_ = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), error);
+    session_ = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), nullptr, error);
     ASSERT_TRUE(session_) << error;
     session_->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
   }

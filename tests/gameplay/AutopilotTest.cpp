@@ -6,6 +6,7 @@
 #include "gameplay/Autopilot.h"
 #include "menu/PrefsKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Graphics.h"
 
 // The autopilot driving the real level scene in-process, to either end.
@@ -57,6 +58,7 @@ TEST_F(AutopilotTest, DrivesBothPracticeLevelsThroughTheirRingsToTheFinish) {
     store.Store().SetInt(PrefsKeys::Coins, 1000);
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
     LoadEditedGame([&](nlohmann::json& document) { PracticeInSlotOne(document, name); });
     Autopilot* driver = DriveFor(120);
     ASSERT_TRUE(driver->outcome());

@@ -10,6 +10,7 @@
 #include "menu/PrefsKeys.h"
 #include "menu/RunTimeText.h"
 #include "platform/core/GameObject.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Graphics.h"
 
@@ -35,6 +36,7 @@ class BestRunTest : public GameSceneTest {
   Run Drive() {
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
     LoadGame();
     Run run;
     run.driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();

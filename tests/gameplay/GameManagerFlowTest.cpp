@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/os/Os.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vehicle/DriveControls.h"
@@ -41,6 +42,7 @@ class GameFlowTest : public GameSceneTest {
   void FreshEngine() {
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
   }
   // Loads the level and runs its first frame, so the controller's start has run.
   void StartLevel() {

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST_F(GameSceneTest, StoredVehicleAndLevelPickWhatIsSetUp) {
       if (levelValue) store.Store().SetInt(PrefsKeys::Level, *levelValue);
       engine_.reset();
       engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+      engine::SetUpEngine(*engine_);
       engine::Time::SetTimeScale(0.25f);
       engine::LogCapture log;
       LoadGame();
@@ -217,6 +219,7 @@ TEST_F(GameSceneTest, ShortArraySkipsItsStepAndNamesTheArray) {
     store.Store().SetInt(PrefsKeys::Level, c.level);
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
     engine::LogCapture log;
     LoadEditedGame([&](nlohmann::json& document) {
       auto& array = ControllerData(document)[c.array];

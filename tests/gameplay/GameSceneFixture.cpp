@@ -10,6 +10,7 @@
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/VehicleTypes.h"
 #include "platform/scene/SceneManager.h"
@@ -43,7 +44,7 @@ void GameSceneTest::SetUpTestSuite() {
 void GameSceneTest::SetUp() {
   engine::SceneManager::SetAssetsFolder(kAssets);
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-  engine::DriveControls::AttachTo(*engine_);
+  engine::SetUpEngine(*engine_);
 }
 
 void GameSceneTest::TearDown() {

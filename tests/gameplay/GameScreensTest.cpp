@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vehicle/DrivingCamera.h"
@@ -112,6 +113,7 @@ TEST_P(GameScreensTest, TheSecondRunDrivesBesideItsGhostWithItsSplit) {
   ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
 
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  engine::SetUpEngine(*engine_);
   LoadGame();
   engine_->RunFor(kLateStart);
   driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
@@ -234,6 +236,7 @@ TEST_P(GameScreensTest, TheViewButtonAndTheCKeyCycleTheCameraAndTheChoiceIsKept)
   Shoot("view-bonnet");
   // The next level starts in the kept view; one more press goes back to the near chase.
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  engine::SetUpEngine(*engine_);
   LoadGame();
   engine_->RunFor(1);
   EXPECT_EQ(Object("MainCamera")->GetComponent<engine::DrivingCamera>()->view(), engine::DrivingCamera::View::Bonnet);

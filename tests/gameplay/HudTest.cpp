@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/setup/EngineSetUp.h"
 
 namespace {
 
@@ -254,6 +255,7 @@ TEST_F(HudTest, LevelTitleNamesTheLevelAndLevelOneSaysHowToDrive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
     StoreChoice(1, c.level);
     if (c.controls) store_.Store().SetString(PrefsKeys::Controls, c.controls);
     LoadGame();

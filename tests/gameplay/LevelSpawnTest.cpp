@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/DriveControls.h"
 
@@ -104,7 +105,7 @@ TEST_F(LevelSpawnTest, EveryLevelLeadsAlongAReadableRoadAndHoldsItsHeading) {
     engine::Input::Reset();
     engine::GameControllers::Reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
-    engine::DriveControls::AttachTo(*engine_);
+    engine::SetUpEngine(*engine_);
     StoreChoice(1, level);
     LoadGame();
     engine_->Step();

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTypes.h"
 
@@ -28,7 +29,7 @@ class SceneUtilitiesTest : public ::testing::Test {
     engine::RegisterUiTypes();
     RegisterGameplayTypes();
     engine::Input::Reset();
-    engine::Input::AttachTo(engine_);
+    engine::SetUpEngine(engine_);
   }
   ~SceneUtilitiesTest() override {
     engine::Input::Reset();

@@ -16,6 +16,7 @@
 #include "platform/image/PngEncoder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Os.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTypes.h"
@@ -31,7 +32,7 @@ class HouseAdsFixture : public ::testing::Test {
     RegisterHouseAdsTypes();
     engine::Os::ClearRecordedUrls();
     NewAd::fetchLimits = {};
-    engine::Http().AttachTo(eng);
+    engine::SetUpEngine(eng);
   }
   ~HouseAdsFixture() override { NewAd::fetchLimits = {}; }
 

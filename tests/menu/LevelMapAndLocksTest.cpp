@@ -5,6 +5,7 @@
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
 #include "menu/UnlockWeapons.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Graphics.h"
 #include "tests/menu/MenuFixture.h"
@@ -33,6 +34,7 @@ TEST_F(LevelMapAndLocksTest, IconsUpToTheHighestOpenLevelAreOpen) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "fresh install");
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
     if (c.stored) store_.Store().SetInt(PrefsKeys::RoboLevelCompleted, *c.stored);
     LoadMenu();
     Menu()->NextLevel();
@@ -142,6 +144,7 @@ TEST_F(LevelMapAndLocksTest, OnlyTheExactWordUnlockedCountsAsOwned) {
     SCOPED_TRACE(stored);
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(*engine_);
     store_.Store().SetString(PrefsKeys::OwnershipKey(3), stored);
     LoadMenu();
     ShowCard(3);

@@ -9,6 +9,7 @@
 #include "platform/ads/ScriptedSecondNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
@@ -118,6 +119,7 @@ MenuFixture::MenuFixture() {
   engine::SceneManager::SetScenesFolder(folder_.Path());
   engine::Canvas::SetScreenSize(1280, 720);
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  engine::SetUpEngine(*engine_);
   WriteScene("Game", {{"objects", {{{"name", "GameRoot"}}}}});
 }
 

@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -38,6 +39,7 @@ class Trial {
   Trial(const std::filesystem::path& assets, const std::string& file, std::string& error,
         std::optional<engine::GroundContact> ground = std::nullopt, engine::VehicleTuning tuning = {})
       : engine_(std::make_unique<engine::FixedStepClock>(kStep)) {
+    engine::SetUpEngine(engine_);
     // A scene of its own: flat ground and the vehicle file placed on it.
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vehiclesheet-" + std::to_string(::getpid()));

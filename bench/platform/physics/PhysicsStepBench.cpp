@@ -18,6 +18,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Terrain.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -53,6 +54,7 @@ void EngineStep(benchmark::State& state) {
   engine::RegisterRenderTypes();
   engine::RegisterVehicleTypes();
   engine::Engine e;
+  engine::SetUpEngine(e);
   e.CreateScene("Bench");
   engine::GameObject* ground = engine::GameObject::Create("Ground");
   ground->SetActive(false);

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/VehicleTypes.h"
 
 namespace {
@@ -56,6 +57,7 @@ void BM_GarageFrame(benchmark::State& state) {
   engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
   engine::SceneManager::SetScenesFolder(folder);
   engine::Engine engine;
+  engine::SetUpEngine(engine);
   const auto error = engine::SceneManager::LoadSceneNow("GarageBench");
   std::filesystem::remove_all(folder);
   if (error) {

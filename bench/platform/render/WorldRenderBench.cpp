@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void BM_WorldFrame(benchmark::State& state) {
   engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
   engine::SceneManager::SetScenesFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets" / "scenes");
   engine::Engine engine;
+  engine::SetUpEngine(engine);
   if (auto error = engine::SceneManager::LoadSceneNow("World")) {
     state.SkipWithError(error->c_str());
     return;

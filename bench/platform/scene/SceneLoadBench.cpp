@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiTypes.h"
@@ -102,6 +103,7 @@ void Load(benchmark::State& state, const std::string& name, const std::string& j
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = std::make_unique<Engine>();
+    SetUpEngine(*engine);
     state.ResumeTiming();
     if (auto error = SceneManager::LoadSceneNow(name)) state.SkipWithError(error->c_str());
     engine->Step();

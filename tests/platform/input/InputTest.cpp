@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputEvents.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectLayout.h"
@@ -158,7 +159,7 @@ class InputToUiTest : public ::testing::TestWithParam<std::pair<int, int>> {
     RegisterUiTypes();
     auto [w, h] = GetParam();
     Canvas::SetScreenSize(w, h);
-    Input::AttachTo(engine);
+    engine::SetUpEngine(engine);
     GameObject* root = GameObject::Create("Canvas");
     root->AddComponent<Canvas>();
     GameObject* b = GameObject::Create("Button", root);

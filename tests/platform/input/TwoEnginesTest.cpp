@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectLayout.h"
@@ -35,14 +36,14 @@ struct ButtonScene {
 TEST(TwoEnginesTest, PointerKeysUiRoutingAndScreenBelongToEachEngine) {
   RegisterUiTypes();
   auto first = std::make_unique<Engine>();
-  Input::AttachTo(*first);
+  engine::SetUpEngine(*first);
   ButtonScene firstUi;
   firstUi.Build();
   Canvas::SetScreenSize(800, 600);
   first->Step();
 
   auto second = std::make_unique<Engine>();  // current from now on
-  Input::AttachTo(*second);
+  engine::SetUpEngine(*second);
   ButtonScene secondUi;
   secondUi.Build();
   second->Step();

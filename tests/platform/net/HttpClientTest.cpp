@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/setup/EngineSetUp.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST(HttpFramePolling, TheEngineFrameStartPollsTheGameClient) {
   httptest::LocalHttpServer server;
   server.Add("/feed", Respond(200, "from a frame"));
   engine::Engine world;
-  engine::Http().AttachTo(world);
+  engine::SetUpEngine(world);
   auto request = engine::Http().Get(server.Url("/feed"));
   for (int frame = 0; frame < 10'000 && !request->IsDone(); ++frame) {
     world.Step();

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/setup/EngineSetUp.h"
 
 namespace engine::testing {
 
@@ -19,6 +20,7 @@ class PhysicsFixture : public ::testing::Test {
  protected:
   PhysicsFixture() {
     RegisterPhysicsTypes();
+    SetUpEngine(engine_);
     engine_.CreateScene("Test");
   }
 

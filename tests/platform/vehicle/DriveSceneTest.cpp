@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/Vehicle.h"
@@ -34,7 +35,7 @@ class DriveSceneTest : public ::testing::Test {
     Input::Reset();
     SceneManager::SetAssetsFolder(OFFROAD_SOURCE_DIR "/assets");
     engine_ = std::make_unique<Engine>();
-    DriveControls::AttachTo(*engine_);
+    engine::SetUpEngine(*engine_);
     auto error = SceneManager::LoadSceneNow("Drive");
     ASSERT_FALSE(error) << *error;
     truck_ = GameObject::Find("TestTruck");

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -30,7 +31,7 @@ class VehicleFixture : public ::testing::Test {
     RegisterVehicleTypes();
     Input::Reset();
     GameControllers::Reset();
-    DriveControls::AttachTo(engine_);
+    engine::SetUpEngine(engine_);
     engine_.CreateScene("Test");
     GameObject* ground = GameObject::Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});

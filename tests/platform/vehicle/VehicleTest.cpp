@@ -6,6 +6,7 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/Collider.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "tests/platform/vehicle/VehicleFixture.h"
 
@@ -264,6 +265,7 @@ TEST_F(VehicleTest, DrivenThroughATriggerBoxItGivesOneEnterOneStayAStepAndOneExi
 // A hash of the chassis positions, bit for bit, over a scripted 30 s drive.
 std::uint64_t ScriptedDriveHash() {
   Engine engine;
+  engine::SetUpEngine(engine);
   RegisterPhysicsTypes();
   RegisterVehicleTypes();
   engine.CreateScene("Hash");

@@ -23,6 +23,7 @@
 #include "platform/render/Terrain.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -113,6 +114,7 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
 TEST_P(LevelFiles, SceneFileLoadsAsALevelTheLevelSceneCanRun) {
   const std::string id = Id(GetParam());
   engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  engine::SetUpEngine(engine);
   auto document = engine::ReadSceneFile(kAssets / "levels" / (id + ".json"));
   ASSERT_TRUE(document) << document.error();
   const engine::SceneBuildResult built = engine::BuildScene(engine, id, *document, id, kAssets);

@@ -19,6 +19,7 @@
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/Vehicle.h"
 #include "tools/vehiclesheet/VehicleTrials.h"
 
@@ -47,6 +48,7 @@ TEST(VehicleModels, SettledOnTheGroundTyresFitTheirWheelsAndTheBodyClearsThem) {
     std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
     SCOPED_TRACE(file);
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+    engine::SetUpEngine(engine);
     const nlohmann::json scene = {
         {"objects", nlohmann::json::array({
                         {{"name", "Ground"},
