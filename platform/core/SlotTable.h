@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -6,8 +7,17 @@
 
 namespace engine {
 
-// Pointers by handle. Freeing a slot moves its generation on, so every handle
-// made for the old occupant reads as null from then on, even once the slot is reused.
+// The generation of every slot filled in this process, from one counter: a handle made in one
+// engine never matches a slot of another, even one made later at the same index (a component's
+// static reference outliving its engine then reads as null instead of as a stranger).
+inline std::uint32_t NextSlotGeneration() {
+  static std::atomic<std::uint32_t> last{0};
+  std::uint32_t g = ++last;
+  return g != 0 ? g : ++last;  // 0 is the null handle's
+}
+
+// Pointers by handle. Each fill of a slot gets a generation never handed out before, so every
+// handle made for an old occupant reads as null from then on, even once the slot is reused.
 template <class T>
 class SlotTable {
  public:
@@ -21,6 +31,7 @@ class SlotTable {
       slots_.emplace_back();
     }
     slots_[index].ptr = item;
+    slots_[index].generation = NextSlotGeneration();
     ++live_;
     return {index, slots_[index].generation};
   }
@@ -29,7 +40,6 @@ class SlotTable {
     if (Get(h) == nullptr) return;
     Slot& s = slots_[h.index];
     s.ptr = nullptr;
-    ++s.generation;
     free_.push_back(h.index);
     --live_;
   }
@@ -37,7 +47,7 @@ class SlotTable {
   T* Get(SlotHandle h) const {
     if (h.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[h.index];
-    return s.generation == h.generation ? s.ptr : nullptr;
+    return s.ptr && s.generation == h.generation ? s.ptr : nullptr;
   }
 
   size_t Live() const { return live_; }
@@ -45,7 +55,7 @@ class SlotTable {
  private:
   struct Slot {
     T* ptr = nullptr;
-    std::uint32_t generation = 1;
+    std::uint32_t generation = 0;
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;

@@ -242,6 +242,24 @@ TEST(EngineShutdownTest, ObjectsAndScenesChangedByDestroyHandlersStillAllGo) {
   EXPECT_NE(std::find(journal.begin(), journal.end(), "late.OnDestroy"), journal.end());
 }
 
+// A static reference kept from one engine (a level controller's "instance") must read as gone in
+// the next engine, whose tables fill the same slots again from the start.
+TEST(EngineShutdownTest, AReferenceKeptFromAnEarlierEngineReadsAsGoneInTheNext) {
+  RegisterRecorder();
+  Ref<Recorder> kept;
+  ObjectRef keptObject;
+  {
+    Engine first;
+    keptObject = GameObject::Create("first");
+    kept = keptObject->AddComponent<Recorder>();
+  }
+  Engine second;
+  GameObject* o = GameObject::Create("second");
+  o->AddComponent<Recorder>();
+  EXPECT_FALSE(kept);
+  EXPECT_FALSE(keptObject);
+}
+
 TEST_F(LifeCycleTest, ADestroyHandlerThatUnloadsScenesDuringAnUnloadRemovesEachOnce) {
   engine.CreateScene("One");
   Add(GameObject::Create("unloader"), "one")->gameObject().AddComponent<UnloadsScenes>();
