@@ -53,6 +53,7 @@ bool LeavesTracks(Surface s) { return s == Surface::Mud || s == Surface::Sand ||
 
 void WheelEffects::Describe(TypeBuilder<WheelEffects>& t) {
   t.Field("maxParticles", &WheelEffects::maxParticles)
+      .Field("emission", &WheelEffects::emission)
       .Field("maxTracks", &WheelEffects::maxTracks)
       .Field("trackSeconds", &WheelEffects::trackSeconds);
 }
@@ -124,7 +125,7 @@ void WheelEffects::Emit(int wheel, const Vehicle& v, float dt) {
   const int kind = KindFor(ground);
   if (kind >= 0 && !tracks_.empty()) {
     const Look& look = kLooks[kind];
-    float rate = look.rate * (speed + 2 * v.WheelSlip(wheel));
+    float rate = emission * look.rate * (speed + 2 * v.WheelSlip(wheel));
     if (ground.surface == Surface::Road) rate *= 0.3f;  // a dry road dusts less than sand
     float& owed = owed_[static_cast<std::size_t>(wheel)];
     owed += rate * dt;

@@ -21,6 +21,7 @@ class Vehicle;
 class WheelEffects : public Component {
  public:
   int maxParticles = 360;
+  float emission = 1;  // the particles thrown, times each ground's own rate (less on a slow phone)
   int maxTracks = 480;
   float trackSeconds = 25;
 
