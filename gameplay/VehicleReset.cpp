@@ -18,6 +18,9 @@ namespace {
 
 constexpr float kLyingUp = 0.35f;  // the chassis' up axis this far from the vertical or less: on its side
 constexpr float kPedal = 0.1f;
+constexpr float kReach = 2;  // metres ahead and behind the ground is read at, about a vehicle's wheelbase
+constexpr float kSpan = 1;   // metres to each side
+constexpr float kDegrees = 57.2957795f;
 
 float Flat(engine::Vector3 a, engine::Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
@@ -78,16 +81,28 @@ void VehicleReset::PutBack() {
   const float along = std::max(0.0f, std::min(progress_.along(), progress_.goalAlong() - clearOfGoal));
   engine::Vector3 place = line.PointAt(along);
   const engine::Vector3 ahead = line.DirectionAt(along);
-  const auto ground = engine::PhysicsWorld::Current().Raycast(place + engine::Vector3{0, 50, 0}, {0, -1, 0}, 150,
-                                                              0xFFFFFFFFu, vehicle);
-  place.y = (ground ? ground->point.y : place.y) + lift;
+  const engine::Vector3 right{ahead.z, 0, -ahead.x};
+  auto groundAt = [&](engine::Vector3 p) {
+    const auto hit =
+        engine::PhysicsWorld::Current().Raycast(p + engine::Vector3{0, 50, 0}, {0, -1, 0}, 150, 0xFFFFFFFFu, vehicle);
+    return hit ? hit->point.y : place.y;
+  };
+  // Set down the way the ground lies under it, so that on a ramp or a bank it lands on its four
+  // wheels rather than on its tail or one side.
+  const float front = groundAt(place + ahead * kReach), back = groundAt(place - ahead * kReach);
+  const float leftSide = groundAt(place - right * kSpan), rightSide = groundAt(place + right * kSpan);
+  const float pitch = -std::atan2(front - back, 2 * kReach) * kDegrees;
+  const float roll = std::atan2(rightSide - leftSide, 2 * kSpan) * kDegrees;
+  place.y = std::max(groundAt(place), (front + back) / 2) + lift;
   vehicle->transform().SetPosition(place);
-  vehicle->transform().SetRotation(
-      engine::Quaternion::AngleAxis(std::atan2(ahead.x, ahead.z) * 57.2957795f, {0, 1, 0}));
+  vehicle->transform().SetRotation(engine::Quaternion::AngleAxis(std::atan2(ahead.x, ahead.z) * kDegrees, {0, 1, 0}) *
+                                   engine::Quaternion::AngleAxis(pitch, {1, 0, 0}) *
+                                   engine::Quaternion::AngleAxis(roll, {0, 0, 1}));
   if (auto* body = vehicle->GetComponent<engine::Rigidbody>()) {
     body->SetVelocity({});
     body->SetAngularVelocity({});
   }
+  if (auto* drive = vehicle->GetComponent<engine::Vehicle>()) drive->ForgetWheelContacts();
   if (engine::Camera* camera = engine::Camera::Main())
     if (auto* follow = camera->GetComponent<engine::DrivingCamera>()) follow->Snap();
   lyingFor_ = stillFor_ = 0;

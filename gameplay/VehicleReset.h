@@ -3,7 +3,7 @@
 #include "platform/core/TypeBuilder.h"
 
 // Puts a stuck vehicle back on the road: on the level's route at the point it last reached,
-// upright, facing along the road and at rest. The player asks for it (the HUD's reset control,
+// upright on the ground as it lies there, facing along the road and at rest. The player asks for it (the HUD's reset control,
 // bound to PutBack; Backspace or R; a controller's Y button: the reset of the vehicle's
 // command), and it happens by itself once the vehicle has lain on its side, roof or nose for
 // `stuckSeconds`, or has stayed within `stillMetres` of one place for `stuckSeconds` while the

@@ -79,6 +79,16 @@ void Vehicle::OnEnable() {
   for (auto& w : wheels_) w.previousCompression = w.compression;
 }
 
+void Vehicle::ForgetWheelContacts() {
+  for (auto& w : wheels_) {
+    w.grounded = false;
+    w.compression = w.previousCompression = 0;
+    w.slip = 0;
+    w.spin = 0;
+    w.airborne = 0;
+  }
+}
+
 Vector3 Vehicle::Mount(int wheel) const {
   const Axle& a = AxleOf(wheel);
   return {wheel % 2 == 0 ? -a.halfTrack : a.halfTrack, a.height, a.z};

@@ -97,6 +97,9 @@ class Vehicle : public Component {
   // The hardest landing since the last call: the largest rise in spring force (N/kg).
   float TakeLandingImpact();
   bool rightedLastStep() const { return righted_; }
+  // After the vehicle was moved from code: the wheels meet the ground afresh at the next step, at
+  // rest, rather than reading the jump from where they were as a blow to their springs.
+  void ForgetWheelContacts();
 
   void Awake() override;
   void OnEnable() override;
