@@ -6,6 +6,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelRoute.h"
+#include "gameplay/RouteLine.h"
 #include "menu/RunState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,7 @@ constexpr float kArrivalSpeed = 8;  // m/s into the finish
 constexpr float kArrivalDistance = 30;
 constexpr float kFullLockDegrees = 25;  // the turn towards the target that asks for full steer
 constexpr float kStuckSeconds = 2.5f;
+constexpr float kBendLookAhead = 60;  // metres of route ahead whose bends set the speed
 constexpr float kReverseSeconds = 1.5f;
 
 float Flat(engine::Vector3 a, engine::Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
@@ -41,15 +43,23 @@ engine::Vector3 RightOf(engine::Vector3 a, engine::Vector3 b) {
   return {(b.z - a.z) / length, 0, -(b.x - a.x) / length};
 }
 
-// The heading change in degrees between the segment into waypoint i and the one out of it.
-float TurnAt(const LevelRoute& route, size_t i) {
-  if (i == 0 || i + 1 >= route.waypoints.size()) return 0;
-  const engine::Vector3 a = route.WorldWaypoint(i - 1), b = route.WorldWaypoint(i),
-                        c = route.WorldWaypoint(i + 1);
-  const float h1 = std::atan2(b.x - a.x, b.z - a.z), h2 = std::atan2(c.x - b.x, c.z - b.z);
-  float d = std::fabs(h2 - h1);
-  if (d > 3.14159265f) d = 2 * 3.14159265f - d;
-  return d * 57.2957795f;
+// The sharpest bend in the `reach` metres of the route ahead of `along`: the largest heading
+// change, in degrees, between the route's 20 m before and its 20 m after a point, read every
+// 10 m. Measured by distance, so it does not hang on how closely the route's points are set.
+float SharpestAhead(const RouteLine& line, float along, float reach) {
+  constexpr float kChord = 20, kEvery = 10;
+  float sharpest = 0;
+  for (float d = kEvery; d <= reach; d += kEvery) {
+    const float at = along + d;
+    if (at >= line.length()) break;
+    const engine::Vector3 a = line.PointAt(at - kChord), b = line.PointAt(at), c = line.PointAt(at + kChord);
+    if (Flat(a, b) <= 0 || Flat(b, c) <= 0) continue;
+    const float h1 = std::atan2(b.x - a.x, b.z - a.z), h2 = std::atan2(c.x - b.x, c.z - b.z);
+    float turn = std::fabs(h2 - h1);
+    if (turn > 3.14159265f) turn = 2 * 3.14159265f - turn;
+    sharpest = std::max(sharpest, turn * 57.2957795f);
+  }
+  return sharpest;
 }
 
 }  // namespace
@@ -139,9 +149,15 @@ void Autopilot::Drive() {
     }
   }
 
-  float sharpest = 0;
-  for (size_t i = segment_ + 1; i <= std::min(last, segment_ + 3); ++i)
-    sharpest = std::max(sharpest, TurnAt(*route, i));
+  if (measured_ != route) {
+    std::vector<engine::Vector3> points;
+    for (size_t i = 0; i < route->waypoints.size(); ++i) points.push_back(route->WorldWaypoint(i));
+    line_ = RouteLine(std::move(points));
+    measured_ = route;
+    along_ = line_.Nearest(at, 0, 50);
+  }
+  along_ = line_.Nearest(at, along_ - 10, along_ + 40);  // on along the route, never to a later pass
+  const float sharpest = SharpestAhead(line_, along_, kBendLookAhead);
   float wanted = std::clamp(kCruiseSpeed - 0.15f * sharpest, kSlowestSpeed, kCruiseSpeed);
   if (Flat(at, route->WorldWaypoint(last)) < kArrivalDistance) wanted = std::min(wanted, kArrivalSpeed);
 

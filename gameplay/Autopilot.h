@@ -2,7 +2,10 @@
 #include <optional>
 #include <string>
 
+#include "gameplay/RouteLine.h"
 #include "platform/core/TypeBuilder.h"
+
+class LevelRoute;
 
 // A driver for tests and tools, like the keyboard: it drives the level's selected vehicle along
 // the level's LevelRoute (through the active checkpoints to the finish zone) and watches for
@@ -37,4 +40,7 @@ class Autopilot : public engine::Component {
   size_t segment_ = 0;  // the route segment the vehicle is on: waypoint segment_ to segment_ + 1
   float slowFor_ = 0;   // seconds the vehicle has crawled while asked to go
   float reverseFor_ = 0;
+  const LevelRoute* measured_ = nullptr;  // the route line_ was built from
+  RouteLine line_;
+  float along_ = 0;  // where the vehicle was last read along line_
 };

@@ -177,7 +177,8 @@ TEST_F(HudTest, SpeedometerReadsTheVehiclesSpeedInKmh) {
   int fastest = 0, samples = 0;
   for (int frame = 0; !driver->outcome() && engine_->time().gameTime < 200; ++frame) {
     engine_->Step();
-    if (driver->outcome() || frame % 30 != 0) continue;
+    // The finish zone stops the vehicle dead in the step after the frame's reading.
+    if (driver->outcome() || frame % 30 != 0 || body->isKinematic) continue;
     const engine::Vector3 v = body->velocity();
     const float kmh = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * 3.6f;
     EXPECT_NEAR(speedometer->kmh(), kmh, std::fmax(2.0f, 0.05f * kmh)) << "at " << engine_->time().gameTime << " s";

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -9,11 +10,15 @@
 #include "gameplay/CheckpointPointer.h"
 #include "gameplay/Checkpoints.h"
 #include "gameplay/LevelRoute.h"
+#include "gameplay/VehicleReset.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/GameControllers.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
@@ -85,16 +90,60 @@ std::array<float, 3> PatchColour(const engine::Texture& frame, engine::Vector2 a
   return out;
 }
 
+// The road as it is drawn: its mesh's cross-sections in order, each a centre, the direction the
+// road runs there and its half-width. The level tool lays the mesh as rows of eight vertices
+// across the road, the road's own edges the second and the seventh.
+struct DrawnRoad {
+  struct Row {
+    Vector3 centre, along;
+    float halfWidth;
+  };
+  std::vector<Row> rows;
+
+  explicit DrawnRoad(const engine::MeshData& mesh) {
+    constexpr size_t kAcross = 8;
+    for (size_t r = 0; (r + 1) * kAcross <= mesh.vertices.size(); ++r) {
+      const Vector3 left = mesh.vertices[r * kAcross + 1].position, right = mesh.vertices[r * kAcross + 6].position;
+      rows.push_back({(left + right) * 0.5f, {}, Flat(left, right) / 2});
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const Vector3 d = rows[std::min(r + 1, rows.size() - 1)].centre - rows[r > 0 ? r - 1 : 0].centre;
+      const float length = std::max(std::hypot(d.x, d.z), 1e-3f);
+      rows[r].along = {d.x / length, 0, d.z / length};
+    }
+  }
+  // How far p lies from the drawn centre line, the road's half-width there and its direction.
+  Row Nearest(Vector3 p, float& off) const {
+    off = std::numeric_limits<float>::max();
+    size_t best = 0;
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+      const Vector3 a = rows[r].centre, b = rows[r + 1].centre;
+      const float dx = b.x - a.x, dz = b.z - a.z, length2 = std::max(dx * dx + dz * dz, 1e-6f);
+      const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f);
+      const float d = std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+      if (d < off) {
+        off = d;
+        best = t < 0.5f ? r : r + 1;
+      }
+    }
+    return rows[best];
+  }
+};
+
 }  // namespace
 
 // Every level as a player meets it at its spawn, one scene load a level (25 levels: a long test,
 // kept to the checks that need a level's own ground):
+// - the route the arrow and the reset follow lies on the road as it is drawn, along its whole
+//   length, and runs the way the drawn road does;
 // - the HUD's arrow points at the route 30-60 m ahead of the vehicle, not across country;
 // - on the first frame the road 20 m ahead stands out from the ground 10 m beside it (CIE76
 //   colour difference of at least 20 on each side);
 // - five seconds of gas with no steering keep the vehicle's heading, even with the mouse at the
 //   screen's edge and the phone tilted, which steer only in the Tilt mode (not the stored
-//   Arrows).
+//   Arrows);
+// - a vehicle stopped beside the road and turned across it is put back on the drawn road facing
+//   along it.
 class LevelSpawnTest : public GameSceneTest {};
 
 TEST_F(LevelSpawnTest, EveryLevelLeadsAlongAReadableRoadAndHoldsItsHeading) {
@@ -115,6 +164,30 @@ TEST_F(LevelSpawnTest, EveryLevelLeadsAlongAReadableRoadAndHoldsItsHeading) {
     const RouteWalk line(*route);
     const Vector3 start = car->transform().position();
     const float spawnAlong = line.Along(start, 100);
+
+    // The route against the road that is drawn: every 2.5 m on the drawn road, well inside its
+    // edges, and running its way. The reset sets a vehicle down on this line facing along it.
+    const auto* roadMesh = Object("Levels/Level" + std::to_string(level) + "/Road")->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(roadMesh && roadMesh->mesh());
+    const DrawnRoad drawn(*roadMesh->mesh());
+    float worstOff = 0, worstTurn = 0, worstAt = 0, worstTurnAt = 0;
+    for (float s = 0;; s += 2.5f) {
+      const auto [p, direction] = line.At(s);
+      float off = 0;
+      const DrawnRoad::Row row = drawn.Nearest(p, off);
+      const float turn = std::acos(std::clamp(direction.x * row.along.x + direction.z * row.along.z, -1.0f, 1.0f)) * 57.2957795f;
+      if (off / row.halfWidth > worstOff) {
+        worstOff = off / row.halfWidth;
+        worstAt = s;
+      }
+      if (turn > worstTurn) {
+        worstTurn = turn;
+        worstTurnAt = s;
+      }
+      if (Flat(p, route->WorldWaypoint(route->waypoints.size() - 1)) < 0.01f) break;
+    }
+    EXPECT_LT(worstOff, 0.25f) << "of the road's half-width off its drawn centre, at " << worstAt << " m";
+    EXPECT_LT(worstTurn, 30.0f) << "degrees across the drawn road, at " << worstTurnAt << " m";
 
     // The arrow.
     const auto* pointer =
@@ -173,6 +246,23 @@ TEST_F(LevelSpawnTest, EveryLevelLeadsAlongAReadableRoadAndHoldsItsHeading) {
     engine::Input::FeedKeyUp(engine::KeyCode::UpArrow);
     EXPECT_LT(std::fabs(Turned(heading, Yaw(*car))), 3.0f);
     EXPECT_GT(Flat(start, car->transform().position()), 25) << "it drove";
+
+    // Stopped 6 m beside the road, turned across it, and put back.
+    {
+      engine::Transform& t = car->transform();
+      const Vector3 forward = t.rotation() * Vector3{0, 0, 1};
+      t.SetPosition(t.position() + Vector3{forward.z, 0, -forward.x} * 6 + Vector3{0, 1, 0});
+      t.SetRotation(engine::Quaternion::AngleAxis(Yaw(*car) + 100, {0, 1, 0}));
+      car->GetComponent<engine::Rigidbody>()->SetVelocity({});
+      engine_->Step();
+      Object("GameManager")->GetComponent<VehicleReset>()->PutBack();
+      engine_->RunFor(1);
+      float off = 0;
+      const DrawnRoad::Row row = drawn.Nearest(t.position(), off);
+      EXPECT_LT(off, row.halfWidth - 1.5f) << "put back on the drawn road";
+      EXPECT_LT(std::fabs(Turned(std::atan2(row.along.x, row.along.z) * 57.2957795f, Yaw(*car))), 10.0f)
+          << "facing along it";
+    }
     engine_.reset();
   }
   std::printf("%s", contrast.c_str());

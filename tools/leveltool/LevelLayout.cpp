@@ -11,7 +11,13 @@ namespace {
 
 // Finishes a little before the road ends when the design names no finish.
 constexpr float kDefaultFinishBeforeEnd = 15;
+// The route the game reads (the HUD's arrow, putting a vehicle back, the autopilot) is a polyline
+// through points on the road's centre line: 20 m apart on the straights, closer in the bends, so
+// that no stretch of it turns more than kWaypointTurn degrees and it never cuts across a bend's
+// inside or faces off the road.
 constexpr float kWaypointSpacing = 20;
+constexpr float kWaypointMinSpacing = 2.5f;
+constexpr float kWaypointTurn = 8;
 
 Gate GateAt(const Route& route, const Placement& p, const HeightGrid& terrain) {
   Gate g;
@@ -217,6 +223,7 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
   Placement finish =
       design.finish.value_or(Placement::AlongRoute(std::max(0.0f, route.Length() - kDefaultFinishBeforeEnd)));
   out.finish = GateAt(route, finish, terrain);
+  out.finishGate = GateAt(route, Placement::AlongRoute(out.finish.s + kFinishLength + 1), terrain);
 
   int index = 0;
   for (const Box& b : design.failureZones)
@@ -253,19 +260,26 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
   ScatterProps(design, route, terrain, out);
   PlaceBendMarkers(design, route, terrain, out);
 
-  // The autopilot's path: the road every 20 m, with each gate's own point in its place.
+  // The route: the road's centre line, with each gate's own point in its place.
   auto onRoad = [&](float s) {
     const RouteSample c = route.At(s);
     return Point3{c.position.x, route.SurfaceAt(s, 0), c.position.z};
   };
+  auto turn = [&](float a, float b) {
+    return HeadingDifference(HeadingOf(route.At(a).tangent), HeadingOf(route.At(b).tangent));
+  };
+  auto stepFrom = [&](float t) {
+    float step = kWaypointSpacing;
+    while (step > kWaypointMinSpacing && turn(t, t + step) > kWaypointTurn) step /= 2;
+    return step;
+  };
   std::vector<std::pair<float, Point3>> marks;
   for (const Gate& g : out.checkpoints) marks.push_back({g.s, g.position});
-  marks.push_back({out.finish.s, out.finish.position});
+  marks.push_back({out.finishGate.s, out.finishGate.position});
   out.waypoints.push_back({out.spawn.x, out.spawn.y - kSpawnLift, out.spawn.z});
   float s = out.spawnOnRoute.s;
   for (const auto& [markS, mark] : marks) {
-    for (float t = s + kWaypointSpacing; t < markS - kWaypointSpacing / 2; t += kWaypointSpacing)
-      out.waypoints.push_back(onRoad(t));
+    for (float t = s + stepFrom(s); t < markS - stepFrom(t) / 2; t += stepFrom(t)) out.waypoints.push_back(onRoad(t));
     out.waypoints.push_back(mark);
     s = std::max(s, markS);
   }

@@ -11,10 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-// Gates: posts this tall, the trigger this deep along the road; the finish zone's length.
+// Gates: posts this tall, the trigger this deep along the road.
 constexpr float kGateHeight = 7;
 constexpr float kGateDepth = 4;
-constexpr float kFinishLength = 12;
 
 std::string Hex(Rgb c, float alpha = 1) {
   auto byte = [](float v) {
@@ -353,9 +352,8 @@ json SceneFragment(const BuiltLevel& level) {
     gates.push_back(gate("Checkpoint" + std::to_string(i + 1), g.position, g.heading, g.halfWidth, i == 0,
                          "#ff8a1a", false));
   }
-  const RouteSample past = level.route.At(l.finish.s + kFinishLength + 1);
-  gates.push_back(gate("FinishGate", {past.position.x, level.route.SurfaceAt(past.s, 0), past.position.z},
-                       HeadingOf(past.tangent), past.halfWidth, l.checkpoints.empty(), "#fafafa", true));
+  gates.push_back(gate("FinishGate", l.finishGate.position, l.finishGate.heading, l.finishGate.halfWidth,
+                       l.checkpoints.empty(), "#fafafa", true));
   children.push_back({{"name", "Checkpoints"}, {"children", gates}});
 
   const RouteSample mid = level.route.At(l.finish.s + kFinishLength / 2);
