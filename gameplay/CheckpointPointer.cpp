@@ -64,7 +64,7 @@ void CheckpointPointer::Start() {
 }
 
 namespace {
-constexpr float kMissedBy = 10;  // metres past a checkpoint not passed through before the arrow turns back
+constexpr float kPastGoal = 10;  // metres the arrow looks on past a goal the vehicle is level with
 }  // namespace
 
 void CheckpointPointer::Update() {
@@ -78,14 +78,21 @@ void CheckpointPointer::Update() {
   engine::GameObject* goal = nullptr;
   if (progress_.Update(*controller, from)) {
     goal = progress_.goal();
-    const RouteLine& line = progress_.line();
-    if (progress_.along() > progress_.goalAlong() + kMissedBy) {
-      target_ = goal->transform().position();
-      distance_ = std::hypot(target_->x - from.x, target_->z - from.z);
-    } else {
-      target_ = line.PointAt(progress_.along() + Ahead(*vehicle));
-      distance_ = std::fmax(0.0f, progress_.goalAlong() - progress_.along());
-    }
+    const engine::Vector3 gate = goal->transform().position();
+    const float straight = std::hypot(gate.x - from.x, gate.z - from.z);
+    const float ahead = progress_.along() + Ahead(*vehicle);
+    // With the goal within the look-ahead the arrow points at the goal itself, never on round the
+    // bend after it; a vehicle level with it or past it without passing through is pointed back
+    // at it, and the distance never reads less than the way to it as the crow flies.
+    if (ahead >= progress_.goalAlong() && progress_.along() + kPastGoal <= progress_.goalAlong())
+      target_ = progress_.line().PointAt(progress_.goalAlong());
+    else if (ahead >= progress_.goalAlong() && straight > kPastGoal)
+      target_ = gate;
+    else if (ahead >= progress_.goalAlong())
+      target_ = progress_.line().PointAt(progress_.along() + kPastGoal);
+    else
+      target_ = progress_.line().PointAt(ahead);
+    distance_ = std::fmax(progress_.goalAlong() - progress_.along(), straight);
   } else {
     goal = progress_.goal();  // a level without a route: straight at the goal
     if (!goal) {
@@ -97,13 +104,31 @@ void CheckpointPointer::Update() {
   }
   bearing_ = HeadingOf(target_->x - from.x, target_->z - from.z);
   onScreen_ = Wrapped(*bearing_ - ViewHeading(*vehicle));
+  drawn_ = DrawnAngle(from, *target_).value_or(*onScreen_);
   goal_ = goal;
 
   const float step = 360.0f / static_cast<float>(frameCount);
-  frame_ = static_cast<int>(std::lround((*onScreen_ < 0 ? *onScreen_ + 360 : *onScreen_) / step)) % frameCount;
+  frame_ = static_cast<int>(std::lround((*drawn_ < 0 ? *drawn_ + 360 : *drawn_) / step)) % frameCount;
   if (engine::Image* image = arrow.Get(); image && !frames_.empty()) image->sprite = frames_[frame_];
   if (engine::Text* text = distanceText.Get()) text->text = DistanceText(*distance_);
   if (engine::GameObject* p = pill.Get(); p && !p->activeSelf()) p->SetActive(true);
+}
+
+// The way the line from the vehicle to the place pointed at runs on the screen, as the camera
+// draws it in perspective (degrees clockwise from up): so the arrow points where the player sees
+// the road or the gate, not at its compass bearing, which the camera's tilt pulls towards the
+// middle. None when either end lies behind the camera.
+std::optional<float> CheckpointPointer::DrawnAngle(engine::Vector3 from, engine::Vector3 to) const {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  const engine::Vector3 a = camera->transform().InverseTransformPoint(from);
+  const engine::Vector3 b = camera->transform().InverseTransformPoint(to);
+  const float nearest = std::fmax(camera->nearClip, 0.1f);
+  if (a.z < nearest || b.z < nearest) return std::nullopt;
+  // Screen x to the right and y up, in units of the focal length: the same scale both ways.
+  const float dx = b.x / b.z - a.x / a.z, dy = b.y / b.z - a.y / a.z;
+  if (std::fabs(dx) + std::fabs(dy) < 1e-6f) return std::nullopt;
+  return std::atan2(dx, dy) * kDegreesPerRadian;
 }
 
 // How far ahead along the route the arrow points: farther the faster the vehicle goes.
@@ -124,6 +149,7 @@ float CheckpointPointer::ViewHeading(const engine::GameObject& vehicle) const {
 void CheckpointPointer::Hide() {
   bearing_.reset();
   onScreen_.reset();
+  drawn_.reset();
   distance_.reset();
   target_.reset();
   goal_ = nullptr;

@@ -92,7 +92,16 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
     const engine::Vector3 look = engine::Camera::Main()->transform().rotation() * engine::Vector3{0, 0, 1};
     const float expectedOnScreen = Heading({}, look) - Heading(at, target);
     EXPECT_LT(AngleBetween(-expectedOnScreen, *pointer->onScreen()), 1.0f);
-    EXPECT_LE(AngleBetween(pointer->frameAngle(), *pointer->onScreen()), 2.5f + 0.01f);
+    // The arrow is drawn the way the line from the vehicle to that place runs on the screen.
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Vector3 a = camera->transform().InverseTransformPoint(at), b = camera->transform().InverseTransformPoint(target);
+    if (a.z > 1 && b.z > 1) {
+      const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180), aspect = 16.0f / 9;
+      const float ax = (a.x / (a.z * tanHalf * aspect) + 1) * 640, ay = (1 - a.y / (a.z * tanHalf)) * 360;
+      const float bx = (b.x / (b.z * tanHalf * aspect) + 1) * 640, by = (1 - b.y / (b.z * tanHalf)) * 360;
+      EXPECT_LT(AngleBetween(std::atan2(bx - ax, ay - by) * 57.2957795f, *pointer->drawn()), 1.0f);
+    }
+    EXPECT_LE(AngleBetween(pointer->frameAngle(), *pointer->drawn()), 2.5f + 0.01f);
     EXPECT_EQ(Object("Canvas/GamePlayPanel/RoutePointer/Pill/Text")->GetComponent<engine::Text>()->text,
               CheckpointPointer::DistanceText(*pointer->distance()));
     if (legs.empty() || legs.back().goal != expected) legs.push_back({expected, *pointer->distance(), 0});
