@@ -77,6 +77,38 @@ json GateVisuals(float halfWidth, const std::string& banner, bool chequered) {
 
 json Rotation(float heading) { return Vec(0, Round(heading), 0); }
 
+// The map ends in a drop into nothing, a few dozen metres from the road: a vehicle that leaves the
+// road at speed must not fall off it. Four unseen walls stand just outside the map's edges, from
+// below the ground to kBoundHeight over the highest ground along each edge, so nothing drives,
+// slides or tumbles over; a wall's top stays near the ground, since the driving camera settles on
+// whatever is under it.
+constexpr float kBoundHeight = 8;
+constexpr float kBoundThickness = 4;
+
+json Bounds(const HeightGrid& g) {
+  const float t = kBoundThickness, sx = g.SizeX(), sz = g.SizeZ();
+  json walls = json::array();
+  auto wall = [&](const char* name, float highest, Point3 center, Point3 size) {
+    const float bottom = -10, top = highest + kBoundHeight;
+    center.y = (bottom + top) / 2;
+    size.y = top - bottom;
+    walls.push_back({{"name", name},
+                     {"position", At(center)},
+                     {"components", json::array({{{"type", "BoxCollider"}, {"size", At(size)}}})}});
+  };
+  auto highestAlong = [&](bool columns, int at) {
+    float h = 0;
+    const int n = columns ? g.Height() : g.Width();
+    for (int i = 0; i < n; ++i) h = std::fmax(h, columns ? g.At(at, i) : g.At(i, at));
+    return h;
+  };
+  wall("West", highestAlong(true, 0), {-t / 2, 0, sz / 2}, {t, 0, sz + 2 * t});
+  wall("East", highestAlong(true, g.Width() - 1), {sx + t / 2, 0, sz / 2}, {t, 0, sz + 2 * t});
+  wall("South", highestAlong(false, 0), {sx / 2, 0, -t / 2}, {sx + 2 * t, 0, t});
+  wall("North", highestAlong(false, g.Height() - 1), {sx / 2, 0, sz + t / 2}, {sx + 2 * t, 0, t});
+  return {{"name", "Bounds"}, {"children", walls}};
+}
+
 // Colours a little lighter or darker than `c`, so parts and neighbours are not all one.
 Rgb Shade(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
@@ -313,6 +345,7 @@ json SceneFragment(const BuiltLevel& level) {
                       {"map", paths.surfaces},
                       {"sizeX", d.terrain.sizeX},
                       {"sizeZ", d.terrain.sizeZ}}})}});
+  children.push_back(Bounds(level.terrain));
   children.push_back(
       {{"name", "Road"},
        {"components",
