@@ -24,10 +24,10 @@ void FrameDrawer::Step() {
   meter_.Add(ms, renderer.world().stats().drawCalls + renderer.uiDrawCalls(), renderer.world().stats().triangles);
 }
 
-std::optional<std::string> FrameDrawer::SaveScreenshot(const std::string& file) {
+engine::Status FrameDrawer::SaveScreenshot(const std::string& file) {
   if (!offscreen_) return engine::SaveScreenshot(file, width_, height_);
   const engine::Texture frame = offscreen_->RenderFrame();
-  if (frame.Empty()) return std::string("cannot read the frame back");
+  if (frame.Empty()) return engine::Fail("cannot read the frame back");
   return engine::SavePng(frame, file);
 }
 

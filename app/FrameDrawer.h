@@ -16,8 +16,8 @@ class FrameDrawer {
 
   const std::string& error() const { return error_; }
   void Step();
-  // The frame as it stands into a PNG (the last drawn one's renderer when drawing); the error.
-  std::optional<std::string> SaveScreenshot(const std::string& file);
+  // The frame as it stands into a PNG (the last drawn one's renderer when drawing).
+  engine::Status SaveScreenshot(const std::string& file);
   // The "drawn: ..." line; empty when nothing is drawn.
   std::string Report() const;
 

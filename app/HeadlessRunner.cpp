@@ -49,8 +49,8 @@ class WallClockPace {
 // The last frame drawn to --screenshot's file, when asked for; false when it could not be saved.
 bool SaveAskedScreenshot(const CommandLine& cl, FrameDrawer& frames) {
   if (!cl.screenshot) return true;
-  if (auto shotError = frames.SaveScreenshot(*cl.screenshot)) {
-    std::fprintf(stderr, "offroad: screenshot: %s\n", shotError->c_str());
+  if (engine::Status saved = frames.SaveScreenshot(*cl.screenshot); !saved) {
+    std::fprintf(stderr, "offroad: screenshot: %s\n", saved.error().c_str());
     return false;
   }
   return true;

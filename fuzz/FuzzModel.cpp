@@ -9,10 +9,9 @@
 #include "platform/render/GltfLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string error;
-  const auto mesh = engine::DecodeGltfMesh(std::span<const std::uint8_t>(data, size), "fuzz", &error);
+  const auto mesh = engine::DecodeGltfMesh(std::span<const std::uint8_t>(data, size), "fuzz");
   if (!mesh) {
-    if (error.empty()) std::abort();  // every refusal carries a reason
+    if (mesh.error().empty()) std::abort();  // every refusal carries a reason
     return 0;
   }
   if (mesh->indices.empty() || mesh->indices.size() % 3 != 0) std::abort();

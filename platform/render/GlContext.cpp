@@ -70,26 +70,26 @@ class OffscreenContext : public GlContext {
     // from under the others.
   }
 
-  bool Open(int width, int height, std::string& error) {
+  Status Open(int width, int height) {
     width_ = width;
     height_ = height;
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return Fail(error, "EGL has no eglGetPlatformDisplayEXT");
+    if (!getPlatformDisplay) return Fail("EGL has no eglGetPlatformDisplayEXT");
     // The default display (EGL_DEFAULT_DISPLAY, a null native display: not a pointer type everywhere).
     display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
-    if (display_ == EGL_NO_DISPLAY) return Fail(error, "no EGL surfaceless display (Mesa's EGL is needed)");
-    if (!eglInitialize(display_, nullptr, nullptr)) return Fail(error, "cannot initialise the EGL display");
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) return Fail(error, "EGL cannot bind OpenGL ES");
+    if (display_ == EGL_NO_DISPLAY) return Fail("no EGL surfaceless display (Mesa's EGL is needed)");
+    if (!eglInitialize(display_, nullptr, nullptr)) return Fail("cannot initialise the EGL display");
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return Fail("EGL cannot bind OpenGL ES");
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
                                     EGL_PBUFFER_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count == 0)
-      return Fail(error, "no EGL configuration for OpenGL ES 3");
+      return Fail("no EGL configuration for OpenGL ES 3");
     const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
-    if (context_ == EGL_NO_CONTEXT) return Fail(error, "cannot make an OpenGL ES 3 context");
+    if (context_ == EGL_NO_CONTEXT) return Fail("cannot make an OpenGL ES 3 context");
     MakeCurrent();
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &colour_);
@@ -102,9 +102,9 @@ class OffscreenContext : public GlContext {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      return Fail(error, "the offscreen framebuffer of " + std::to_string(width) + "x" +
+      return Fail("the offscreen framebuffer of " + std::to_string(width) + "x" +
                              std::to_string(height) + " is incomplete");
-    return true;
+    return {};
   }
 
   void MakeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
@@ -114,10 +114,6 @@ class OffscreenContext : public GlContext {
   void Present() override { glFlush(); }
 
  private:
-  static bool Fail(std::string& error, std::string reason) {
-    error = std::move(reason);
-    return false;
-  }
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
@@ -135,21 +131,18 @@ unsigned PrepareGlWindowAttributes() {
   return SDL_WINDOW_OPENGL;
 }
 
-std::unique_ptr<GlContext> CreateWindowGlContext(SDL_Window* window, std::string& error) {
+Result<std::unique_ptr<GlContext>> CreateWindowGlContext(SDL_Window* window) {
   SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) {
-    error = std::string("cannot make an OpenGL ES 3 context for the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!context) return Fail(std::string("cannot make an OpenGL ES 3 context for the window: ") + SDL_GetError());
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(1);  // vsync where the display offers it; the runner paces frames anyway
-  return std::make_unique<WindowContext>(window, context);
+  return std::unique_ptr<GlContext>(std::make_unique<WindowContext>(window, context));
 }
 
-std::unique_ptr<GlContext> CreateOffscreenGlContext(int width, int height, std::string& error) {
+Result<std::unique_ptr<GlContext>> CreateOffscreenGlContext(int width, int height) {
   auto context = std::make_unique<OffscreenContext>();
-  if (!context->Open(width, height, error)) return nullptr;
-  return context;
+  if (Status opened = context->Open(width, height); !opened) return Fail(opened.error());
+  return std::unique_ptr<GlContext>(std::move(context));
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
-#include <string>
-
+#include "platform/core/Result.h"
 #include "platform/ui/Texture.h"
 
 struct SDL_Window;
@@ -27,11 +26,11 @@ class GlContext {
 // Asks SDL for an ES 3.0 context with a depth buffer on the next window made. Call after
 // SDL_Init and before SDL_CreateWindow; the window needs the returned flags.
 unsigned PrepareGlWindowAttributes();
-// The context of a window made with those flags; null with `error` set when it cannot be made.
-std::unique_ptr<GlContext> CreateWindowGlContext(SDL_Window* window, std::string& error);
+// The context of a window made with those flags, or why it cannot be made.
+Result<std::unique_ptr<GlContext>> CreateWindowGlContext(SDL_Window* window);
 
 // A context on EGL's surfaceless platform (Mesa) drawing into a framebuffer object of the
 // given size: no display, no window system, no environment variable needed.
-std::unique_ptr<GlContext> CreateOffscreenGlContext(int width, int height, std::string& error);
+Result<std::unique_ptr<GlContext>> CreateOffscreenGlContext(int width, int height);
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "platform/render/GlProgram.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+Result<GLuint> Compile(GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -16,35 +17,33 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> log(std::size_t(length > 0 ? length : 1));
   glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-  error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
   glDeleteShader(shader);
-  return 0;
+  return Fail(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data());
 }
 
 }  // namespace
 
-GLuint BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+Result<GLuint> BuildGlProgram(const char* vertexSource, const char* fragmentSource) {
+  Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertexSource);
+  if (!vs) return vs;
+  Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
   if (!fs) {
-    glDeleteShader(vs);
-    return 0;
+    glDeleteShader(*vs);
+    return fs;
   }
   GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+  glAttachShader(program, *vs);
+  glAttachShader(program, *fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok) return program;
   char log[1024] = {};
   glGetProgramInfoLog(program, sizeof log, nullptr, log);
-  error = std::string("shader link: ") + log;
   glDeleteProgram(program);
-  return 0;
+  return Fail(std::string("shader link: ") + log);
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 #include <GLES3/gl3.h>
 
-#include <string>
+#include "platform/core/Result.h"
 
 namespace engine {
 
-// A linked GLSL ES 3.00 program; 0 with `error` set when a stage does not compile or link.
-GLuint BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+// A linked GLSL ES 3.00 program, or why a stage did not compile or the program not link.
+Result<GLuint> BuildGlProgram(const char* vertexSource, const char* fragmentSource);
 
 }  // namespace engine

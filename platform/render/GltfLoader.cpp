@@ -321,12 +321,9 @@ bool NoFileRead(std::vector<unsigned char>*, std::string* err, const std::string
 }
 bool NoFileWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
 
-std::optional<MeshData> Decode(const std::string& name, const unsigned char* bytes, std::size_t size,
-                               const std::string& baseDir, bool filesBeside, std::string* error) {
-  auto fail = [&](const std::string& reason) -> std::optional<MeshData> {
-    if (error) *error = "model " + name + ": " + reason;
-    return std::nullopt;
-  };
+Result<MeshData> Decode(const std::string& name, const unsigned char* bytes, std::size_t size,
+                        const std::string& baseDir, bool filesBeside) {
+  auto fail = [&](const std::string& reason) -> Result<MeshData> { return Fail("model " + name + ": " + reason); };
   if (size > std::numeric_limits<unsigned int>::max()) return fail("the file is larger than 4 GB");
   // The parser throws on some malformed files (a .glb whose buffer has no bytes, for one);
   // a model that cannot be read is refused like any other, never an abort.
@@ -359,20 +356,16 @@ std::optional<MeshData> Decode(const std::string& name, const unsigned char* byt
 
 }  // namespace
 
-std::optional<MeshData> LoadGltfMesh(const std::filesystem::path& path, std::string* error) {
+Result<MeshData> LoadGltfMesh(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes;
   if (in.is_open()) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    if (error) *error = "model " + path.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  return Decode(path.string(), bytes.data(), bytes.size(), path.parent_path().string(), true, error);
+  if (!in.is_open() || in.bad()) return Fail("model " + path.string() + ": cannot be read");
+  return Decode(path.string(), bytes.data(), bytes.size(), path.parent_path().string(), true);
 }
 
-std::optional<MeshData> DecodeGltfMesh(std::span<const std::uint8_t> bytes, const std::string& name,
-                                       std::string* error) {
-  return Decode(name, bytes.data(), bytes.size(), "", false, error);
+Result<MeshData> DecodeGltfMesh(std::span<const std::uint8_t> bytes, const std::string& name) {
+  return Decode(name, bytes.data(), bytes.size(), "", false);
 }
 
 }  // namespace engine

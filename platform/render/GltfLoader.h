@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/render/MeshData.h"
 
 namespace engine {
@@ -14,15 +14,14 @@ namespace engine {
 // space (node transforms applied). Positions are required; normals are computed per face
 // when missing; texture coordinates and vertex colours (COLOR_0) are read when present,
 // and each primitive's material base colour factor is multiplied into its vertex colours.
-// Returns nullopt, with the model's path and the reason in `error`, for a file that does not
+// Fails, with the model's path and the reason, for a file that does not
 // parse, holds no triangles, reaches outside its buffers, places a node twice (a cycle or a
 // shared child) or holds more than a million vertices; it never throws.
-std::optional<MeshData> LoadGltfMesh(const std::filesystem::path& path, std::string* error = nullptr);
+Result<MeshData> LoadGltfMesh(const std::filesystem::path& path);
 
 // The same for a model already in memory (a .glb when it starts with "glTF", else .gltf
 // text); `name` stands for the file in messages. Buffers must be inside the bytes (a .glb's
 // own or data URIs): a model from memory may not name files.
-std::optional<MeshData> DecodeGltfMesh(std::span<const std::uint8_t> bytes, const std::string& name,
-                                       std::string* error = nullptr);
+Result<MeshData> DecodeGltfMesh(std::span<const std::uint8_t> bytes, const std::string& name);
 
 }  // namespace engine

@@ -56,10 +56,9 @@ void MeshRenderer::Rebuild() {
         ReportSceneFailure("MeshRenderer on " + gameObject().Path() + ": shape Model needs a model file");
         return;
       }
-      std::string error;
-      auto loaded = LoadGltfMesh(model.Resolve(), &error);
+      Result<MeshData> loaded = LoadGltfMesh(model.Resolve());
       if (!loaded) {
-        ReportSceneFailure("MeshRenderer on " + gameObject().Path() + ": " + error);
+        ReportSceneFailure("MeshRenderer on " + gameObject().Path() + ": " + loaded.error());
         return;
       }
       m = std::move(*loaded);

@@ -15,8 +15,12 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, std::filesystem::pat
     error_ = "bad frame size " + std::to_string(width) + "x" + std::to_string(height);
     return;
   }
-  context_ = CreateOffscreenGlContext(width, height, error_);
-  if (!context_) return;
+  Result<std::unique_ptr<GlContext>> context = CreateOffscreenGlContext(width, height);
+  if (!context) {
+    error_ = context.error();
+    return;
+  }
+  context_ = std::move(*context);
   renderer_ = std::make_unique<Renderer>(std::move(fontFolder));
   if (!renderer_->error().empty()) {
     error_ = renderer_->error();
@@ -54,17 +58,17 @@ Texture OffscreenRenderer::RenderFrameInto(int layoutWidth, int layoutHeight,
   return context_->ReadPixels();
 }
 
-std::optional<std::string> SavePng(const Texture& pixels, const std::filesystem::path& file) {
+Status SavePng(const Texture& pixels, const std::filesystem::path& file) {
   std::string error;
-  if (!SavePngFile(pixels, file, &error)) return error.empty() ? "cannot write " + file.string() : error;
-  return std::nullopt;
+  if (!SavePngFile(pixels, file, &error)) return Fail(error.empty() ? "cannot write " + file.string() : error);
+  return {};
 }
 
-std::optional<std::string> SaveScreenshot(const std::filesystem::path& file, int width, int height) {
+Status SaveScreenshot(const std::filesystem::path& file, int width, int height) {
   OffscreenRenderer offscreen(width, height);
-  if (!offscreen.error().empty()) return offscreen.error();
+  if (!offscreen.error().empty()) return Fail(offscreen.error());
   Texture frame = offscreen.RenderFrame();
-  if (frame.Empty()) return std::string("cannot read the frame back");
+  if (frame.Empty()) return Fail("cannot read the frame back");
   return SavePng(frame, file);
 }
 

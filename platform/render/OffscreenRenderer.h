@@ -1,9 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Texture.h"
@@ -40,10 +40,10 @@ class OffscreenRenderer {
   std::unique_ptr<Renderer> renderer_;
 };
 
-// Writes the pixels as a PNG file; returns the error, if any.
-std::optional<std::string> SavePng(const Texture& pixels, const std::filesystem::path& file);
+// Writes the pixels as a PNG file.
+Status SavePng(const Texture& pixels, const std::filesystem::path& file);
 
 // Renders one frame of the loaded scenes at the given size into a PNG file.
-std::optional<std::string> SaveScreenshot(const std::filesystem::path& file, int width, int height);
+Status SaveScreenshot(const std::filesystem::path& file, int width, int height);
 
 }  // namespace engine

@@ -18,8 +18,11 @@ namespace engine {
 
 Renderer::Renderer(std::filesystem::path fontFolder)
     : texts_(std::move(fontFolder)), world_(std::make_unique<WorldRenderer>(textures_)) {
-  if (!ui_.Init(error_)) return;
-  world_->Init(error_);
+  if (Status ui = ui_.Init(); !ui) {
+    error_ = ui.error();
+    return;
+  }
+  if (Status world = world_->Init(); !world) error_ = world.error();
 }
 
 Renderer::~Renderer() = default;

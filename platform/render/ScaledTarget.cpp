@@ -42,9 +42,9 @@ void ScaledTarget::Release() {
 bool ScaledTarget::Bind(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (!program_) {
-    std::string error;
-    program_ = BuildGlProgram(kVertex, kFragment, error);
-    if (!program_) return false;
+    Result<GLuint> program = BuildGlProgram(kVertex, kFragment);
+    if (!program) return false;
+    program_ = *program;
     glGenVertexArrays(1, &vao_);
   }
   if (!framebuffer_ || width != width_ || height != height_) {

@@ -42,9 +42,10 @@ UiBatch::~UiBatch() {
   if (white_) glDeleteTextures(1, &white_);
 }
 
-bool UiBatch::Init(std::string& error) {
-  program_ = BuildGlProgram(kVertex, kFragment, error);
-  if (!program_) return false;
+Status UiBatch::Init() {
+  Result<GLuint> program = BuildGlProgram(kVertex, kFragment);
+  if (!program) return Fail(program.error());
+  program_ = *program;
   viewportLocation_ = glGetUniformLocation(program_, "viewport");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -66,7 +67,7 @@ bool UiBatch::Init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  return true;
+  return {};
 }
 
 void UiBatch::Begin(int width, int height) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ class UiBatch {
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
 
-  bool Init(std::string& error);
+  Status Init();
   void Begin(int width, int height);
   // Texture 0 is the white texel.
   void Triangles(GLuint texture, const UiVertex* vertices, std::size_t count);

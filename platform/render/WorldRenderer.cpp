@@ -184,16 +184,18 @@ WorldRenderer::~WorldRenderer() {
   if (shadowVbo_) glDeleteBuffers(1, &shadowVbo_);
 }
 
-bool WorldRenderer::Init(std::string& error) {
+Status WorldRenderer::Init() {
   using namespace world_shaders;
-  litProgram_ = BuildGlProgram(kLitVertex, kLitFragment, error);
-  if (!litProgram_) return false;
-  grainProgram_ = BuildGlProgram(WithGrain(kLitVertex).c_str(), WithGrain(kLitFragment).c_str(), error);
-  if (!grainProgram_) return false;
-  skyProgram_ = BuildGlProgram(kSkyVertex, kSkyFragment, error);
-  if (!skyProgram_) return false;
-  shadowProgram_ = BuildGlProgram(kShadowVertex, kShadowFragment, error);
-  if (!shadowProgram_) return false;
+  const auto build = [](GLuint& into, const std::string& vertex, const std::string& fragment) -> Status {
+    Result<GLuint> program = BuildGlProgram(vertex.c_str(), fragment.c_str());
+    if (!program) return Fail(program.error());
+    into = *program;
+    return {};
+  };
+  if (Status built = build(litProgram_, kLitVertex, kLitFragment); !built) return built;
+  if (Status built = build(grainProgram_, WithGrain(kLitVertex), WithGrain(kLitFragment)); !built) return built;
+  if (Status built = build(skyProgram_, kSkyVertex, kSkyFragment); !built) return built;
+  if (Status built = build(shadowProgram_, kShadowVertex, kShadowFragment); !built) return built;
   gLit = Locate(litProgram_);
   gGrain = Locate(grainProgram_);
   const std::vector<std::uint8_t> detail = MakeGroundDetailPixels(kDetailSize);
@@ -212,7 +214,7 @@ bool WorldRenderer::Init(std::string& error) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
-  return true;
+  return {};
 }
 
 bool WorldRenderer::Draw(int width, int height) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Result.h"
 #include "platform/render/TextureCache.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-  bool Init(std::string& error);
+  Status Init();
   // Draws into the bound framebuffer's viewport, laid out for width x height; false when there
   // is no camera to draw through (nothing was drawn, not even the sky).
   bool Draw(int width, int height);

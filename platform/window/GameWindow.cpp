@@ -153,13 +153,11 @@ GameWindow::Opened GameWindow::Open(const Options& options) {
   parts->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | glFlags);
   if (!parts->window) return {nullptr, Failure::NoDisplay, SDL_GetError()};
-  std::string glError;
-  parts->context = CreateWindowGlContext(parts->window, glError);
-  if (parts->context) {
-    parts->renderer = std::make_unique<Renderer>();
-    glError = parts->renderer->error();
-  }
-  if (!glError.empty()) return {nullptr, Failure::NoDrawing, glError};
+  Result<std::unique_ptr<GlContext>> context = CreateWindowGlContext(parts->window);
+  if (!context) return {nullptr, Failure::NoDrawing, context.error()};
+  parts->context = std::move(*context);
+  parts->renderer = std::make_unique<Renderer>();
+  if (!parts->renderer->error().empty()) return {nullptr, Failure::NoDrawing, parts->renderer->error()};
 
   // Making the context may hide and show the window again: those are not the player's doing.
   SDL_PumpEvents();

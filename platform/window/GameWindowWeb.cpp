@@ -141,13 +141,11 @@ GameWindow::Opened GameWindow::Open(const Options& options) {
     c.style.height = "";
   });
   FitCanvas();
-  std::string glError;
-  parts->context = CreateWindowGlContext(parts->window, glError);
-  if (parts->context) {
-    parts->renderer = std::make_unique<Renderer>();
-    glError = parts->renderer->error();
-  }
-  if (!glError.empty()) return {nullptr, Failure::NoDrawing, glError};
+  Result<std::unique_ptr<GlContext>> context = CreateWindowGlContext(parts->window);
+  if (!context) return {nullptr, Failure::NoDrawing, context.error()};
+  parts->context = std::move(*context);
+  parts->renderer = std::make_unique<Renderer>();
+  if (!parts->renderer->error().empty()) return {nullptr, Failure::NoDrawing, parts->renderer->error()};
   return {std::unique_ptr<GameWindow>(new GameWindow(std::move(parts))), Failure::None, {}};
 }
 

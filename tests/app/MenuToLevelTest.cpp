@@ -440,7 +440,7 @@ TEST_F(MenuToLevelTest, EveryGarageVehicleIsDrawnWholeClearOfItsCard) {
     }
     if (keep) {
       const std::string file = "menu-garage-every-vehicle-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-      ASSERT_EQ(engine::SavePng(sheet, std::filesystem::path(keep) / file), std::nullopt);
+      ASSERT_EQ(engine::SavePng(sheet, std::filesystem::path(keep) / file).error(), "");
     }
   }
   engine::Canvas::SetScreenSize(1280, 720);
@@ -508,7 +508,7 @@ TEST_F(MenuToLevelTest, EveryScreenDrawsAtBothSizes) {
       ASSERT_EQ(frame.width, width);
       const std::string file = std::string("menu-") + shot.name + "-" + std::to_string(width) + "x" +
                                std::to_string(height) + ".png";
-      ASSERT_EQ(engine::SavePng(frame, folder / file), std::nullopt);
+      ASSERT_EQ(engine::SavePng(frame, folder / file).error(), "");
       auto* layout = Find(shot.control)->GetComponent<engine::RectLayout>();
       const engine::Rect r = layout->WorldRect();
       const float scale = layout->canvas()->scale();
@@ -569,7 +569,7 @@ TEST_F(MenuToLevelTest, TheUpgradeCardBuysAStepThatShowsOnTheBarsAndOnTheRoad) {
       engine::OffscreenRenderer offscreen(width, height);
       session_->engine().RunFrames(2);
       const std::string file = "menu-garage-upgrades-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-      ASSERT_EQ(engine::SavePng(offscreen.RenderFrame(), std::filesystem::path(keep) / file), std::nullopt);
+      ASSERT_EQ(engine::SavePng(offscreen.RenderFrame(), std::filesystem::path(keep) / file).error(), "");
     }
     engine::Canvas::SetScreenSize(1280, 720);
   }

@@ -49,7 +49,7 @@ class GameScreensTest : public GameSceneTest, public ::testing::WithParamInterfa
     engine::OffscreenRenderer offscreen(size.width, size.height);
     EXPECT_EQ(offscreen.error(), "");
     engine::Texture frame = offscreen.RenderFrame();
-    EXPECT_EQ(engine::SavePng(frame, Folder() / ("game-" + what + "-" + Name(size) + ".png")), std::nullopt);
+    EXPECT_EQ(engine::SavePng(frame, Folder() / ("game-" + what + "-" + Name(size) + ".png")).error(), "");
     return frame;
   }
   // The colour (0..255 a channel) at a point given as fractions of the frame.

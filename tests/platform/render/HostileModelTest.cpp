@@ -14,6 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Why a model was refused, checking that it was.
+std::string Refusal(const Result<MeshData>& loaded) {
+  EXPECT_FALSE(loaded);
+  return loaded.error();
+}
+
 // A .glb: the JSON chunk, then a binary chunk of `bin` (when not empty, or when forced).
 std::vector<std::uint8_t> Glb(std::string json, std::vector<std::uint8_t> bin, bool binChunk = true) {
   while (json.size() % 4) json += ' ';
@@ -125,13 +131,12 @@ class HostileModelTest : public ::testing::TestWithParam<HostileModel> {
 
 TEST_F(HostileModelTest, TheSharedTriangleLoads) {
   // Every bad case is this model with one part broken, so it must itself be sound.
-  std::string error;
-  const auto mesh = LoadGltfMesh(Write("good.glb", Glb(Parts{}.Json(), TriangleBytes())), &error);
-  ASSERT_TRUE(mesh) << error;
+  const auto mesh = LoadGltfMesh(Write("good.glb", Glb(Parts{}.Json(), TriangleBytes())));
+  ASSERT_TRUE(mesh) << mesh.error();
   EXPECT_EQ(mesh->vertices.size(), 3u);
   EXPECT_EQ(mesh->indices.size(), 3u);
-  const auto chain = LoadGltfMesh(Write("chain.glb", Glb(Parts{.nodes = ChainOfNodes(64)}.Json(), TriangleBytes())), &error);
-  ASSERT_TRUE(chain) << error;  // 64 levels of nesting is allowed, each node placing the triangle
+  const auto chain = LoadGltfMesh(Write("chain.glb", Glb(Parts{.nodes = ChainOfNodes(64)}.Json(), TriangleBytes())));
+  ASSERT_TRUE(chain) << chain.error();  // 64 levels of nesting is allowed, each node placing the triangle
   EXPECT_EQ(chain->indices.size(), 64u * 3);
 }
 
@@ -139,13 +144,12 @@ TEST_P(HostileModelTest, IsRefusedWithTheFileAndAReason) {
   const HostileModel& m = GetParam();
   const std::vector<std::uint8_t> bytes = Glb(m.parts.Json(), m.bin, m.binChunk);
   const fs::path path = Write(std::string(m.label) + ".glb", bytes);
-  std::string error;
-  EXPECT_FALSE(LoadGltfMesh(path, &error));
+  std::string error = Refusal(LoadGltfMesh(path));
   EXPECT_NE(error.find(path.string()), std::string::npos) << error;
   EXPECT_NE(error.find(m.reason), std::string::npos) << error;
   // The same bytes from memory are refused alike.
   error.clear();
-  EXPECT_FALSE(DecodeGltfMesh(bytes, m.label, &error));
+  error = Refusal(DecodeGltfMesh(bytes, m.label));
   EXPECT_NE(error.find(m.reason), std::string::npos) << error;
 }
 
@@ -209,14 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(HostileModelBytes, NotAModelAndNamedFilesAreRefused) {
-  std::string error;
   const std::string junk = "this is not a model";
-  EXPECT_FALSE(DecodeGltfMesh({reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk", &error));
+  std::string error = Refusal(DecodeGltfMesh({reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk"));
   EXPECT_NE(error.find("model junk"), std::string::npos) << error;
   // A model from memory may not name a file beside it.
   const std::string named = Parts{.buffers = R"([{"byteLength": 44, "uri": "/etc/passwd"}])"}.Json();
-  EXPECT_FALSE(DecodeGltfMesh({reinterpret_cast<const std::uint8_t*>(named.data()), named.size()}, "named", &error));
-  EXPECT_FALSE(LoadGltfMesh(fs::temp_directory_path() / "offroad-no-such-model.glb", &error));
+  error = Refusal(DecodeGltfMesh({reinterpret_cast<const std::uint8_t*>(named.data()), named.size()}, "named"));
+  error = Refusal(LoadGltfMesh(fs::temp_directory_path() / "offroad-no-such-model.glb"));
   EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
@@ -233,8 +236,8 @@ TEST(ModelCorpusReplay, EveryCorpusFileLoadsOrIsRefusedCleanly) {
   int valid = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     SCOPED_TRACE(entry.path().filename().string());
-    std::string error;
-    const auto mesh = LoadGltfMesh(entry.path(), &error);
+    const auto mesh = LoadGltfMesh(entry.path());
+    const std::string& error = mesh.error();
     if (mesh) {
       for (const std::uint32_t index : mesh->indices) ASSERT_LT(index, mesh->vertices.size());
     } else {

@@ -231,7 +231,7 @@ TEST(ScreenshotTest, WritesADecodablePngOfTheFrame) {
   bg->AddComponent<Image>()->color = {0, 0, 1, 1};
   auto file =
       std::filesystem::temp_directory_path() / ("offroad-shot-" + std::to_string(::getpid()) + ".png");
-  EXPECT_EQ(SaveScreenshot(file, 320, 180), std::nullopt);
+  EXPECT_EQ(SaveScreenshot(file, 320, 180).error(), "");
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
@@ -240,7 +240,7 @@ TEST(ScreenshotTest, WritesADecodablePngOfTheFrame) {
   EXPECT_EQ(decoded->width, 320);
   EXPECT_EQ(decoded->height, 180);
   EXPECT_TRUE(Near(At(*decoded, 160, 90), 0, 0, 255));
-  EXPECT_NE(SaveScreenshot("/nonexistent-folder/shot.png", 32, 32), std::nullopt);
+  EXPECT_FALSE(SaveScreenshot("/nonexistent-folder/shot.png", 32, 32));
 }
 
 }  // namespace

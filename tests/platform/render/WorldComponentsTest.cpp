@@ -204,13 +204,18 @@ constexpr const char* kTriangleGltf = R"({
   "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]
 })";
 
+// Why a model was refused, checking that it was.
+std::string Refusal(const Result<MeshData>& loaded) {
+  EXPECT_FALSE(loaded);
+  return loaded.error();
+}
+
 TEST(GltfLoader, ReadsATriangleWithNodeTransformAndMaterialColour) {
   const fs::path dir = fs::temp_directory_path() / ("offroad-gltf-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "tri.gltf") << kTriangleGltf;
-  std::string error;
-  auto mesh = LoadGltfMesh(dir / "tri.gltf", &error);
-  ASSERT_TRUE(mesh) << error;
+  auto mesh = LoadGltfMesh(dir / "tri.gltf");
+  ASSERT_TRUE(mesh) << mesh.error();
   ASSERT_EQ(mesh->vertices.size(), 3u);
   ASSERT_EQ(mesh->indices.size(), 3u);
   EXPECT_TRUE(ApproximatelyEqual(mesh->vertices[1].position, {1, 2, 0}));
@@ -220,12 +225,12 @@ TEST(GltfLoader, ReadsATriangleWithNodeTransformAndMaterialColour) {
   EXPECT_EQ(mesh->vertices[0].g, 0);
 
   std::ofstream(dir / "broken.gltf") << R"({"asset": {"version": "2.0"}, "meshes": [)";
-  EXPECT_FALSE(LoadGltfMesh(dir / "broken.gltf", &error));
+  std::string error = Refusal(LoadGltfMesh(dir / "broken.gltf"));
   EXPECT_NE(error.find("broken.gltf"), std::string::npos) << error;
   std::ofstream(dir / "empty.gltf") << R"({"asset": {"version": "2.0"}})";
-  EXPECT_FALSE(LoadGltfMesh(dir / "empty.gltf", &error));
+  error = Refusal(LoadGltfMesh(dir / "empty.gltf"));
   EXPECT_NE(error.find("no triangles"), std::string::npos) << error;
-  EXPECT_FALSE(LoadGltfMesh(dir / "missing.glb", &error));
+  error = Refusal(LoadGltfMesh(dir / "missing.glb"));
   fs::remove_all(dir);
 }
 

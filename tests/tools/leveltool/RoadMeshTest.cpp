@@ -26,9 +26,8 @@ TEST(RoadMesh, RoadKeepsItsThemeColourAndItsVergesFadeIntoTheGroundBesideIt) {
   TempFolder folder;
   const auto file = folder.Path() / "road.gltf";
   std::ofstream(file) << RoadGltf(*level);
-  std::string error;
-  const auto mesh = engine::LoadGltfMesh(file, &error);
-  ASSERT_TRUE(mesh) << error;
+  const auto mesh = engine::LoadGltfMesh(file);
+  ASSERT_TRUE(mesh) << mesh.error();
   ASSERT_EQ(mesh->vertices.size() % kLinesAcross, 0u);
 
   const GroundPaint paint = GroundPaintFor(*level);
