@@ -23,12 +23,26 @@ struct Look {
   float gravity;   // m/s^2
   float kick;      // m/s up and back at birth
 };
-// Dust drifts and grows, mud flies and falls, spray bursts and falls.
+// Dust drifts and grows, mud flies and falls, spray bursts and falls. Thrown mud is wet, darker
+// than the churned ground it comes from, so that it shows against a mud road.
 constexpr Look kLooks[WheelEffects::kKinds] = {
     {214, 186, 140, 150, 0.9f, 1.4f, 0.3f, 0.45f, -0.4f, 1.2f},
-    {70, 50, 32, 255, 1.1f, 0.9f, 0.12f, 0.04f, 9.0f, 3.2f},
-    {230, 240, 248, 200, 1.3f, 0.7f, 0.18f, 0.35f, 7.0f, 2.6f},
+    {34, 22, 12, 255, 1.4f, 0.9f, 0.17f, 0.04f, 9.0f, 4.0f},
+    {230, 240, 248, 220, 2.4f, 0.7f, 0.24f, 0.35f, 7.0f, 3.0f},
 };
+
+// A track's colour and opacity: churned mud darkest, sand and snow pressed a shade darker than
+// they lie.
+struct TrackLook {
+  std::uint8_t r, g, b, a;
+};
+TrackLook TrackLookOf(Surface s) {
+  switch (s) {
+    case Surface::Sand: return {150, 118, 78, 150};
+    case Surface::Snow: return {150, 162, 180, 160};
+    default: return {24, 17, 11, 180};
+  }
+}
 
 float Random(unsigned& seed) {
   seed = seed * 1664525u + 1013904223u;
@@ -156,13 +170,15 @@ void WheelEffects::Emit(int wheel, const Vehicle& v, float dt) {
   }
   const Vector3 step = contact - lastMark_[w];
   if (step.Magnitude() < 0.5f) return;
-  const Vector3 lift{0, 0.03f, 0};
+  // Above the drawn road, which lies a little over the ground the wheels stand on.
+  const Vector3 lift{0, 0.1f, 0};
   Track& t = tracks_[nextTrack_];
   nextTrack_ = (nextTrack_ + 1) % tracks_.size();
   // A quad from the last mark to here: its left and right edges at each end.
   t.left = lastMark_[w] + lift;
   t.right = contact + lift;
   t.age = 0;
+  t.ground = ground.surface;
   t.live = true;
   lastMark_[w] = contact;
 }
@@ -214,8 +230,9 @@ void WheelEffects::Draw() {
       for (const Vector3& corner : {t.left - side, t.left + side, t.right + side, t.right - side}) {
         MeshVertex vx;
         vx.position = corner;
-        vx.r = 40, vx.g = 30, vx.b = 22;
-        vx.a = static_cast<std::uint8_t>(150 * fade);
+        const TrackLook look = TrackLookOf(t.ground);
+        vx.r = look.r, vx.g = look.g, vx.b = look.b;
+        vx.a = static_cast<std::uint8_t>(static_cast<float>(look.a) * fade);
         mesh->vertices.push_back(vx);
       }
       mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});

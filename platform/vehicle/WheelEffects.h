@@ -45,6 +45,7 @@ class WheelEffects : public Component {
   struct Track {
     Vector3 left, right;  // across the tyre's width
     float age = 0;
+    Surface ground = Surface::Mud;
     bool live = false;
   };
   void Emit(int wheel, const Vehicle& v, float dt);

@@ -18,6 +18,8 @@
 #include "platform/ui/Graphics.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/SteeringWheel.h"
+#include "platform/vehicle/Vehicle.h"
+#include "platform/vehicle/WheelEffects.h"
 
 namespace {
 
@@ -42,14 +44,14 @@ class GameScreensTest : public GameSceneTest, public ::testing::WithParamInterfa
     if (tempDir_.empty()) WriteScene("Unused", nlohmann::json::object());
     return tempDir_;
   }
-  // Draws the frame, saves it as game-<what>-<size>.png, returns its pixels.
-  engine::Texture Shoot(const std::string& what) {
+  // Draws the frame, saves it as <prefix><what>-<size>.png, returns its pixels.
+  engine::Texture Shoot(const std::string& what, const std::string& prefix = "game-") {
     const Size size = GetParam();
     engine::Canvas::SetScreenSize(size.width, size.height);
     engine::OffscreenRenderer offscreen(size.width, size.height);
     EXPECT_EQ(offscreen.error(), "");
     engine::Texture frame = offscreen.RenderFrame();
-    EXPECT_EQ(engine::SavePng(frame, Folder() / ("game-" + what + "-" + Name(size) + ".png")).error(), "");
+    EXPECT_EQ(engine::SavePng(frame, Folder() / (prefix + what + "-" + Name(size) + ".png")).error(), "");
     return frame;
   }
   // The colour (0..255 a channel) at a point given as fractions of the frame.
@@ -68,6 +70,10 @@ TEST_P(GameScreensTest, TheFourScreensOfALevel) {
   ASSERT_FALSE(driver->outcome());
   const engine::Texture driving = Shoot("hud");
   ASSERT_FALSE(driving.Empty());
+  // The desert's road: dust behind the wheels.
+  EXPECT_GT(Controller()->selectedVehicle->GetComponent<engine::WheelEffects>()->LiveParticles(engine::WheelEffects::Dust),
+            5);
+  Shoot("dust-desert", "ground-");
 
   Controller()->Pause();
   engine_->Step();
@@ -245,6 +251,37 @@ TEST_P(GameScreensTest, TheViewButtonAndTheCKeyCycleTheCameraAndTheChoiceIsKept)
   press(true);
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::CameraView), 0);
   EXPECT_LT(where().z, -4.0f);
+}
+
+// Level 9's first ford, between two stretches of mud: the autopilot drives into the mud, which
+// flies from the wheels (ground-mud-level09), and through the ford, where spray bursts from them
+// (ground-ford-spray).
+TEST_P(GameScreensTest, MudFliesInTheMudAndSprayBurstsInTheFordOfLevel9) {
+  StoreChoice(1, 9);
+  LoadGame();
+  auto* driver = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  const engine::GameObject* car = Controller()->selectedVehicle.Get();
+  const auto* vehicle = car->GetComponent<engine::Vehicle>();
+  const auto* effects = car->GetComponent<engine::WheelEffects>();
+  ASSERT_TRUE(vehicle && effects);
+  // Runs until every wheel has stood on `ground` for `seconds`; false if that never comes.
+  const auto allWheelsOn = [&](engine::Surface ground, double seconds) {
+    double on = 0;
+    while (on < seconds && !driver->outcome() && engine_->time().gameTime < 60) {
+      engine_->Step();
+      bool all = true;
+      for (int w = 0; w < 4; ++w) all = all && vehicle->WheelOnGround(w) && vehicle->WheelGround(w).surface == ground;
+      on = all ? on + engine_->time().deltaTime : 0;
+    }
+    return on >= seconds;
+  };
+  ASSERT_TRUE(allWheelsOn(engine::Surface::Mud, 0.5));
+  EXPECT_GT(effects->LiveParticles(engine::WheelEffects::Mud), 10);
+  EXPECT_GT(effects->Tracks(), 20);
+  Shoot("mud-level09", "ground-");
+  ASSERT_TRUE(allWheelsOn(engine::Surface::Water, 0.3));
+  EXPECT_GT(effects->LiveParticles(engine::WheelEffects::Spray), 10);
+  Shoot("ford-spray", "ground-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensTest, ::testing::Values(Size{1280, 720}, Size{2400, 1080}),
