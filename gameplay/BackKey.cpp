@@ -14,8 +14,10 @@ void BackKey::Describe(engine::TypeBuilder<BackKey>&) {}
 void BackKey::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::UiInput::blocked()) return;
   GameManager* level = GameManager::instance.Get();
-  if (!level || Shown(level->levelCompletePanel) || Shown(level->gameOverPanel)) return;
-  if (Shown(level->pausePanel))
+  if (!level) return;
+  if (Shown(level->levelCompletePanel) || Shown(level->gameOverPanel))
+    level->MainMenu();  // the cards' own way back
+  else if (Shown(level->pausePanel))
     level->Resume();
   else if (Shown(level->gamePlayPanel))
     level->Pause();

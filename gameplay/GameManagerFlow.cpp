@@ -170,6 +170,7 @@ void GameManager::GameOverFunc() {
   SetActive(selectedVehicle, false);
   SetActive(gameOverPanel, true);
   SetActive(gamePlayPanel, false);
+  SetActive(pausePanel, false);  // an end that comes while paused takes the pause card's place
   AdPoints::Current().ShowRewardConditional();
   AdPoints::Current().ShowOpenApp();
 }
@@ -182,6 +183,7 @@ void GameManager::LevelComplete() {
   if (opened <= run.level) Prefs::SetInt(PrefsKeys::RoboLevelCompleted, (run.levelStored ? run.level : 0) + 1);
   SetActive(levelCompletePanel, true);
   SetActive(gamePlayPanel, false);
+  SetActive(pausePanel, false);
   SetActive(selectedVehicle, false);
   AdPoints::Current().ShowInterstitials();
 }

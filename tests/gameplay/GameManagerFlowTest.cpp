@@ -223,8 +223,9 @@ TEST_F(GameFlowTest, PauseStopsTheVehicleAndTheCountdownResumeBringsThemBack) {
 }
 
 // The back key (Escape, a phone's back button) pauses a level in play and resumes it from the
-// pause panel, with the controls' ad calls; at either end of the level it does nothing.
-TEST_F(GameFlowTest, TheBackKeyPausesAndResumesButLeavesTheEndsAlone) {
+// pause panel, with the controls' ad calls; on the cards at either end of the level it goes back to
+// the main menu as their "Main menu" does, also when the end came while the level was paused.
+TEST_F(GameFlowTest, TheBackKeyPausesAndResumesAndLeavesTheEndsForTheMenu) {
   StoreChoice(2, 1);
   StartLevel();
   const auto pressBack = [&] {
@@ -246,14 +247,18 @@ TEST_F(GameFlowTest, TheBackKeyPausesAndResumesButLeavesTheEndsAlone) {
   EXPECT_TRUE(Car(2)->activeSelf());
   EXPECT_EQ(adCalls_.calls, std::vector<std::string>{"ShowInterstitials"});
 
-  for (void (GameManager::*end)() : {&GameManager::LevelComplete, &GameManager::GameOverFunc}) {
-    FreshEngine();
-    StartLevel();
-    (Controller()->*end)();
-    pressBack();
-    EXPECT_FALSE(Shown("PausePanel"));
-    EXPECT_TRUE(adCalls_.calls.empty());
-  }
+  for (void (GameManager::*end)() : {&GameManager::LevelComplete, &GameManager::GameOverFunc})
+    for (bool paused : {false, true}) {
+      SCOPED_TRACE(paused ? "ended while paused" : "ended in play");
+      FreshEngine();
+      StartLevel();
+      if (paused) pressBack();
+      (Controller()->*end)();
+      EXPECT_FALSE(Shown("PausePanel")) << "the end's card takes the pause card's place";
+      pressBack();
+      EXPECT_FALSE(Shown("PausePanel"));
+      EXPECT_EQ(adCalls_.calls, (std::vector<std::string>{"ShowInterstitials", "ShowOpenApp"})) << "the main menu's";
+    }
 }
 
 TEST_F(GameFlowTest, LevelCompleteOpensTheNextLevelUnlessAHigherOneIsOpen) {
