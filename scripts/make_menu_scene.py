@@ -241,7 +241,8 @@ def garage(entries):
     return panel("Garage", False, [
         back_button(),
         label("Title", "Garage", (0.5, 1), (400, 70), (0, -52), font_size=44),
-        label("Hint", "Drag to turn the vehicle", (0.5, 0), (520, 40), (0, 150), font_size=24, bold=False,
+        # Under the title, in the open sky: below, the turntable's front edge comes down to it.
+        label("Hint", "Drag to turn the vehicle", (0.5, 1), (360, 36), (0, -110), font_size=24, bold=False,
               colour="#C9D3DD"),
     ] + [vehicle_card(n, entries[n - 1], bars) for n, bars in zip(range(1, VEHICLES + 1), stat_bars(entries))]
       + [upgrade_card(), not_enough_coins()])
