@@ -14,12 +14,7 @@ root=$PWD
 out=$root/build-web
 jobs=${OFFROAD_WEB_JOBS:-$(nproc)}
 
-missing=()
-for tool in emcc emcmake node dpkg-source; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "build-web: missing ${missing[*]}; installing Debian's emscripten, nodejs and dpkg-dev" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q emscripten nodejs dpkg-dev >&2
-fi
+scripts/setup.sh --web  # emscripten, Node.js, dpkg-dev (and Chromium for the test), when missing
 export NODE_PATH=/usr/share/nodejs  # emcc needs acorn
 
 # The libraries, from the cache or built now.

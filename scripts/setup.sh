@@ -1,7 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the desktop app need.
+# Installs the Debian packages the build, the tests and the desktop app need; with --web, the ones
+# the browser build and its test need instead (Debian's emscripten, Chromium, Node.js and npm, and
+# dpkg-dev to unpack the libraries' source packages).
 # Idempotent: prints nothing and changes nothing when every package is there.
 set -euo pipefail
+
+if [ "${1:-}" = "--web" ]; then
+  # Asked by command, not by package: a Node.js from elsewhere that has npm and node is kept.
+  missing=()
+  for need in emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev python3:python3; do
+    command -v "${need%%:*}" >/dev/null || missing+=("${need#*:}")
+  done
+  [ ${#missing[@]} -eq 0 ] && exit 0
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing ${missing[*]}" >&2
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  exit 0
+fi
 
 packages=(
   cmake g++ pkg-config

@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cache=${OFFROAD_WEB_CACHE:-/var/cache/offroad-web}
 [ -f build-web/offroad.wasm ] || { echo "test-web: no build-web/offroad.wasm; run scripts/build-web.sh first" >&2; exit 1; }
-if ! command -v chromium >/dev/null; then
-  echo "test-web: installing Debian's chromium" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q chromium >&2
-fi
+scripts/setup.sh --web  # Chromium, Node.js and npm, when missing
 puppeteer_version=22.15.0
 driver="$cache/node-puppeteer-core-$puppeteer_version"
 if [ ! -f "$driver/.installed" ]; then
@@ -20,4 +17,6 @@ if [ ! -f "$driver/.installed" ]; then
   (cd "$driver" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent "puppeteer-core@$puppeteer_version" >&2)
   touch "$driver/.installed"
 fi
-OFFROAD_PUPPETEER_DIR=$driver exec node scripts/web/browser-test.mjs build-web "${OFFROAD_WEB_SHOTS:-build-web/shots}"
+# Under reap-all.py, which waits for every browser process: their time counts where the test's does.
+OFFROAD_PUPPETEER_DIR=$driver exec python3 scripts/web/reap-all.py \
+  node scripts/web/browser-test.mjs build-web "${OFFROAD_WEB_SHOTS:-build-web/shots}"

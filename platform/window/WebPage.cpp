@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/store/BestRunTable.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
@@ -109,6 +112,12 @@ EMSCRIPTEN_KEEPALIVE const char* offroad_store_value(const char* key) {
   if (auto f = store.FindFloat(key)) return WebPage::Answer(std::to_string(*f));
   if (const std::string* s = store.FindString(key)) return WebPage::Answer(*s);
   return WebPage::Answer("");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* offroad_best_time(const char* level) {
+  using namespace engine;
+  const std::optional<float> best = PlayerBestRuns().BestTime(std::atoi(level));
+  return WebPage::Answer(best ? std::to_string(*best) : "");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* offroad_input_state(const char*) {

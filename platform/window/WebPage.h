@@ -13,6 +13,7 @@ namespace engine {
 //   offroad_object_state("Name"): "x y z yaw", the first active object of that name in world units
 //     and degrees;
 //   offroad_store_value("Coins"): the player store's value under a key, as text;
+//   offroad_best_time("1"): the best time kept for a level, in seconds, any vehicle;
 //   offroad_input_state(""): "held|up at X,Y" for the primary button, then each "finger ID@X,Y".
 namespace WebPage {
 // After each frame drawn; the first one also ends the page's loading bar.

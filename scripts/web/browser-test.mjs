@@ -1,11 +1,17 @@
 // The web game played in Debian's headless Chromium as a 2400 x 1080 landscape phone with touch:
 //   node scripts/web/browser-test.mjs BUILD_DIR SHOTS_DIR
-// It serves BUILD_DIR on 127.0.0.1, plays title -> Play -> garage (a drag turns the vehicle; coins
-// from the rewarded advert buy the Dune Buggy) -> SELECT -> level 1, holds the gas with one finger
-// and steers with another, switches to Tilt and steers by the device's orientation, pauses and
-// resumes, then reloads the page and finds the coins, the bought vehicle and the open level kept. Every wait is for the page's state (what the
-// game reports, platform/window/WebPage.h), under a generous time-out; nothing waits a fixed time
-// to be right. Prints the time to the title's first frame and the frames per second while driving.
+// It serves BUILD_DIR on 127.0.0.1, plays title -> Play -> garage (a drag turns the vehicle) ->
+// SELECT -> level 1, holds the gas with one finger and steers with another, switches to Tilt and
+// steers by the device's orientation, pauses and resumes, restarts the level and lets the autopilot
+// finish it, then goes back to the garage, earns coins from the rewarded advert and buys the Dune
+// Buggy, reloads the page and finds the coins, the bought vehicle, the finished level and the
+// opened one kept. Every wait is for the page's state (what the game reports,
+// platform/window/WebPage.h), under a generous time-out; nothing waits a fixed time to be right.
+// Prints the time to the title's first frame and the frames per second while driving.
+//
+// The phone is 960 x 432 CSS pixels. It draws at 2.5 device pixels each (2400 x 1080) for the
+// screenshots and the frame rate, and at one the rest of the time: the browser draws WebGL in
+// software here, and six times the pixels on every frame would make up most of the test's cost.
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -15,7 +21,9 @@ import { createRequire } from "node:module";
 const [buildDir, shotsDir] = process.argv.slice(2);
 const require = createRequire(process.env.OFFROAD_PUPPETEER_DIR + "/");
 const puppeteer = require("puppeteer-core");
-const kWidth = 2400, kHeight = 1080;
+const kWidth = 960, kHeight = 432;  // CSS pixels
+const kPhoneScale = 2.5;              // device pixels per CSS pixel: 2400 x 1080
+const kLightScale = 1;
 const kLong = 180000;  // a loaded 2-core machine compiles and draws slowly: waits are generous
 
 // --- a static server for the build folder, on the loopback address only ---
@@ -45,12 +53,21 @@ function check(ok, what, detail = "") {
   return ok;
 }
 
+const viewport = (scale) => ({ width: kWidth, height: kHeight, deviceScaleFactor: scale, isMobile: true, hasTouch: true, isLandscape: true });
+// The canvas follows the page's scale on the game's next frame; a few more frames draw at it.
+async function drawAt(page, scale) {
+  await page.setViewport(viewport(scale));
+  const width = Math.round(kWidth * scale);
+  await waitFor(page, `the canvas ${width} pixels wide`, (w) => document.getElementById("canvas").width === w, width);
+  await framesPass(page, 3);
+}
+
 const logLines = [];
 async function openPage(browser, url) {
   const page = await browser.newPage();
   page.on("console", (m) => { logLines.push(m.text()); if (process.env.OFFROAD_WEB_LOG) console.log("page: " + m.text()); });
   page.on("pageerror", (e) => logLines.push("page error: " + e.message));
-  await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.setViewport(viewport(kLightScale));
   const cdp = await page.target().createCDPSession();
   await page.goto(url);
   return { page, cdp };
@@ -107,7 +124,11 @@ async function tap(page, cdp, at) {
 }
 // A drag with one finger, each move waited for until the game has it (the pointer where the
 // finger is: offroad_input_state), so a move the browser never delivers fails here, by name.
-const pointerAt = (x) => Module.ccall("offroad_input_state", "string", ["string"], [""]).startsWith(`held at ${x},`);
+// A touch reaches the game as a fraction of the canvas, so a pixel may come back one lower.
+const pointerAt = (x) => {
+  const m = /^held at (-?\d+),/.exec(Module.ccall("offroad_input_state", "string", ["string"], [""]));
+  return m !== null && Math.abs(Number(m[1]) - x) <= 1;
+};
 async function drag(page, cdp, from, to, steps = 12) {
   const id = finger();
   await touch(cdp, "touchStart", [{ ...from, id }]);
@@ -157,11 +178,42 @@ async function press(page, cdp, control, then, timeout = kLong) {
   return false;
 }
 
-async function shot(page, name) {
+// A screenshot at the phone's full 2400 x 1080 (`keep`: and the page stays drawn at it).
+async function shot(page, name, keep = false) {
   if (!shotsDir) return;
+  await drawAt(page, kPhoneScale);
   fs.mkdirSync(shotsDir, { recursive: true });
   await page.screenshot({ path: path.join(shotsDir, `web-${name}.png`) });
+  if (!keep) await drawAt(page, kLightScale);
 }
+
+// Coins from the rewarded advert behind "+100 coins" until the balance is over `wanted`. The
+// advert pays once its countdown has run; it is watched a while by frames, and longer the next
+// time when it was closed too soon (the SDK's log says which). Returns the balance.
+async function earnCoins(page, cdp, wanted) {
+  let coins = Number(await stored(page, "Coins") || 0);
+  for (let attempt = 0, watch = 150; coins <= wanted && attempt < 12; attempt++) {
+    await closeAdverts(page, cdp);
+    if (!await tapControl(page, cdp, "Canvas/TopBar/FreeCoins")) break;
+    for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
+    if (advertShown()) {
+      await framesPass(page, watch);
+      const seen = logLines.length;
+      await closeAdverts(page, cdp);
+      if (logLines.slice(seen).some((l) => /before its countdown/.test(l))) watch *= 2;
+    }
+    await waitFor(page, "the reward", (from) => Number(Module.ccall("offroad_store_value", "string", ["string"], ["Coins"]) || 0) > from,
+                  coins, 20000);
+    coins = Number(await stored(page, "Coins") || 0);
+  }
+  return coins;
+}
+
+const kept = (page) => page.evaluate(() => {
+  const get = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
+  return { coins: get("Coins"), opened: get("RoboLevelCompleted"), vehicles: get("vehicles"), bought: get("2"),
+           controls: get("Controls"), best: Module.ccall("offroad_best_time", "string", ["string"], ["1"]) };
+});
 
 async function main() {
   const server = await serve(buildDir);
@@ -189,7 +241,8 @@ async function main() {
     check(await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select"), "Play opens the garage");
     await framesPass(page, 20);
     const before = await objectState(page, "Turntable");
-    check(await drag(page, cdp, { x: 900, y: 600 }, { x: 1500, y: 600 }), "the game follows a finger's drag");
+    check(await drag(page, cdp, { x: kWidth * 0.375, y: kHeight * 0.55 }, { x: kWidth * 0.625, y: kHeight * 0.55 }),
+          "the game follows a finger's drag");
     // The turntable eases towards where the drag left it.
     await waitFor(page, "the turntable to turn", (from) => {
       const now = Module.ccall("offroad_object_state", "string", ["string"], ["Turntable"]);
@@ -200,36 +253,6 @@ async function main() {
           `yaw ${before && before.yaw} -> ${after && after.yaw}`);
     await shot(page, "garage");
 
-    // Coins from the rewarded advert behind "+100 coins", then the Dune Buggy bought with them and
-    // some left over, so that the balance the reload must keep is not the empty one.
-    const price = 600;
-    let coins = Number(await stored(page, "Coins") || 0);
-    for (let attempt = 0, watch = 150; coins <= price && attempt < 20; attempt++) {
-      await closeAdverts(page, cdp);
-      if (!await tapControl(page, cdp, "Canvas/TopBar/FreeCoins")) break;
-      for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
-      if (advertShown()) {
-        // The advert pays once its countdown has run; watched a while by frames, and longer the
-        // next time when closed too soon (the SDK's log says which).
-        await framesPass(page, watch);
-        const seen = logLines.length;
-        await closeAdverts(page, cdp);
-        if (logLines.slice(seen).some((l) => /before its countdown/.test(l))) watch *= 2;
-      }
-      await waitFor(page, "the reward", (from) => Number(Module.ccall("offroad_store_value", "string", ["string"], ["Coins"]) || 0) > from,
-                    coins, 20000);
-      coins = Number(await stored(page, "Coins") || 0);
-    }
-    check(coins > price, "the rewarded advert pays coins", `${coins} coins`);
-    await closeAdverts(page, cdp);
-    check(await press(page, cdp, "Canvas/Garage/1/Next", "Canvas/Garage/2/Buy"), "the garage browses to the Dune Buggy");
-    await tapControl(page, cdp, "Canvas/Garage/2/Buy");
-    check(await waitFor(page, "the Dune Buggy owned", () => Module.ccall("offroad_store_value", "string", ["string"], ["2"]) === "Unlocked"),
-          "BUY buys the Dune Buggy");
-    const coinsAfterBuy = Number(await stored(page, "Coins") || 0);
-    check(coinsAfterBuy === coins - price, "the purchase takes its price", `${coins} -> ${coinsAfterBuy}`);
-    check(await press(page, cdp, "Canvas/Garage/2/Prev", "Canvas/Garage/1/Select"), "the garage browses back to the Scout");
-
     // SELECT the Scout, then level 1 on the level map.
     check(await press(page, cdp, "Canvas/Garage/1/Select", "Canvas/LevelMap/Level1"), "SELECT opens the level map");
     check(await press(page, cdp, "Canvas/LevelMap/Level1", "Canvas/GamePlayPanel/Gas"), "level 1 loads");
@@ -239,27 +262,30 @@ async function main() {
     await framesPass(page, 60);  // settled on its wheels
     const vehicle = "Car1";
 
-    // One finger holds the gas, another the right arrow.
+    // One finger holds the gas, then another the right arrow, drawn at the phone's full size while
+    // the frame rate is measured.
     const gas = await centre(page, "Canvas/GamePlayPanel/Gas");
     const right = await centre(page, "Canvas/GamePlayPanel/Right");
     const start = await objectState(page, vehicle);
     const gasFinger = finger(), steerFinger = finger();
     await touch(cdp, "touchStart", [{ ...gas, id: gasFinger }]);
-    const t0 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
     await framesPass(page, 90);
-    const t1 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
-    const fps = (t1[1] - t0[1]) / ((t1[0] - t0[0]) / 1000);
-    console.log(`web: ${fps.toFixed(1)} frames per second while driving level 1 at ${kWidth}x${kHeight}`);
     const driven = await objectState(page, vehicle);
     check(start && driven && Math.hypot(driven.x - start.x, driven.z - start.z) > 3, "the gas held by a finger drives the vehicle",
           start && driven ? `${Math.hypot(driven.x - start.x, driven.z - start.z).toFixed(1)} m` : "no vehicle");
+    await drawAt(page, kPhoneScale);
+    const turning = await objectState(page, vehicle);
     await touch(cdp, "touchStart", [{ ...gas, id: gasFinger }, { ...right, id: steerFinger }]);
+    const t0 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
     await framesPass(page, 60);
+    const t1 = await page.evaluate(() => [performance.now(), window.offroad.frames]);
+    const fps = (t1[1] - t0[1]) / ((t1[0] - t0[0]) / 1000);
+    console.log(`web: ${fps.toFixed(1)} frames per second while driving level 1 at ${kWidth * kPhoneScale}x${kHeight * kPhoneScale}`);
     const steered = await objectState(page, vehicle);
-    await touch(cdp, "touchEnd", [{ ...gas, id: gasFinger }]);
-    check(driven && steered && Math.abs(steered.yaw - driven.yaw) > 3, "a second finger on the right arrow steers",
-          `yaw ${driven && driven.yaw} -> ${steered && steered.yaw}`);
+    check(turning && steered && Math.abs(steered.yaw - turning.yaw) > 3, "a second finger on the right arrow steers",
+          `yaw ${turning && turning.yaw} -> ${steered && steered.yaw}`);
     await shot(page, "driving-touch");
+    await touch(cdp, "touchEnd", [{ ...gas, id: gasFinger }]);
     await touch(cdp, "touchEnd", []);
 
     // Tilt: the device's orientation steers.
@@ -284,23 +310,56 @@ async function main() {
     check(await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/ResumeButton"), "the HUD's pause shows the pause panel");
     check(await press(page, cdp, "Canvas/PausePanel/Card/ResumeButton", "Canvas/GamePlayPanel/Gas"), "resume returns to the level");
 
-    // The purchase and the opened level, as the store keeps them; then a reload.
-    const wrote = await page.evaluate(() => {
-      const set = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
-      return { coins: set("Coins"), level: set("Level"), vehicles: set("vehicles"), bought: set("2") };
-    });
+    // The level restarted from the pause panel and finished by the autopilot (the desktop's
+    // --autopilot driver, gameplay/Autopilot.h): its end is the game's own, which pays the coins,
+    // keeps the best time and opens level 2.
+    await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/RestartButton");
+    check(await press(page, cdp, "Canvas/PausePanel/Card/RestartButton", "Canvas/GamePlayPanel/Gas"), "the pause panel restarts the level");
+    for (let i = 0; i < 30 && !advertShown(); i++) await framesPass(page, 5);
+    await closeAdverts(page, cdp);
+    const coinsBeforeFinish = Number(await stored(page, "Coins") || 0);
+    check(await page.evaluate(() => Module.ccall("offroad_start_autopilot", "number", [], [])) === 1, "the autopilot takes the wheel");
+    const ended = await waitFor(page, "the level's end", () => {
+      const shown = (c) => Module.ccall("offroad_control_centre", "string", ["string"], [c]) !== "";
+      return shown("Canvas/LevelCompletePanel/Card/MainMenuButton") || shown("Canvas/GameOverPanel/Card/MainMenuButton");
+    }, undefined, 600000);
+    check(ended && await page.evaluate(controlShown("Canvas/LevelCompletePanel/Card/MainMenuButton"), "Canvas/LevelCompletePanel/Card/MainMenuButton"),
+          "the autopilot finishes level 1");
+    await closeAdverts(page, cdp);
+    await shot(page, "level-complete");
+    const finished = await kept(page);
+    check(Number(finished.coins) > coinsBeforeFinish && finished.opened === "2" && Number(finished.best) > 0,
+          "the finish pays coins, keeps a best time and opens level 2", JSON.stringify(finished));
+
+    // Back to the garage: coins from the rewarded advert, then the Dune Buggy bought with them and
+    // some left over, so that the balance the reload must keep is not the empty one.
+    check(await press(page, cdp, "Canvas/LevelCompletePanel/Card/MainMenuButton", "Canvas/MainMenu/Play"), "the main menu after the level");
+    check(await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select"), "Play opens the garage again");
+    const price = 600;
+    const coinsBeforeAdverts = Number(await stored(page, "Coins") || 0);
+    const coins = await earnCoins(page, cdp, price);
+    check(coins > price && coins > coinsBeforeAdverts, "the rewarded advert pays coins", `${coinsBeforeAdverts} -> ${coins} coins`);
+    await closeAdverts(page, cdp);
+    check(await press(page, cdp, "Canvas/Garage/1/Next", "Canvas/Garage/2/Buy"), "the garage browses to the Dune Buggy");
+    await tapControl(page, cdp, "Canvas/Garage/2/Buy");
+    check(await waitFor(page, "the Dune Buggy owned", () => Module.ccall("offroad_store_value", "string", ["string"], ["2"]) === "Unlocked"),
+          "BUY buys the Dune Buggy");
+    const coinsAfterBuy = Number(await stored(page, "Coins") || 0);
+    check(coinsAfterBuy === coins - price, "the purchase takes its price", `${coins} -> ${coinsAfterBuy}`);
+
+    // What the store holds, then a reload.
+    const wrote = await kept(page);
     const syncs = await page.evaluate(() => window.offroad.storageSyncs || 0);
     check(syncs > 0, "the store's writes reach the browser's storage", `${syncs} syncs`);
     ({ page, cdp } = await (async () => { await page.close(); return openPage(browser, url); })());
     check(await waitFor(page, "the title after the reload", () => window.offroad && window.offroad.frames > 0), "the reloaded page draws");
-    const kept = await page.evaluate(() => {
-      const get = (k) => Module.ccall("offroad_store_value", "string", ["string"], [k]);
-      return { coins: get("Coins"), level: get("Level"), vehicles: get("vehicles"), bought: get("2"), controls: get("Controls") };
-    });
-    check(wrote.coins !== "" && kept.coins === wrote.coins && kept.level === wrote.level && kept.vehicles === wrote.vehicles &&
-          wrote.bought === "Unlocked" && kept.bought === "Unlocked" && kept.controls === "Tilt",
-          "a reload keeps the coins, the open level, the vehicle and the controls", JSON.stringify(kept));
-    console.log(`web: coins at the start ${coinsAtStart}, after the reload ${kept.coins}`);
+    const reloaded = await kept(page);
+    check(wrote.coins !== "" && reloaded.coins === wrote.coins && reloaded.vehicles === wrote.vehicles &&
+          wrote.bought === "Unlocked" && reloaded.bought === "Unlocked" && reloaded.controls === "Tilt",
+          "a reload keeps the coins, the bought vehicle and the controls", JSON.stringify(reloaded));
+    check(reloaded.opened === "2" && reloaded.best === wrote.best && Number(reloaded.best) > 0,
+          "a reload keeps the finished level's best time and the level it opened", `level 2 open: ${reloaded.opened === "2"}, best ${reloaded.best} s`);
+    console.log(`web: coins at the start ${coinsAtStart}, after the reload ${reloaded.coins}`);
   } finally {
     await browser.close();
     server.close();

@@ -174,12 +174,19 @@ if ! built sqlite3 "$sqlite"; then
   done_building sqlite3 "$sqlite"
 fi
 
-# --- OpenSSL's libcrypto (CROSS_COMPILE= keeps make from calling "ememcc") ---
-v=$(source_version libssl-dev); crypto=$(prefix_of libcrypto "$v" 1)
+# --- OpenSSL's libcrypto (CROSS_COMPILE= keeps make from calling "ememcc"). The game asks it only
+# for PBKDF2 with HMAC-SHA1, random bytes and a wipe (the browser does the TLS), so the protocols,
+# the deprecated interfaces and the ciphers and digests nothing here uses are left out: a third of
+# the build's time. ---
+v=$(source_version libssl-dev); crypto=$(prefix_of libcrypto "$v" 2)
 if ! built crypto "$crypto"; then
   src=$(unpack openssl "$v" newest)
   (cd "$src" && emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests \
-     no-afalgeng no-ui-console no-secure-memory >&2 &&
+     no-afalgeng no-ui-console no-secure-memory no-deprecated no-legacy no-module no-autoload-config no-err \
+     no-ssl no-tls no-dtls no-sock no-srtp no-ocsp no-ct no-cms no-ts no-srp no-comp no-rfc3779 no-psk no-gost \
+     no-cmp no-ssl-trace no-async no-multiblock no-des no-idea no-rc2 no-rc4 no-rc5 no-md4 no-mdc2 no-whirlpool \
+     no-cast no-camellia no-seed no-bf no-aria no-sm2 no-sm3 no-sm4 no-chacha no-poly1305 no-siphash no-blake2 \
+     no-cmac no-ocb no-siv no-scrypt no-ec no-dh no-dsa >&2 &&
    emmake make -j"$jobs" CROSS_COMPILE= build_generated libcrypto.a >&2)
   mkdir -p "$crypto/lib" "$crypto/include"
   cp "$src/libcrypto.a" "$crypto/lib/"
