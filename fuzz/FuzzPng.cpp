@@ -8,12 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  std::string error;
-  const auto texture = engine::DecodePng(bytes, &error);
+  const auto texture = engine::DecodePng(bytes);
   if (texture) {
     if (texture->pixels.size() != std::size_t(texture->width) * std::size_t(texture->height) * 4)
       std::abort();
-  } else if (error.empty()) {
+  } else if (texture.error().empty()) {
     std::abort();  // every refusal carries a reason
   }
   const engine::Texture loaded = engine::LoadPng(bytes);

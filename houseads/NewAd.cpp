@@ -119,7 +119,8 @@ engine::TexturePtr NewAd::LoadPNG(std::span<const std::uint8_t> bytes) {
 engine::SpritePtr NewAd::LoadSprite(const engine::TexturePtr& texture) {
   const engine::Rect whole{0, 0, static_cast<float>(texture ? texture->width : 0),
                            static_cast<float>(texture ? texture->height : 0)};
-  return engine::CreateSprite(texture, whole, engine::Vector2{0.5f, 0.5f}, 100.0f);
+  engine::Result<engine::SpritePtr> sprite = engine::CreateSprite(texture, whole, engine::Vector2{0.5f, 0.5f}, 100.0f);
+  return sprite ? *sprite : nullptr;
 }
 
 std::string NewAd::LoadUrl(const std::string& bundleid) {

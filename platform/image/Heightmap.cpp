@@ -14,38 +14,29 @@
 namespace engine {
 namespace {
 
-using spng::Fail;
-
 bool PositiveFinite(float v) { return std::isfinite(v) && v > 0; }
 
 // Reads every greyscale sample as 16 bits.
-std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint8_t> bytes, int& width,
-                                                       int& height, std::string* error) {
-  using Out = std::optional<std::vector<std::uint16_t>>;
+Result<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint8_t> bytes, int& width, int& height) {
   spng::Context ctx(spng_ctx_new(0));
-  if (!ctx) return Fail<Out>(error, "the PNG decoder could not start", {});
+  if (!ctx) return Fail("the PNG decoder could not start");
   const PngLimits limits;
   spng_set_image_limits(ctx.get(), limits.maxSide, limits.maxSide);
   spng_set_chunk_limits(ctx.get(), std::size_t{4} << 20, std::size_t{8} << 20);
-  if (bytes.empty()) return Fail<Out>(error, "not a decodable PNG (no bytes)", {});
+  if (bytes.empty()) return Fail("not a decodable PNG (no bytes)");
   spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
   spng_ihdr ihdr{};
   int rc = spng_get_ihdr(ctx.get(), &ihdr);
   if (rc != 0)
-    return Fail<Out>(error, std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")", {});
+    return Fail(std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")");
   if (ihdr.color_type != SPNG_COLOR_TYPE_GRAYSCALE)
-    return Fail<Out>(error,
-                     "a heightmap must be a greyscale PNG without alpha (colour type " +
-                         std::to_string(ihdr.color_type) + ")",
-                     {});
+    return Fail("a heightmap must be a greyscale PNG without alpha (colour type " +
+                         std::to_string(ihdr.color_type) + ")");
   if (ihdr.bit_depth != 8 && ihdr.bit_depth != 16)
-    return Fail<Out>(error,
-                     "a heightmap must have 8- or 16-bit samples, not " + std::to_string(ihdr.bit_depth), {});
+    return Fail("a heightmap must have 8- or 16-bit samples, not " + std::to_string(ihdr.bit_depth));
   if (std::size_t{ihdr.width} * ihdr.height > limits.maxPixels)
-    return Fail<Out>(error,
-                     "heightmap of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
-                         " samples is over the limit",
-                     {});
+    return Fail("heightmap of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+                         " samples is over the limit");
   // 16-bit grey comes out as GA16 in host byte order; shallower grey as G8, widened here
   // so that white is 65535 either way.
   const bool deep = ihdr.bit_depth == 16;
@@ -53,11 +44,11 @@ std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint
   std::size_t size = 0;
   rc = spng_decoded_image_size(ctx.get(), format, &size);
   if (rc != 0)
-    return Fail<Out>(error, std::string("not a decodable PNG (size: ") + spng_strerror(rc) + ")", {});
+    return Fail(std::string("not a decodable PNG (size: ") + spng_strerror(rc) + ")");
   std::vector<std::uint8_t> decoded(size);
   rc = spng_decode_image(ctx.get(), decoded.data(), size, format, 0);
   if (rc != 0)
-    return Fail<Out>(error, std::string("not a decodable PNG (image data: ") + spng_strerror(rc) + ")", {});
+    return Fail(std::string("not a decodable PNG (image data: ") + spng_strerror(rc) + ")");
   std::vector<std::uint16_t> grey(std::size_t{ihdr.width} * ihdr.height);
   for (std::size_t i = 0; i < grey.size(); ++i) {
     if (deep)
@@ -70,10 +61,10 @@ std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint
   // checked once the image has been decoded.
   rc = spng_decode_chunks(ctx.get());
   if (rc != 0 || !PngHasCompleteEnd(bytes))
-    return Fail<Out>(error, "not a decodable PNG (the file is cut short)", {});
+    return Fail("not a decodable PNG (the file is cut short)");
   rc = spng_get_ihdr(ctx.get(), &ihdr);
   if (rc != 0)
-    return Fail<Out>(error, std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")", {});
+    return Fail(std::string("not a decodable PNG (header: ") + spng_strerror(rc) + ")");
   width = static_cast<int>(ihdr.width);
   height = static_cast<int>(ihdr.height);
   return grey;
@@ -81,23 +72,18 @@ std::optional<std::vector<std::uint16_t>> DecodeGrey16(std::span<const std::uint
 
 }  // namespace
 
-std::optional<Heightmap> Heightmap::FromSamples(int width, int height, std::vector<std::uint16_t> samples,
-                                                HeightmapExtent extent, std::string* error) {
+Result<Heightmap> Heightmap::FromSamples(int width, int height, std::vector<std::uint16_t> samples,
+                                         HeightmapExtent extent) {
   if (width < 2 || height < 2)
-    return Fail<std::optional<Heightmap>>(error,
-                                          "a heightmap needs at least 2 x 2 samples, got " +
-                                              std::to_string(width) + " x " + std::to_string(height),
-                                          {});
+    return Fail("a heightmap needs at least 2 x 2 samples, got " +
+                                              std::to_string(width) + " x " + std::to_string(height));
   if (samples.size() != std::size_t(width) * std::size_t(height))
-    return Fail<std::optional<Heightmap>>(
-        error,
-        "a " + std::to_string(width) + " x " + std::to_string(height) + " heightmap needs " +
-            std::to_string(std::size_t(width) * height) + " samples, got " + std::to_string(samples.size()),
-        {});
+    return Fail("a " + std::to_string(width) + " x " + std::to_string(height) + " heightmap needs " +
+            std::to_string(std::size_t(width) * height) + " samples, got " + std::to_string(samples.size()));
   if (!PositiveFinite(extent.sizeX) || !PositiveFinite(extent.sizeZ))
-    return Fail<std::optional<Heightmap>>(error, "terrain sizeX and sizeZ must be positive metres", {});
+    return Fail("terrain sizeX and sizeZ must be positive metres");
   if (!std::isfinite(extent.heightScale) || extent.heightScale < 0)
-    return Fail<std::optional<Heightmap>>(error, "terrain heightScale must be zero or more metres", {});
+    return Fail("terrain heightScale must be zero or more metres");
 
   Heightmap map;
   map.width_ = width;
@@ -114,23 +100,20 @@ std::optional<Heightmap> Heightmap::FromSamples(int width, int height, std::vect
   return map;
 }
 
-std::optional<Heightmap> Heightmap::Decode(std::span<const std::uint8_t> bytes, HeightmapExtent extent,
-                                           std::string* error) {
+Result<Heightmap> Heightmap::Decode(std::span<const std::uint8_t> bytes, HeightmapExtent extent) {
   int width = 0, height = 0;
-  auto samples = DecodeGrey16(bytes, width, height, error);
-  if (!samples) return std::nullopt;
-  return FromSamples(width, height, std::move(*samples), extent, error);
+  Result<std::vector<std::uint16_t>> samples = DecodeGrey16(bytes, width, height);
+  if (!samples) return Fail(samples.error());
+  return FromSamples(width, height, std::move(*samples), extent);
 }
 
-std::optional<Heightmap> Heightmap::Load(const std::filesystem::path& path, HeightmapExtent extent,
-                                         std::string* error) {
+Result<Heightmap> Heightmap::Load(const std::filesystem::path& path, HeightmapExtent extent) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail<std::optional<Heightmap>>(error, "cannot open heightmap " + path.string(), {});
+  if (!in) return Fail("cannot open heightmap " + path.string());
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-  std::string reason;
-  auto map = Decode(bytes, extent, &reason);
-  if (!map) return Fail<std::optional<Heightmap>>(error, "heightmap " + path.string() + ": " + reason, {});
+  Result<Heightmap> map = Decode(bytes, extent);
+  if (!map) return Fail("heightmap " + path.string() + ": " + map.error());
   return map;
 }
 
@@ -177,13 +160,10 @@ Vector3 Heightmap::NormalAtSample(int col, int row) const {
   return NormalFromSlopes(dhdx, dhdz);
 }
 
-std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int height,
-                                                            std::span<const std::uint16_t> samples,
-                                                            std::string* error) {
-  using Out = std::optional<std::vector<std::uint8_t>>;
-  if (width <= 0 || height <= 0) return Fail<Out>(error, "cannot encode an empty heightmap", {});
+Result<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int height, std::span<const std::uint16_t> samples) {
+  if (width <= 0 || height <= 0) return Fail("cannot encode an empty heightmap");
   if (samples.size() != std::size_t(width) * std::size_t(height))
-    return Fail<Out>(error, "heightmap sample count does not match its size", {});
+    return Fail("heightmap sample count does not match its size");
   // PNG stores 16-bit samples big-endian.
   std::vector<std::uint8_t> raw(samples.size() * 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -191,7 +171,7 @@ std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int heigh
     raw[i * 2 + 1] = std::uint8_t(samples[i] & 0xFF);
   }
   spng::Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return Fail<Out>(error, "the PNG encoder could not start", {});
+  if (!ctx) return Fail("the PNG encoder could not start");
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
   ihdr.width = static_cast<std::uint32_t>(width);
@@ -200,19 +180,20 @@ std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int heigh
   ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
   int rc = spng_set_ihdr(ctx.get(), &ihdr);
   if (rc == 0) rc = spng_encode_image(ctx.get(), raw.data(), raw.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE);
-  if (rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
+  if (rc != 0) return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
   std::size_t length = 0;
   spng::Buffer buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
   if (!buffer || rc != 0)
-    return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
+    return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
   return std::vector<std::uint8_t>(begin, begin + length);
 }
 
-bool SaveHeightmapPng(const std::filesystem::path& path, int width, int height,
-                      std::span<const std::uint16_t> samples, std::string* error) {
-  auto bytes = EncodeHeightmapPng(width, height, samples, error);
-  return bytes && WriteFileWhole(path, *bytes, error);
+Status SaveHeightmapPng(const std::filesystem::path& path, int width, int height,
+                        std::span<const std::uint16_t> samples) {
+  Result<std::vector<std::uint8_t>> bytes = EncodeHeightmapPng(width, height, samples);
+  if (!bytes) return Fail(bytes.error());
+  return WriteFileWhole(path, *bytes);
 }
 
 }  // namespace engine

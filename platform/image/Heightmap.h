@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace engine {
 
@@ -25,18 +26,15 @@ struct HeightmapExtent {
 // outside the map take the nearest edge.
 class Heightmap {
  public:
-  // `samples` are width * height values, row by row. Returns nullopt, with the reason in
-  // `error`, for fewer than 2 samples a side, a sample count that does not match, or a
+  // `samples` are width * height values, row by row. Fails, with the reason, for fewer than 2 samples a side, a sample count that does not match, or a
   // size or height scale that is not a positive (for the scale: non-negative) finite number.
-  static std::optional<Heightmap> FromSamples(int width, int height, std::vector<std::uint16_t> samples,
-                                              HeightmapExtent extent, std::string* error = nullptr);
+  static Result<Heightmap> FromSamples(int width, int height, std::vector<std::uint16_t> samples,
+                                       HeightmapExtent extent);
   // Decodes PNG bytes. 16-bit greyscale is the format; 8-bit grey is read too (a value v
   // counts as v * 257, so white is the full scale either way). Colour, alpha, other bit
   // depths and files that are cut short or fail a checksum are refused with the reason.
-  static std::optional<Heightmap> Decode(std::span<const std::uint8_t> bytes, HeightmapExtent extent,
-                                         std::string* error = nullptr);
-  static std::optional<Heightmap> Load(const std::filesystem::path& path, HeightmapExtent extent,
-                                       std::string* error = nullptr);
+  static Result<Heightmap> Decode(std::span<const std::uint8_t> bytes, HeightmapExtent extent);
+  static Result<Heightmap> Load(const std::filesystem::path& path, HeightmapExtent extent);
 
   int width() const { return width_; }    // samples along x
   int height() const { return height_; }  // samples along z
@@ -73,13 +71,11 @@ class Heightmap {
 };
 
 // Encodes 16-bit greyscale samples (width * height, row by row) as a PNG, the format
-// Heightmap reads. Returns nullopt, with the reason in `error`, for an empty size or a
-// sample count that does not match.
-std::optional<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int height,
-                                                            std::span<const std::uint16_t> samples,
-                                                            std::string* error = nullptr);
+// Heightmap reads. Fails, with the reason, for an empty size or a sample count that does
+// not match.
+Result<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int height, std::span<const std::uint16_t> samples);
 // Writes the PNG whole or not at all (a temporary file renamed over `path`).
-bool SaveHeightmapPng(const std::filesystem::path& path, int width, int height,
-                      std::span<const std::uint16_t> samples, std::string* error = nullptr);
+Status SaveHeightmapPng(const std::filesystem::path& path, int width, int height,
+                        std::span<const std::uint16_t> samples);
 
 }  // namespace engine

@@ -8,10 +8,9 @@ namespace engine {
 void RegisterImageAssetLoaders() {
   RegisterAssetLoader("sprite",
                       [](const std::string& path) -> Result<std::shared_ptr<const void>> {
-                        std::string error;
-                        SpritePtr sprite = LoadSpriteFile(path, &error);
-                        if (!sprite) return Fail(error);
-                        return std::shared_ptr<const void>(std::move(sprite));
+                        Result<SpritePtr> sprite = LoadSpriteFile(path);
+                        if (!sprite) return Fail(sprite.error());
+                        return std::shared_ptr<const void>(std::move(*sprite));
                       });
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 
+#include "platform/core/Result.h"
 #include "platform/ui/Texture.h"
 
 namespace engine {
@@ -20,10 +19,9 @@ struct PngLimits {
 // Every colour type and bit depth is converted: grey becomes r = g = b, a palette is
 // looked up, 16-bit samples are scaled to 8 bits, a tRNS chunk becomes alpha, and images
 // without alpha are opaque. No gamma correction is applied.
-// Returns nullopt, with the reason in `error` when given, for bytes that are not a PNG,
-// a PNG that fails a checksum, is cut short (the IEND chunk included) or exceeds `limits`.
-std::optional<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
-                                 const PngLimits& limits = {});
+// Fails, with the reason, for bytes that are not a PNG, a PNG that fails a checksum, is
+// cut short (the IEND chunk included) or exceeds `limits`.
+Result<Texture> DecodePng(std::span<const std::uint8_t> bytes, const PngLimits& limits = {});
 
 // libspng stops reading at the IEND chunk's type and never reads its checksum, so a file
 // cut inside those last four bytes would pass it. Walks the chunk list to the IEND chunk

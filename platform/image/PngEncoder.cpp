@@ -9,31 +9,20 @@
 #include "platform/image/SpngHandles.h"
 
 namespace engine {
-namespace {
-
-using spng::Fail;
-
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::string* error,
-                                                   const PngEncodeOptions& options) {
-  using Out = std::optional<std::vector<std::uint8_t>>;
+Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture, const PngEncodeOptions& options) {
   if (texture.width <= 0 || texture.height <= 0)
-    return Fail<Out>(error, "cannot encode an empty texture", {});
+    return Fail("cannot encode an empty texture");
   const std::size_t expected = std::size_t(texture.width) * std::size_t(texture.height) * 4;
   if (texture.pixels.size() != expected)
-    return Fail<Out>(error,
-                     "texture of " + std::to_string(texture.width) + " x " + std::to_string(texture.height) +
+    return Fail("texture of " + std::to_string(texture.width) + " x " + std::to_string(texture.height) +
                          " holds " + std::to_string(texture.pixels.size()) + " bytes, expected " +
-                         std::to_string(expected),
-                     {});
+                         std::to_string(expected));
 
   if (options.compressionLevel < 0 || options.compressionLevel > 9)
-    return Fail<Out>(error,
-                     "compression level must be 0 to 9, got " + std::to_string(options.compressionLevel), {});
+    return Fail("compression level must be 0 to 9, got " + std::to_string(options.compressionLevel));
 
   spng::Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return Fail<Out>(error, "the PNG encoder could not start", {});
+  if (!ctx) return Fail("the PNG encoder could not start");
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
   spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
   spng_ihdr ihdr{};
@@ -45,24 +34,23 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture, std::
   if (rc == 0)
     rc = spng_encode_image(ctx.get(), texture.pixels.data(), texture.pixels.size(), SPNG_FMT_PNG,
                            SPNG_ENCODE_FINALIZE);
-  if (rc != 0) return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
+  if (rc != 0) return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
 
   std::size_t length = 0;
   spng::Buffer buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
   if (!buffer || rc != 0)
-    return Fail<Out>(error, std::string("PNG encoding failed: ") + spng_strerror(rc), {});
+    return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
   return std::vector<std::uint8_t>(begin, begin + length);
 }
 
-bool SavePngFile(const Texture& texture, const std::filesystem::path& path, std::string* error,
-                 const PngEncodeOptions& options) {
-  auto bytes = EncodePng(texture, error, options);
-  return bytes && WriteFileWhole(path, *bytes, error);
+Status SavePngFile(const Texture& texture, const std::filesystem::path& path, const PngEncodeOptions& options) {
+  Result<std::vector<std::uint8_t>> bytes = EncodePng(texture, options);
+  if (!bytes) return Fail(bytes.error());
+  return WriteFileWhole(path, *bytes);
 }
 
-bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                    std::string* error) {
+Status WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::filesystem::path temporary = path;
   temporary += ".part";
   {
@@ -72,7 +60,7 @@ bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint
     if (!out) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      return Fail(error, "cannot write " + temporary.string(), false);
+      return Fail("cannot write " + temporary.string());
     }
   }
   std::error_code ec;
@@ -80,9 +68,9 @@ bool WriteFileWhole(const std::filesystem::path& path, std::span<const std::uint
   if (ec) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return Fail(error, "cannot replace " + path.string() + ": " + ec.message(), false);
+    return Fail("cannot replace " + path.string() + ": " + ec.message());
   }
-  return true;
+  return {};
 }
 
 }  // namespace engine

@@ -21,11 +21,4 @@ struct FreeDeleter {
 };
 using Buffer = std::unique_ptr<void, FreeDeleter>;
 
-// Stores `reason` in `error` (when asked for) and returns `failed`.
-template <class T>
-T Fail(std::string* error, std::string reason, T failed) {
-  if (error) *error = std::move(reason);
-  return failed;
-}
-
 }  // namespace engine::spng

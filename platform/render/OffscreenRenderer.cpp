@@ -59,8 +59,8 @@ Texture OffscreenRenderer::RenderFrameInto(int layoutWidth, int layoutHeight,
 }
 
 Status SavePng(const Texture& pixels, const std::filesystem::path& file) {
-  std::string error;
-  if (!SavePngFile(pixels, file, &error)) return Fail(error.empty() ? "cannot write " + file.string() : error);
+  Status saved = SavePngFile(pixels, file);
+  if (!saved) return Fail(saved.error().empty() ? "cannot write " + file.string() : saved.error());
   return {};
 }
 

@@ -27,10 +27,9 @@ const Heightmap* Terrain::Load() {
     ReportSceneFailure("Terrain on " + gameObject().Path() + ": no heightmap file");
     return nullptr;
   }
-  std::string error;
-  auto map = Heightmap::Load(heightmap.Resolve(), {sizeX, sizeZ, heightScale}, &error);
+  Result<Heightmap> map = Heightmap::Load(heightmap.Resolve(), {sizeX, sizeZ, heightScale});
   if (!map) {
-    ReportSceneFailure("Terrain on " + gameObject().Path() + ": " + error);
+    ReportSceneFailure("Terrain on " + gameObject().Path() + ": " + map.error());
     return nullptr;
   }
   SetHeightmap(std::move(*map));

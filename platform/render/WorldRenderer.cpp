@@ -401,10 +401,10 @@ GLuint WorldRenderer::TextureFor(MeshRenderer& renderer) {
   if (renderer.texture.empty()) return 0;
   auto it = loadedTextures_.find(renderer.texture.path);
   if (it == loadedTextures_.end()) {
-    std::string error;
-    SpritePtr sprite = LoadSpriteFile(renderer.texture.Resolve(), &error);
-    if (!sprite) ReportSceneFailure("MeshRenderer on " + renderer.gameObject().Path() + ": texture: " + error);
-    it = loadedTextures_.emplace(renderer.texture.path, sprite ? sprite->texture : nullptr).first;
+    Result<SpritePtr> sprite = LoadSpriteFile(renderer.texture.Resolve());
+    if (!sprite)
+      ReportSceneFailure("MeshRenderer on " + renderer.gameObject().Path() + ": texture: " + sprite.error());
+    it = loadedTextures_.emplace(renderer.texture.path, sprite ? (*sprite)->texture : nullptr).first;
   }
   return it->second ? textures_.Get(it->second, true).id : 0;
 }

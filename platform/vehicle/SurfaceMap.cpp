@@ -17,17 +17,21 @@ void SurfaceMap::Load() {
   if (tried_) return;
   tried_ = true;
   if (map.empty()) return;
-  std::string error;
   // The samples are read as they are: a height scale of 65535 keeps each one's value.
-  samples_ = Heightmap::Load(map.Resolve(), {sizeX, sizeZ, 65535}, &error);
-  if (!samples_) Debug::LogError("SurfaceMap on " + gameObject().Path() + ": " + error + "; the ground is road");
+  Keep(Heightmap::Load(map.Resolve(), {sizeX, sizeZ, 65535}), "; the ground is road");
 }
 
 void SurfaceMap::SetSamples(int width, int height, std::vector<std::uint16_t> samples) {
   tried_ = true;
-  std::string error;
-  samples_ = Heightmap::FromSamples(width, height, std::move(samples), {sizeX, sizeZ, 65535}, &error);
-  if (!samples_) Debug::LogError("SurfaceMap on " + gameObject().Path() + ": " + error);
+  Keep(Heightmap::FromSamples(width, height, std::move(samples), {sizeX, sizeZ, 65535}), "");
+}
+
+void SurfaceMap::Keep(Result<Heightmap> samples, const char* afterError) {
+  samples_.reset();
+  if (samples)
+    samples_ = std::move(*samples);
+  else
+    Debug::LogError("SurfaceMap on " + gameObject().Path() + ": " + samples.error() + afterError);
 }
 
 GroundContact SurfaceMap::At(Vector3 world) const {

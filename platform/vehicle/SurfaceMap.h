@@ -33,6 +33,8 @@ class SurfaceMap : public Component {
 
  private:
   void Load();
+  // Keeps the samples, or none with the reason logged (and `afterError` after it).
+  void Keep(Result<Heightmap> samples, const char* afterError);
   std::optional<Heightmap> samples_;
   bool tried_ = false;
 };

@@ -56,7 +56,7 @@ TEST_P(AdBenchScreenshotTest, ShowsTheBenchWithItsBannersAtTheAskedSize) {
   std::ifstream in(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto frame = engine::DecodePng(bytes);
-  ASSERT_TRUE(frame.has_value());
+  ASSERT_TRUE(frame) << frame.error();
   ASSERT_EQ(frame->width, width);
   ASSERT_EQ(frame->height, height);
   const Pixel bottomBanner = At(*frame, width / 2 - height / 4, height - height / 60);

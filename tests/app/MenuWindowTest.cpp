@@ -30,7 +30,9 @@ std::optional<engine::Texture> ScreenShot(const XvfbDisplay& display) {
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   fs::remove(file);
-  return engine::DecodePng(bytes);
+  engine::Result<engine::Texture> png = engine::DecodePng(bytes);
+  if (!png) return std::nullopt;
+  return std::move(*png);
 }
 
 // The mean difference of two shots' colour channels, 0..255.

@@ -138,7 +138,9 @@ class PhoneWindow {
     if (const char* keep = std::getenv("OFFROAD_PHONE_SHOTS"))
       fs::copy_file(file, fs::path(keep) / ("phone-" + name + ".png"), fs::copy_options::overwrite_existing);
     fs::remove(file);
-    return engine::DecodePng(bytes);
+    engine::Result<engine::Texture> png = engine::DecodePng(bytes);
+    if (!png) return std::nullopt;
+    return std::move(*png);
   }
 
   int x = -1, y = -1, width = 0, height = 0;

@@ -55,7 +55,7 @@ TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
   std::ifstream in(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto frame = engine::DecodePng(bytes);
-  ASSERT_TRUE(frame.has_value());
+  ASSERT_TRUE(frame) << frame.error();
   EXPECT_EQ(frame->width, 2400);
   EXPECT_EQ(frame->height, 1080);
   fs::remove(shot);

@@ -27,7 +27,9 @@ constexpr const char* kStillWorld = R"({"objects": [
 std::optional<engine::Texture> ReadPng(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return engine::DecodePng(bytes);
+  engine::Result<engine::Texture> png = engine::DecodePng(bytes);
+  if (!png) return std::nullopt;
+  return std::move(*png);
 }
 
 // "X=480" from xdotool's --shell output.

@@ -194,9 +194,9 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!EnsureFolder(*o.outDir, err)) return 1;
     return ForEachLevel(o, err, [&](const BuiltLevel& level) {
       const std::filesystem::path target = *o.outDir / (level.design.id + ".png");
-      std::string error;
-      if (!engine::SavePngFile(PaintMap(level.route, level.terrain, level.layout, o.size), target, &error)) {
-        err << target.string() << ": " << error << "\n";
+      const engine::Status saved = engine::SavePngFile(PaintMap(level.route, level.terrain, level.layout, o.size), target);
+      if (!saved) {
+        err << target.string() << ": " << saved.error() << "\n";
         return false;
       }
       out << "wrote " << target.string() << "\n";
@@ -208,17 +208,18 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
   return ForEachLevel(o, err, [&](const BuiltLevel& level) {
     const LevelAssetPaths paths = AssetPathsFor(level.design.id);
     const std::string levelFile = "levels/" + level.design.id + ".json";
-    std::string error;
     const std::vector<std::uint16_t> samples = level.terrain.Quantized();
-    if (!engine::SaveHeightmapPng(o.assets / paths.heightmap, level.terrain.Width(), level.terrain.Height(),
-                                  samples, &error)) {
-      err << (o.assets / paths.heightmap).string() << ": " << error << "\n";
+    if (const engine::Status saved = engine::SaveHeightmapPng(o.assets / paths.heightmap, level.terrain.Width(),
+                                                              level.terrain.Height(), samples);
+        !saved) {
+      err << (o.assets / paths.heightmap).string() << ": " << saved.error() << "\n";
       return false;
     }
     const SurfaceGrid surfaces = PaintSurfaces(level);
-    if (!engine::SaveHeightmapPng(o.assets / paths.surfaces, surfaces.width, surfaces.height, surfaces.samples,
-                                  &error)) {
-      err << (o.assets / paths.surfaces).string() << ": " << error << "\n";
+    if (const engine::Status saved =
+            engine::SaveHeightmapPng(o.assets / paths.surfaces, surfaces.width, surfaces.height, surfaces.samples);
+        !saved) {
+      err << (o.assets / paths.surfaces).string() << ": " << saved.error() << "\n";
       return false;
     }
     if (!WriteText(o.assets / paths.road, RoadGltf(level), err) ||

@@ -51,7 +51,7 @@ void BM_EncodeScreenshot(benchmark::State& state) {
   const auto frame = state.range(0) == 0 ? Scene(1280, 720) : Noise(1280, 720);
   const engine::PngEncodeOptions options{static_cast<int>(state.range(1))};
   std::size_t size = 0;
-  for (auto _ : state) size = engine::EncodePng(frame, nullptr, options)->size();
+  for (auto _ : state) size = engine::EncodePng(frame, options)->size();
   state.counters["png_bytes"] = double(size);
 }
 BENCHMARK(BM_EncodeScreenshot)

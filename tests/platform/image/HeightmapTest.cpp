@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/platform/image/PngFixtures.h"
+#include "tests/support/Refusal.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ const std::vector<std::uint16_t> kSamples = {0, 32768, 65535, 65535, 0, 0};
 constexpr HeightmapExtent kExtent{20, 10, 100};
 
 TEST(Heightmap, DecodesSixteenBitGreyRowZeroFirstInMetres) {
-  std::string error;
-  const auto map = Heightmap::Decode(Grey16Png(3, 2, kSamples), kExtent, &error);
-  ASSERT_TRUE(map) << error;
+  const auto map = Heightmap::Decode(Grey16Png(3, 2, kSamples), kExtent);
+  ASSERT_TRUE(map) << map.error();
   EXPECT_EQ(map->width(), 3);
   EXPECT_EQ(map->height(), 2);
   EXPECT_EQ(map->SampleAt(1, 0), 32768);
@@ -113,12 +113,12 @@ TEST(Heightmap, RefusesBadInputWithAReason) {
       {"huge header", pngfixtures::HeaderClaiming(60000, 60000), kExtent, "PNG"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Heightmap::Decode(c.bytes, c.extent, &error)) << c.name;
+    SCOPED_TRACE(c.name);
+    const std::string error = Refusal(Heightmap::Decode(c.bytes, c.extent));
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
   }
   std::string error;
-  EXPECT_FALSE(Heightmap::FromSamples(3, 3, {1, 2}, kExtent, &error));
+  error = Refusal(Heightmap::FromSamples(3, 3, {1, 2}, kExtent));
   EXPECT_NE(error.find("9 samples"), std::string::npos) << error;
 }
 
@@ -129,18 +129,18 @@ TEST(Heightmap, SavedFileLoadsBackAndMissingFileIsNamed) {
   std::vector<std::uint16_t> samples(17 * 9);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint16_t(i * 397);
   std::string error;
-  ASSERT_TRUE(engine::SaveHeightmapPng(dir / "hills.png", 17, 9, samples, &error)) << error;
-  const auto map = Heightmap::Load(dir / "hills.png", {64, 32, 20}, &error);
-  ASSERT_TRUE(map) << error;
+  ASSERT_EQ(engine::SaveHeightmapPng(dir / "hills.png", 17, 9, samples).error(), "");
+  const auto map = Heightmap::Load(dir / "hills.png", {64, 32, 20});
+  ASSERT_TRUE(map) << map.error();
   for (int row = 0; row < 9; ++row)
     for (int col = 0; col < 17; ++col)
       ASSERT_EQ(map->SampleAt(col, row), samples[std::size_t(row) * 17 + col]);
   EXPECT_FLOAT_EQ(map->cellSizeX(), 4.0f);
   EXPECT_FLOAT_EQ(map->cellSizeZ(), 4.0f);
 
-  EXPECT_FALSE(Heightmap::Load(dir / "none.png", {64, 32, 20}, &error));
+  error = Refusal(Heightmap::Load(dir / "none.png", {64, 32, 20}));
   EXPECT_NE(error.find("none.png"), std::string::npos) << error;
-  EXPECT_FALSE(engine::SaveHeightmapPng(dir / "bad.png", 2, 2, samples, &error));
+  error = Refusal(engine::SaveHeightmapPng(dir / "bad.png", 2, 2, samples));
   fs::remove_all(dir);
 }
 

@@ -22,8 +22,8 @@ TEST(PngCorpusReplay, EveryCorpusFileDecodesOrIsRefusedCleanly) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    std::string error;
-    const auto texture = engine::DecodePng(bytes, &error);
+    const auto texture = engine::DecodePng(bytes);
+    const std::string& error = texture.error();
     ++files;
     if (texture) {
       ++decoded;
@@ -33,7 +33,7 @@ TEST(PngCorpusReplay, EveryCorpusFileDecodesOrIsRefusedCleanly) {
     }
     // Files named valid-* are the hand-made seeds: they must keep decoding.
     if (entry.path().filename().string().starts_with("valid-")) {
-      EXPECT_TRUE(texture) << error;
+      EXPECT_TRUE(texture) << texture.error();
     }
   }
   EXPECT_GE(files, 3);

@@ -6,6 +6,7 @@
 
 #include "platform/image/PngEncoder.h"
 #include "tests/platform/image/PngFixtures.h"
+#include "tests/support/Refusal.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ TEST(PngDecoder, RoundTripKeepsSizeAndEveryPixelTopRowFirst) {
   const Texture original = Gradient(5, 3);
   const auto bytes = engine::EncodePng(original);
   ASSERT_TRUE(bytes);
-  std::string error;
-  const auto decoded = DecodePng(*bytes, &error);
-  ASSERT_TRUE(decoded) << error;
+  const auto decoded = DecodePng(*bytes);
+  ASSERT_TRUE(decoded) << decoded.error();
   EXPECT_EQ(decoded->width, 5);
   EXPECT_EQ(decoded->height, 3);
   EXPECT_EQ(decoded->pixels, original.pixels);
@@ -80,9 +80,8 @@ std::vector<ColourCase> ColourCases() {
 TEST(PngDecoder, EveryColourTypeAndDepthBecomesRgba8) {
   for (const auto& c : ColourCases()) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    const auto decoded = DecodePng(pngfixtures::Encode(c.image), &error);
-    ASSERT_TRUE(decoded) << error;
+    const auto decoded = DecodePng(pngfixtures::Encode(c.image));
+    ASSERT_TRUE(decoded) << decoded.error();
     EXPECT_EQ(decoded->width, int(c.image.width));
     EXPECT_EQ(decoded->height, int(c.image.height));
     ASSERT_EQ(decoded->pixels.size(), std::size_t(decoded->width) * decoded->height * 4);
@@ -100,7 +99,7 @@ TEST(PngDecoder, TruncatedFilesAreRefusedWhereverTheyAreCut) {
     SCOPED_TRACE(keep);
     std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + keep);
     std::string error;
-    EXPECT_FALSE(DecodePng(cut, &error));
+    error = Refusal(DecodePng(cut));
     EXPECT_NE(error.find("PNG"), std::string::npos) << error;
     EXPECT_TRUE(engine::LoadPng(cut).Empty());
   }
@@ -113,7 +112,7 @@ TEST(PngDecoder, NonPngBytesGiveAnEmptyTextureAndAReason) {
                                                          {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
   for (const auto& bytes : inputs) {
     std::string error;
-    EXPECT_FALSE(DecodePng(bytes, &error));
+    error = Refusal(DecodePng(bytes));
     EXPECT_FALSE(error.empty());
     const Texture t = engine::LoadPng(bytes);
     EXPECT_EQ(t.width, 0);
@@ -126,12 +125,12 @@ TEST(PngDecoder, ChecksumErrorsAreRefused) {
   auto badHeader = ValidPng();
   badHeader[29] ^= 0xFF;  // IHDR's CRC: libspng reads the header fine and fails only at decode
   std::string error;
-  EXPECT_FALSE(DecodePng(badHeader, &error));
+  error = Refusal(DecodePng(badHeader));
   EXPECT_TRUE(engine::LoadPng(badHeader).Empty());
 
   auto badData = ValidPng();
   badData[badData.size() - 20] ^= 0xFF;  // inside the IDAT chunk
-  EXPECT_FALSE(DecodePng(badData, &error));
+  error = Refusal(DecodePng(badData));
 }
 
 TEST(PngDecoder, HugeClaimedSizesAreRefusedBeforeAllocating) {
@@ -142,16 +141,16 @@ TEST(PngDecoder, HugeClaimedSizesAreRefusedBeforeAllocating) {
   for (Claim c : {Claim{100000, 100000}, Claim{8192, 8192}, Claim{0x7FFFFFFF, 0x7FFFFFFF}, Claim{1, 9000}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     std::string error;
-    EXPECT_FALSE(DecodePng(pngfixtures::HeaderClaiming(c.width, c.height), &error));
+    error = Refusal(DecodePng(pngfixtures::HeaderClaiming(c.width, c.height)));
     EXPECT_FALSE(error.empty());
   }
 }
 
 TEST(PngDecoder, LimitsCanBeTightenedPerCall) {
   const auto bytes = ValidPng();  // 5 x 3
-  EXPECT_FALSE(DecodePng(bytes, nullptr, {.maxSide = 4}));
-  EXPECT_FALSE(DecodePng(bytes, nullptr, {.maxPixels = 14}));
-  EXPECT_TRUE(DecodePng(bytes, nullptr, {.maxSide = 5, .maxPixels = 15}));
+  EXPECT_FALSE(DecodePng(bytes, {.maxSide = 4}));
+  EXPECT_FALSE(DecodePng(bytes, {.maxPixels = 14}));
+  EXPECT_TRUE(DecodePng(bytes, {.maxSide = 5, .maxPixels = 15}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/image/PngDecoder.h"
 #include "platform/image/SpriteFactory.h"
+#include "tests/support/Refusal.h"
 
 namespace {
 
@@ -34,15 +35,15 @@ class TempDir : public ::testing::Test {
 
 TEST(PngEncoder, RefusesTexturesThatDoNotHoldTheirPixels) {
   std::string error;
-  EXPECT_FALSE(engine::EncodePng(Texture{}, &error));
+  error = Refusal(engine::EncodePng(Texture{}));
   EXPECT_NE(error.find("empty"), std::string::npos) << error;
 
   Texture shortBuffer = Solid(4, 4, 1);
   shortBuffer.pixels.resize(10);
-  EXPECT_FALSE(engine::EncodePng(shortBuffer, &error));
+  error = Refusal(engine::EncodePng(shortBuffer));
   EXPECT_NE(error.find("expected 64"), std::string::npos) << error;
 
-  EXPECT_FALSE(engine::EncodePng(Solid(2, 2, 0), &error, {.compressionLevel = 10}));
+  error = Refusal(engine::EncodePng(Solid(2, 2, 0), {.compressionLevel = 10}));
   EXPECT_NE(error.find("compression level"), std::string::npos) << error;
 }
 
@@ -51,7 +52,7 @@ TEST(PngEncoder, EveryCompressionLevelDecodesToTheSamePixels) {
   for (std::size_t i = 0; i < t.pixels.size(); ++i) t.pixels[i] = std::uint8_t(i * 7);
   for (int level : {0, 1, 6, 9}) {
     SCOPED_TRACE(level);
-    const auto bytes = engine::EncodePng(t, nullptr, {.compressionLevel = level});
+    const auto bytes = engine::EncodePng(t, {.compressionLevel = level});
     ASSERT_TRUE(bytes);
     const auto decoded = engine::DecodePng(*bytes);
     ASSERT_TRUE(decoded);
@@ -65,12 +66,12 @@ TEST_F(PngFiles, SavedFileLoadsBackAsAWholeSprite) {
   Texture t = Solid(6, 4, 0);
   t.pixels[0] = 255;  // top-left pixel red channel
   const fs::path file = dir_ / "car.png";
-  std::string error;
-  ASSERT_TRUE(engine::SavePngFile(t, file, &error)) << error;
+  ASSERT_EQ(engine::SavePngFile(t, file).error(), "");
   EXPECT_FALSE(fs::exists(dir_ / "car.png.part"));
 
-  const engine::SpritePtr sprite = engine::LoadSpriteFile(file, &error);
-  ASSERT_TRUE(sprite) << error;
+  const auto loaded = engine::LoadSpriteFile(file);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const engine::SpritePtr sprite = *loaded;
   EXPECT_EQ(sprite->name, "car");
   EXPECT_EQ(sprite->texture->width, 6);
   EXPECT_EQ(sprite->texture->height, 4);
@@ -86,40 +87,41 @@ TEST_F(PngFiles, FailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(engine::SavePngFile(Solid(2, 2, 9), file));
   const auto before = fs::file_size(file);
   std::string error;
-  EXPECT_FALSE(engine::SavePngFile(Texture{}, file, &error));
+  error = Refusal(engine::SavePngFile(Texture{}, file));
   EXPECT_EQ(fs::file_size(file), before);
-  EXPECT_FALSE(engine::SavePngFile(Solid(2, 2, 9), dir_ / "missing" / "shot.png", &error));
+  error = Refusal(engine::SavePngFile(Solid(2, 2, 9), dir_ / "missing" / "shot.png"));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 TEST_F(PngFiles, UnreadableOrBrokenFilesNameTheFile) {
   std::string error;
-  EXPECT_FALSE(engine::LoadSpriteFile(dir_ / "nope.png", &error));
+  error = Refusal(engine::LoadSpriteFile(dir_ / "nope.png"));
   EXPECT_NE(error.find("nope.png"), std::string::npos) << error;
 
   std::ofstream(dir_ / "text.png") << "not an image";
-  EXPECT_FALSE(engine::LoadSpriteFile(dir_ / "text.png", &error));
+  error = Refusal(engine::LoadSpriteFile(dir_ / "text.png"));
   EXPECT_NE(error.find("text.png: not a decodable PNG"), std::string::npos) << error;
 
-  EXPECT_FALSE(engine::LoadSpriteFile(dir_, &error));  // a directory
+  error = Refusal(engine::LoadSpriteFile(dir_));  // a directory
 }
 
 TEST(SpriteFactory, RectMustLieInsideTheTexture) {
   auto texture = std::make_shared<const Texture>(Solid(10, 8, 0));
+  const auto made = engine::CreateSprite(texture, {2, 1, 8, 7}, {0.25f, 1}, 50);
+  ASSERT_TRUE(made) << made.error();
+  const engine::SpritePtr sprite = *made;
   std::string error;
-  const auto sprite = engine::CreateSprite(texture, {2, 1, 8, 7}, {0.25f, 1}, 50, &error);
-  ASSERT_TRUE(sprite) << error;
   EXPECT_EQ(sprite->pivotX, 0.25f);
   EXPECT_EQ(sprite->pivotY, 1.0f);
   EXPECT_EQ(sprite->pixelsPerUnit, 50.0f);
 
   const engine::Rect outside[] = {{3, 0, 8, 8}, {0, 0, 10, 9}, {-1, 0, 2, 2}, {0, 0, -1, 2}, {0, 0, NAN, 1}};
   for (const auto& rect : outside) {
-    EXPECT_FALSE(engine::CreateSprite(texture, rect, {0.5f, 0.5f}, 100, &error));
+    error = Refusal(engine::CreateSprite(texture, rect, {0.5f, 0.5f}, 100));
     EXPECT_NE(error.find("not inside"), std::string::npos) << error;
   }
-  EXPECT_FALSE(engine::CreateSprite(texture, {0, 0, 1, 1}, {0.5f, 0.5f}, 0, &error));
-  EXPECT_FALSE(engine::CreateSprite(nullptr, {}, {0.5f, 0.5f}, 100, &error));
+  error = Refusal(engine::CreateSprite(texture, {0, 0, 1, 1}, {0.5f, 0.5f}, 0));
+  error = Refusal(engine::CreateSprite(nullptr, {}, {0.5f, 0.5f}, 100));
 }
 
 TEST(SpriteFactory, AnUndecodableImageStillMakesAnEmptyWholeSprite) {

@@ -30,8 +30,7 @@ class SceneSpriteTest : public ::testing::Test {
     t.width = 3;
     t.height = 2;
     t.pixels.assign(3 * 2 * 4, 200);
-    std::string error;
-    ASSERT_TRUE(SavePngFile(t, dir / "sprites" / "car.png", &error)) << error;
+    ASSERT_EQ(SavePngFile(t, dir / "sprites" / "car.png").error(), "");
   }
   void TearDown() override { fs::remove_all(dir); }
   void WriteScene(const std::string& sprite) {

@@ -8,17 +8,12 @@
 #include <unistd.h>
 
 #include "platform/render/GltfLoader.h"
+#include "tests/support/Refusal.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Why a model was refused, checking that it was.
-std::string Refusal(const Result<MeshData>& loaded) {
-  EXPECT_FALSE(loaded);
-  return loaded.error();
-}
 
 // A .glb: the JSON chunk, then a binary chunk of `bin` (when not empty, or when forced).
 std::vector<std::uint8_t> Glb(std::string json, std::vector<std::uint8_t> bin, bool binChunk = true) {

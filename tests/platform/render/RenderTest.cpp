@@ -236,7 +236,7 @@ TEST(ScreenshotTest, WritesADecodablePngOfTheFrame) {
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
   auto decoded = DecodePng(bytes);
-  ASSERT_TRUE(decoded.has_value());
+  ASSERT_TRUE(decoded) << decoded.error();
   EXPECT_EQ(decoded->width, 320);
   EXPECT_EQ(decoded->height, 180);
   EXPECT_TRUE(Near(At(*decoded, 160, 90), 0, 0, 255));

@@ -16,6 +16,7 @@
 #include "platform/render/Terrain.h"
 #include "platform/render/WorldScan.h"
 #include "platform/scene/SceneManager.h"
+#include "tests/support/Refusal.h"
 
 namespace engine {
 namespace {
@@ -33,8 +34,7 @@ class WorldComponentsTest : public ::testing::Test {
     SceneManager::SetAssetsFolder(dir);
     std::vector<std::uint16_t> samples(5 * 5, 0);
     samples[12] = 65535;  // a peak in the middle
-    std::string error;
-    ASSERT_TRUE(SaveHeightmapPng(dir / "terrain" / "peak.png", 5, 5, samples, &error)) << error;
+    ASSERT_EQ(SaveHeightmapPng(dir / "terrain" / "peak.png", 5, 5, samples).error(), "");
   }
   void TearDown() override {
     SceneManager::SetAssetsFolder(fs::path(OFFROAD_SOURCE_DIR) / "assets");
@@ -203,12 +203,6 @@ constexpr const char* kTriangleGltf = R"({
   "bufferViews": [{"buffer": 0, "byteLength": 36}],
   "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]
 })";
-
-// Why a model was refused, checking that it was.
-std::string Refusal(const Result<MeshData>& loaded) {
-  EXPECT_FALSE(loaded);
-  return loaded.error();
-}
 
 TEST(GltfLoader, ReadsATriangleWithNodeTransformAndMaterialColour) {
   const fs::path dir = fs::temp_directory_path() / ("offroad-gltf-" + std::to_string(::getpid()));

@@ -41,9 +41,8 @@ TEST(LeveltoolCommand, BuildWritesTheHeightmapAsSixteenBitGrey) {
   const auto png = dir.Path() / "assets" / "terrain" / "Level04.png";
   EXPECT_NE(run.out.find("built Level04 (forest, "), std::string::npos) << run.out;
 
-  std::string error;
-  const auto heightmap = engine::Heightmap::Load(png, {200, 200, 40}, &error);
-  ASSERT_TRUE(heightmap) << error;
+  const auto heightmap = engine::Heightmap::Load(png, {200, 200, 40});
+  ASSERT_TRUE(heightmap) << heightmap.error();
   EXPECT_EQ(heightmap->width(), 129);
   EXPECT_EQ(heightmap->height(), 129);
 
