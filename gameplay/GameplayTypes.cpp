@@ -24,6 +24,7 @@
 #include "gameplay/OnStartEvent.h"
 #include "gameplay/PlaneGameOver.h"
 #include "gameplay/SelectedVehicleCamera.h"
+#include "gameplay/CameraClearOfProps.h"
 #include "gameplay/Speedometer.h"
 #include "gameplay/Timer.h"
 
@@ -43,6 +44,7 @@ void RegisterGameplayTypes() {
   engine::RegisterType<LevelRoute>("LevelRoute");
   engine::RegisterType<Autopilot>("Autopilot");
   engine::RegisterType<SelectedVehicleCamera>("SelectedVehicleCamera");
+  engine::RegisterType<CameraClearOfProps>("CameraClearOfProps");
   engine::RegisterType<LevelCompleteStars>("LevelCompleteStars");
   engine::RegisterType<LevelCompleteSummary>("LevelCompleteSummary");
   engine::RegisterType<BackKey>("BackKey");

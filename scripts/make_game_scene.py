@@ -94,7 +94,8 @@ def main_camera():
     """The level's camera: the vehicle package's driving camera behind the selected vehicle."""
     return {"name": "MainCamera", "position": [0, 10, -10],
             "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 900}, {"type": "DrivingCamera"},
-                           {"type": "SelectedVehicleCamera"}, {"type": "CameraViews"}]}
+                           {"type": "SelectedVehicleCamera"}, {"type": "CameraViews"},
+                           {"type": "CameraClearOfProps"}]}
 
 
 def car(n):

@@ -56,6 +56,35 @@ void DrivingCamera::SetView(View view) {
 
 // Just above the top of the chassis box, a quarter of its length ahead of its middle: the
 // driver's view over the bonnet, whatever the vehicle's size.
+// `at` brought in towards `look` until the line between them passes through none of the
+// obstacles (widened by `clearance`), never nearer than half a metre. An obstacle round `look`
+// itself is left out: the vehicle stands under that tree.
+Vector3 DrivingCamera::ClearOfObstacles(Vector3 look, Vector3 at) const {
+  const float dx = at.x - look.x, dz = at.z - look.z, length = std::sqrt(dx * dx + dz * dz);
+  float reach = 1;  // of the way from look to at
+  for (const Obstacle& o : obstacles_) {
+    const float r = o.radius + clearance;
+    const float ox = o.x - look.x, oz = o.z - look.z;
+    if (ox * ox + oz * oz <= r * r) continue;
+    // Where the line first comes within r of the axis, on the ground: t from a t^2 + b t + c = 0.
+    const float a = dx * dx + dz * dz, b = -2 * (ox * dx + oz * dz), c = ox * ox + oz * oz - r * r;
+    const float disc = b * b - 4 * a * c;
+    if (a <= 0 || disc < 0) continue;
+    const float root = std::sqrt(disc);
+    const float enter = (-b - root) / (2 * a), leave = (-b + root) / (2 * a);
+    if (enter >= reach || leave <= 0) continue;
+    // Within the cylinder's height anywhere between entering and leaving it.
+    const float yIn = look.y + (at.y - look.y) * std::max(enter, 0.0f);
+    const float yOut = look.y + (at.y - look.y) * std::min(leave, 1.0f);
+    if (std::max(yIn, yOut) < o.bottom - clearance || std::min(yIn, yOut) > o.top + clearance) continue;
+    reach = std::max(enter, 0.0f);
+  }
+  if (reach >= 1) return at;
+  const float full = std::sqrt(length * length + (at.y - look.y) * (at.y - look.y));
+  const float kept = full > 0 ? std::max(reach, std::min(1.0f, 0.5f / full)) : 1;
+  return look + (at - look) * kept;
+}
+
 void DrivingCamera::FollowOnBonnet(GameObject& car) {
   Vector3 local{0, 1.4f, 0.8f};
   if (const auto* box = car.GetComponent<BoxCollider>())
@@ -99,10 +128,11 @@ void DrivingCamera::Follow(float dt) {
   Vector3 toWanted = wanted - look;
   if (auto hit = world.Raycast(look, toWanted, toWanted.Magnitude() + clearance, 0xFFFFFFFFu, car))
     wanted = look + Normalized(toWanted) * std::max(0.5f, hit->distance - clearance);
+  wanted = ClearOfObstacles(look, wanted);
 
   const Vector3 wantedOffset = wanted - followed;
   offset_ = placed_ ? offset_ + (wantedOffset - offset_) * ease : wantedOffset;
-  Vector3 p = followed + offset_;
+  Vector3 p = ClearOfObstacles(look, followed + offset_);
   // Never below the ground under it.
   if (auto ground = world.Raycast(p + Vector3{0, 200, 0}, {0, -1, 0}, 400, 0xFFFFFFFFu, car))
     p.y = std::max(p.y, ground->point.y + clearance);

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -16,7 +18,9 @@ class TypeBuilder;
 // screen at any speed, and only turns and changes of height are smoothed. It
 // never goes inside the ground or a wall (a ray from the target to the camera's place
 // stops it short), and the view widens by up to `maxExtraFieldOfView` degrees as the
-// target speeds up to `wideSpeed` km/h.
+// target speeds up to `wideSpeed` km/h. Things without a collider that the view should not pass
+// through (a tree's crown, a bush) can be given as upright cylinders: the camera stops short of
+// them too.
 //
 // Three views: near chase (`distance`, `height`), far chase (`farDistance`, `farHeight`) and the
 // bonnet view, fixed to the vehicle just above the front of its chassis box, looking ahead.
@@ -47,9 +51,19 @@ class DrivingCamera : public Component {
   // Changes the view; the camera moves to the new place at once.
   void SetView(View view);
 
+  // An upright cylinder the chase camera keeps out of, and keeps out from between itself and
+  // the vehicle: its axis at (x, z) on the ground, from `bottom` to `top` metres high.
+  struct Obstacle {
+    float x = 0, z = 0, radius = 0, bottom = 0, top = 0;
+  };
+  void SetObstacles(std::vector<Obstacle> obstacles) { obstacles_ = std::move(obstacles); }
+  const std::vector<Obstacle>& obstacles() const { return obstacles_; }
+
  private:
   void Follow(float dt);
   void FollowOnBonnet(GameObject& car);
+  Vector3 ClearOfObstacles(Vector3 look, Vector3 at) const;
+  std::vector<Obstacle> obstacles_;
   View view_ = View::NearChase;
   Vector3 heading_{0, 0, 1};
   Vector3 offset_;        // the camera's place relative to the followed point
