@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 #include "platform/store/SqliteStatement.h"
 
 namespace engine {
@@ -83,13 +84,11 @@ bool TableExists(sqlite3* db, const std::string& name) {
 
 // A best_runs table of another layout (made by another program, or by hand) would take our rows
 // in ways this code cannot read back. It is renamed, never dropped, so its rows are kept for
-// whoever made it, and a table of our layout takes its place. Returns the name it was given, or
-// nullopt when it had our layout; a failure leaves `error` set.
-std::optional<std::string> SetOtherLayoutAside(sqlite3* db, std::string& error) {
-  if (!Exec(db, "BEGIN IMMEDIATE")) {
-    error = sqlite3_errmsg(db);
-    return std::nullopt;
-  }
+// whoever made it, and a table of our layout takes its place. Gives the name it was given, or
+// nullopt when it had our layout.
+Result<std::optional<std::string>> SetOtherLayoutAside(sqlite3* db) {
+  if (!Exec(db, "BEGIN IMMEDIATE")) return Fail(sqlite3_errmsg(db));
+  std::string error;
   std::optional<std::string> aside;
   if (!HasOurLayoutOrNone(db)) {
     std::string name = "best_runs_other_layout";
@@ -102,8 +101,9 @@ std::optional<std::string> SetOtherLayoutAside(sqlite3* db, std::string& error) 
     }
   }
   if (error.empty() && !Exec(db, "COMMIT")) error = sqlite3_errmsg(db);
-  if (!error.empty()) Exec(db, "ROLLBACK");
-  return error.empty() ? aside : std::nullopt;
+  if (error.empty()) return aside;
+  Exec(db, "ROLLBACK");
+  return Fail(error);
 }
 
 std::string BlobColumn(sqlite3_stmt* s, int column) {
@@ -138,12 +138,11 @@ std::unique_ptr<BestRunTable> BestRunTable::Open(const std::filesystem::path& fi
   sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
   if (!Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL"))
     return fail(sqlite3_errmsg(db));
-  std::string asideError;
-  const std::optional<std::string> aside = SetOtherLayoutAside(db, asideError);
-  if (!asideError.empty()) return fail(asideError);
-  if (aside)
+  const Result<std::optional<std::string>> aside = SetOtherLayoutAside(db);
+  if (!aside) return fail(aside.error());
+  if (*aside)
     Debug::LogWarning("Best runs in " + Quoted(file) + ": the table best_runs has another layout; renamed it to " +
-                      *aside + " (its rows are kept there) and started a new one");
+                      **aside + " (its rows are kept there) and started a new one");
   if (!Exec(db, kCreate) || !EnsureCheckpointsColumn(db)) return fail(sqlite3_errmsg(db));
 
   std::map<Key, BestRun> runs;

@@ -55,19 +55,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   if (opened.problem == StoreFile::Problem::Corrupt) {
     const std::string unreadable =
         "Store file " + Quoted(file) + " could not be read (" + opened.reason + ")";
-    const SetAsideResult aside = SetAside(file, options.now());
-    if (!aside.movedTo) {
+    const Result<std::filesystem::path> aside = SetAside(file, options.now());
+    if (!aside) {
       // Keep the broken file where it is rather than write over it.
-      Debug::LogWarning(unreadable + " nor moved aside (" + aside.error + ")" + std::string(kMemoryOnly));
+      Debug::LogWarning(unreadable + " nor moved aside (" + aside.error() + ")" + std::string(kMemoryOnly));
       return memoryOnly();
     }
     StoreFile::Opened fresh = StoreFile::Open(file, options.synchronous);
     if (fresh.problem != StoreFile::Problem::None) {
-      Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside.movedTo) +
+      Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside) +
                         ", but a new file cannot be made (" + fresh.reason + ")" + std::string(kMemoryOnly));
       return memoryOnly();
     }
-    Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside.movedTo) + " and started with defaults");
+    Debug::LogWarning(unreadable + "; moved it to " + Quoted(*aside) + " and started with defaults");
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(fresh.file), {}, options.commit));
   }
 
@@ -139,29 +139,29 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
   if (mode_ == CommitMode::EachWrite) Commit();
 }
 
-std::optional<std::string> KeyValueStore::SetIntTogetherWith(
-    std::string_view key, std::int32_t value, const std::function<std::optional<std::string>(sqlite3*)>& alongside) {
+Status KeyValueStore::SetIntTogetherWith(std::string_view key, std::int32_t value,
+                                         const std::function<Status(sqlite3*)>& alongside) {
   const auto found = values_.find(key);
   std::optional<StoreValue> before;
   if (found != values_.end()) before = found->second;
   const bool wasDirty = dirty_.find(key) != dirty_.end();
   values_.insert_or_assign(std::string(key), StoreValue(value));
-  if (!file_) return std::nullopt;
+  if (!file_) return {};
   dirty_.emplace(key);
   std::vector<StoreFile::Entry> entries;
   entries.reserve(dirty_.size());
   for (const auto& k : dirty_) entries.emplace_back(k, &values_.find(k)->second);
-  if (auto failure = file_->Write(entries, alongside)) {
+  if (Status written = file_->Write(entries, alongside); !written) {
     if (before)
       values_.insert_or_assign(std::string(key), std::move(*before));
     else
       values_.erase(values_.find(key));
     if (!wasDirty) dirty_.erase(dirty_.find(key));
-    return failure;
+    return written;
   }
   failing_ = false;
   dirty_.clear();
-  return std::nullopt;
+  return {};
 }
 
 void KeyValueStore::EndFrame() {
@@ -178,9 +178,9 @@ void KeyValueStore::Commit() {
   std::vector<StoreFile::Entry> entries;
   entries.reserve(dirty_.size());
   for (const auto& key : dirty_) entries.emplace_back(key, &values_.find(key)->second);
-  if (auto failure = file_->Write(entries)) {
+  if (Status written = file_->Write(entries); !written) {
     // Kept pending and tried again at the next write or frame end.
-    if (!failing_) Debug::LogWarning("Store write failed (" + *failure + "); it will be retried");
+    if (!failing_) Debug::LogWarning("Store write failed (" + written.error() + "); it will be retried");
     failing_ = true;
     return;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/core/Result.h"
 #include "platform/store/StoreOptions.h"
 #include "platform/store/StoreValue.h"
 
@@ -54,10 +55,9 @@ class KeyValueStore {
   void SetString(std::string_view key, std::string_view value);
   // Sets the integer and commits it, with every pending write, in one transaction with
   // `alongside`'s writes to the file's other tables (the connection is handed to it): all of them
-  // reach the file or none do. On failure the key keeps its old value and the reason is returned.
+  // reach the file or none do. On failure the key keeps its old value.
   // A store in memory only sets the value (`alongside` is not run).
-  std::optional<std::string> SetIntTogetherWith(std::string_view key, std::int32_t value,
-                                                const std::function<std::optional<std::string>(sqlite3*)>& alongside);
+  Status SetIntTogetherWith(std::string_view key, std::int32_t value, const std::function<Status(sqlite3*)>& alongside);
 
   // The frame loop calls this once at the end of every frame: commits the frame's writes in one
   // transaction (EachFrame), or retries writes that failed (EachWrite).

@@ -56,20 +56,20 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 }  // namespace
 
-SetAsideResult SetAside(const std::filesystem::path& file, std::chrono::system_clock::time_point when) {
+Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::chrono::system_clock::time_point when) {
   const std::string base = file.native() + ".broken-" + Timestamp(when);
   for (int attempt = 1; attempt < 1000; ++attempt) {
     const std::filesystem::path target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
     if (!NameFree(target)) continue;
     const int error = RenameNoReplace(file, target);
     if (error == EEXIST) continue;
-    if (error != 0) return {std::nullopt, std::strerror(error)};
+    if (error != 0) return Fail(std::strerror(error));
     for (const char* sidecar : kSidecars)
       if (Exists(WithSuffix(file, sidecar)))
         RenameNoReplace(WithSuffix(file, sidecar), WithSuffix(target, sidecar));
-    return {target, {}};
+    return target;
   }
-  return {std::nullopt, "no free name to move it to"};
+  return Fail("no free name to move it to");
 }
 
 }  // namespace engine

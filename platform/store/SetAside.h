@@ -1,20 +1,15 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "platform/core/Result.h"
 
 namespace engine {
-
-// Where a broken store file went, or why it could not be moved.
-struct SetAsideResult {
-  std::optional<std::filesystem::path> movedTo;
-  std::string error;
-};
 
 // Renames a broken file (or a folder in its place) to "<name>.broken-YYYYMMDD-HHMMSS" in UTC, with
 // "-2", "-3", ... added when that name is taken, and moves its SQLite sidecar files (-wal, -shm,
 // -journal) along under the new name so they stay paired. Never overwrites and never deletes.
-SetAsideResult SetAside(const std::filesystem::path& file, std::chrono::system_clock::time_point when);
+// Gives where the file went, or why it could not be moved.
+Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::chrono::system_clock::time_point when);
 
 }  // namespace engine

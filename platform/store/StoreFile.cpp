@@ -20,7 +20,7 @@ constexpr int kWriteBusyTimeoutMs = 250;
 
 enum Kind : int { kInteger = 0, kFloat = 1, kText = 2 };
 
-StoreFile::Opened Failure(StoreFile::Problem problem, std::string reason) {
+StoreFile::Opened Refused(StoreFile::Problem problem, std::string reason) {
   StoreFile::Opened out;
   out.problem = problem;
   out.reason = std::move(reason);
@@ -49,7 +49,7 @@ StoreFile::Problem Classify(int code) {
 }
 
 StoreFile::Opened SqliteFailure(sqlite3* db, int code) {
-  return Failure(Classify(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  return Refused(Classify(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
 struct TextResult {
@@ -145,9 +145,9 @@ StoreFile::~StoreFile() {
 StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous synchronous) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
-    return Failure(Problem::Corrupt, "a folder is in its place");
+    return Refused(Problem::Corrupt, "a folder is in its place");
 
-  if (!LooksLikeADatabase(path)) return Failure(Problem::Corrupt, "not a database");
+  if (!LooksLikeADatabase(path)) return Refused(Problem::Corrupt, "not a database");
 
   sqlite3* db = nullptr;
   const int openCode = sqlite3_open_v2(
@@ -166,12 +166,12 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   // Check the file before anything writes to it, so that a damaged file is set aside as it was found.
   const auto check = QueryText(db, "PRAGMA quick_check");
   if (check.code != SQLITE_OK) return SqliteFailure(db, check.code);
-  if (check.text != "ok") return Failure(Problem::Corrupt, "damaged: " + check.text);
+  if (check.text != "ok") return Refused(Problem::Corrupt, "damaged: " + check.text);
   if (sqlite3_db_readonly(db, "main") == 1) {
     // SQLite opens a file read-only when it may not write it, and when a newer SQLite wrote it
     // (a write version it does not know); only the first is a reason outside the file.
-    if (!WritableByUs(path)) return Failure(Problem::Unavailable, "the file is read-only");
-    return Failure(Problem::Corrupt, "SQLite can only read it (written in a newer file format)");
+    if (!WritableByUs(path)) return Refused(Problem::Unavailable, "the file is read-only");
+    return Refused(Problem::Corrupt, "SQLite can only read it (written in a newer file format)");
   }
 
   const auto ours =
@@ -182,9 +182,9 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
     const auto others = QueryText(
         db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name NOT IN ('best_runs', 'vehicle_upgrades')");
     if (others.code != SQLITE_OK) return SqliteFailure(db, others.code);
-    if (others.text != "0") return Failure(Problem::Corrupt, "a database of other tables");
+    if (others.text != "0") return Refused(Problem::Corrupt, "a database of other tables");
   } else if (!HasOurColumns(db)) {
-    return Failure(Problem::Corrupt, "a table of another layout");
+    return Refused(Problem::Corrupt, "a table of another layout");
   }
 
   // The write-ahead log lets a reader of another process go on while this one commits, and a commit
@@ -199,7 +199,7 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
                                 "INTEGER NOT NULL, value) WITHOUT ROWID");
   if (create.code != SQLITE_OK) return SqliteFailure(db, create.code);
 
-  if (auto reason = file->Prepare()) return Failure(Problem::Unavailable, *reason);
+  if (Status prepared = file->Prepare(); !prepared) return Refused(Problem::Unavailable, prepared.error());
 
   Opened out;
   SqliteStatement rows(db, "SELECT key, kind, value FROM prefs");
@@ -218,16 +218,16 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, Synchronous
   return out;
 }
 
-std::optional<std::string> StoreFile::Prepare() {
+Status StoreFile::Prepare() {
   begin_ = SqliteStatement(db_, "BEGIN IMMEDIATE");
   commit_ = SqliteStatement(db_, "COMMIT");
   rollback_ = SqliteStatement(db_, "ROLLBACK");
   upsert_ = SqliteStatement(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
-  if (begin_.Valid() && commit_.Valid() && rollback_.Valid() && upsert_.Valid()) return std::nullopt;
-  return std::string(sqlite3_errmsg(db_));
+  if (begin_.Valid() && commit_.Valid() && rollback_.Valid() && upsert_.Valid()) return {};
+  return Fail(sqlite3_errmsg(db_));
 }
 
-std::optional<std::string> StoreFile::Bind(std::string_view key, const StoreValue& value) {
+Status StoreFile::Bind(std::string_view key, const StoreValue& value) {
   sqlite3_stmt* s = upsert_.Get();
   int code = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (code == SQLITE_OK) code = sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
@@ -241,34 +241,34 @@ std::optional<std::string> StoreFile::Bind(std::string_view key, const StoreValu
       code = sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
-  if (code == SQLITE_OK) return std::nullopt;
-  return std::string(sqlite3_errstr(code));
+  if (code == SQLITE_OK) return {};
+  return Fail(sqlite3_errstr(code));
 }
 
-std::optional<std::string> StoreFile::Write(const std::vector<Entry>& entries, const Alongside& alongside) {
-  if (entries.empty() && !alongside) return std::nullopt;
-  if (begin_.Run() != SQLITE_DONE) return std::string(sqlite3_errmsg(db_));
+Status StoreFile::Write(const std::vector<Entry>& entries, const Alongside& alongside) {
+  if (entries.empty() && !alongside) return {};
+  if (begin_.Run() != SQLITE_DONE) return Fail(sqlite3_errmsg(db_));
   for (const auto& [key, value] : entries) {
-    std::optional<std::string> failure = Bind(key, *value);
-    if (!failure && upsert_.Run() != SQLITE_DONE) failure = sqlite3_errmsg(db_);
-    if (failure) {
+    Status written = Bind(key, *value);
+    if (written && upsert_.Run() != SQLITE_DONE) written = Fail(sqlite3_errmsg(db_));
+    if (!written) {
       upsert_.Reset();
       rollback_.Run();
-      return failure;
+      return written;
     }
   }
   if (alongside) {
-    if (std::optional<std::string> failure = alongside(db_)) {
+    if (Status written = alongside(db_); !written) {
       rollback_.Run();
-      return failure;
+      return written;
     }
   }
   if (commit_.Run() != SQLITE_DONE) {
-    std::string failure = sqlite3_errmsg(db_);
+    Status failure = Fail(sqlite3_errmsg(db_));
     rollback_.Run();
     return failure;
   }
-  return std::nullopt;
+  return {};
 }
 
 void StoreFile::Checkpoint() {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoreOptions.h"
 #include "platform/store/StoreValue.h"
@@ -43,19 +44,18 @@ class StoreFile {
   StoreFile& operator=(const StoreFile&) = delete;
 
   using Entry = std::pair<std::string_view, const StoreValue*>;
-  // More writes to the same file's other tables, made inside the entries' transaction; returns the
-  // reason of a failure, which undoes the whole transaction.
-  using Alongside = std::function<std::optional<std::string>(sqlite3*)>;
+  // More writes to the same file's other tables, made inside the entries' transaction; a failure
+  // undoes the whole transaction.
+  using Alongside = std::function<Status(sqlite3*)>;
   // Writes all entries (and `alongside`) in one transaction: all of them or, on failure, none.
-  // Returns the reason of a failure.
-  std::optional<std::string> Write(const std::vector<Entry>& entries, const Alongside& alongside = {});
+  Status Write(const std::vector<Entry>& entries, const Alongside& alongside = {});
   // Copies committed writes from the write-ahead log into the database file and syncs both.
   void Checkpoint();
 
  private:
   explicit StoreFile(sqlite3* db);
-  std::optional<std::string> Prepare();
-  std::optional<std::string> Bind(std::string_view key, const StoreValue& value);
+  Status Prepare();
+  Status Bind(std::string_view key, const StoreValue& value);
 
   sqlite3* db_;
   SqliteStatement begin_;

@@ -80,20 +80,20 @@ UpgradeTable::Purchase UpgradeTable::Buy(KeyValueStore& store, std::string_view 
   const std::string partName(part);
   // The table is made here too, so that the step always lands in the coins' file, even when
   // the table could not be read at start.
-  auto writeStep = [&](sqlite3* db) -> std::optional<std::string> {
-    if (!Exec(db, kCreate)) return std::string(sqlite3_errmsg(db));
+  auto writeStep = [&](sqlite3* db) -> Status {
+    if (!Exec(db, kCreate)) return Fail(sqlite3_errmsg(db));
     SqliteStatement upsert(db, "INSERT OR REPLACE INTO vehicle_upgrades (vehicle, part, level) VALUES (?1, ?2, ?3)");
-    if (!upsert.Valid()) return std::string(sqlite3_errmsg(db));
+    if (!upsert.Valid()) return Fail(sqlite3_errmsg(db));
     sqlite3_stmt* s = upsert.Get();
     int code = sqlite3_bind_int(s, 1, vehicle);
     if (code == SQLITE_OK)
       code = sqlite3_bind_text(s, 2, partName.data(), static_cast<int>(partName.size()), SQLITE_STATIC);
     if (code == SQLITE_OK) code = sqlite3_bind_int(s, 3, next);
-    if (code != SQLITE_OK || upsert.Run() != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
-    return std::nullopt;
+    if (code != SQLITE_OK || upsert.Run() != SQLITE_DONE) return Fail(sqlite3_errmsg(db));
+    return {};
   };
-  if (auto failure = store.SetIntTogetherWith(coinsKey, balance - price, writeStep)) {
-    Debug::LogWarning("Upgrade purchase failed (" + *failure + "); no coins were taken");
+  if (Status bought = store.SetIntTogetherWith(coinsKey, balance - price, writeStep); !bought) {
+    Debug::LogWarning("Upgrade purchase failed (" + bought.error() + "); no coins were taken");
     return Purchase::Failed;
   }
   levels_[{vehicle, partName}] = next;
