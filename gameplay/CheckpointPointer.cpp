@@ -37,7 +37,9 @@ void CheckpointPointer::Describe(engine::TypeBuilder<CheckpointPointer>& t) {
       .Field("sheetColumns", &CheckpointPointer::sheetColumns)
       .Field("nearAhead", &CheckpointPointer::nearAhead)
       .Field("farAhead", &CheckpointPointer::farAhead)
-      .Field("aheadPerSpeed", &CheckpointPointer::aheadPerSpeed);
+      .Field("aheadPerSpeed", &CheckpointPointer::aheadPerSpeed)
+      .Field("straightReach", &CheckpointPointer::straightReach)
+      .Field("straightWithin", &CheckpointPointer::straightWithin);
 }
 
 std::string CheckpointPointer::DistanceText(float metres) {
@@ -65,6 +67,21 @@ void CheckpointPointer::Start() {
 
 namespace {
 constexpr float kPastGoal = 10;  // metres the arrow looks on past a goal the vehicle is level with
+constexpr float kStraightStep = 5;  // metres between the route's points read to see it runs straight
+
+// Whether the route from `from` metres along to `to` stays within `within` metres of the straight
+// line from `start` to its point at `to`, read every few metres on the ground.
+bool RunsStraight(const RouteLine& line, engine::Vector3 start, float from, float to, float within) {
+  const engine::Vector3 end = line.PointAt(to);
+  const float dx = end.x - start.x, dz = end.z - start.z, length2 = dx * dx + dz * dz;
+  if (length2 <= 0) return true;
+  for (float at = from; at < to; at += kStraightStep) {
+    const engine::Vector3 p = line.PointAt(at);
+    const float t = std::clamp(((p.x - start.x) * dx + (p.z - start.z) * dz) / length2, 0.0f, 1.0f);
+    if (std::hypot(p.x - (start.x + dx * t), p.z - (start.z + dz * t)) > within) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void CheckpointPointer::Update() {
@@ -80,7 +97,11 @@ void CheckpointPointer::Update() {
     goal = progress_.goal();
     const engine::Vector3 gate = goal->transform().position();
     const float straight = std::hypot(gate.x - from.x, gate.z - from.z);
-    const float ahead = progress_.along() + Ahead(*vehicle);
+    float ahead = progress_.along() + Ahead(*vehicle);
+    // A goal the road runs to straight from here, in sight down it, is pointed at from farther.
+    if (progress_.goalAlong() - progress_.along() <= straightReach &&
+        RunsStraight(progress_.line(), from, progress_.along(), progress_.goalAlong(), straightWithin))
+      ahead = std::max(ahead, progress_.goalAlong());
     // With the goal within the look-ahead the arrow points at the goal itself, never on round the
     // bend after it; a vehicle level with it or past it without passing through is pointed back
     // at it, and the distance never reads less than the way to it as the crow flies.

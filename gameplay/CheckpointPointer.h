@@ -11,7 +11,10 @@
 // on the level's route a little way ahead of the vehicle's nearest point on it: `nearAhead` metres
 // at a standstill, `aheadPerSpeed` seconds of the vehicle's speed further, at most `farAhead`,
 // and never past the next goal (the active checkpoint, then the finish zone): with the goal within
-// that reach it points at the goal. So it leads along the road, round its bends, rather than
+// that reach it points at the goal, and so it does from as far as `straightReach` metres along
+// when the road runs to the goal straight, never more than `straightWithin` metres off the line
+// from the vehicle to it (a gate in sight at the end of the road is pointed at, not the road's
+// gentle swing on the way). So it leads along the road, round its bends, rather than
 // across whatever lies between the vehicle and the next checkpoint. `distanceText` reads how far
 // along the route the next goal is ("240 m"), and never less than its distance as the crow flies,
 // so a checkpoint missed beside the vehicle reads how far off it lies and the arrow turns back to
@@ -32,6 +35,8 @@ class CheckpointPointer : public engine::Component {
   float nearAhead = 30;
   float farAhead = 60;
   float aheadPerSpeed = 1.5f;
+  float straightReach = 150;
+  float straightWithin = 4;
 
   static void Describe(engine::TypeBuilder<CheckpointPointer>& t);
   void Start() override;

@@ -26,6 +26,13 @@ float Heading(engine::Vector3 from, engine::Vector3 to) {
   return h < 0 ? h + 360 : h;
 }
 
+// How far p lies from the line from a to b, on the ground.
+float DistanceFromLine(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b) {
+  const float dx = b.x - a.x, dz = b.z - a.z, length2 = std::max(dx * dx + dz * dz, 1e-6f);
+  const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f);
+  return std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+}
+
 float AngleBetween(float a, float b) {  // degrees, 0..180
   const float d = std::fmod(std::fabs(a - b), 360.0f);
   return d > 180 ? 360 - d : d;
@@ -46,7 +53,8 @@ class HudTest : public GameSceneTest {
 
 // The autopilot drives level 1 to its end. All the way, the pointer names the chain's active
 // checkpoint and its arrow points at a place on the route 30-60 m on from the vehicle's nearest
-// point on it (farther the faster it goes), turned by that place's bearing less the camera's
+// point on it (farther the faster it goes), or at the checkpoint itself down a road that runs to
+// it straight, turned by that place's bearing less the camera's
 // heading; its distance is the way left along the route to the checkpoint, and it shrinks as the
 // vehicle closes in. Passing a checkpoint moves it on to the next.
 TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
@@ -65,7 +73,7 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
     float first, last;  // distances read at the leg's first and last sample
   };
   std::vector<Leg> legs;
-  int samples = 0;
+  int samples = 0, straightToGate = 0;
   float farthestAhead = 0, lastAlong = 0;
   for (int frame = 0; !driver->outcome() && engine_->time().gameTime < 200; ++frame) {
     engine_->Step();
@@ -78,7 +86,14 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
     const float along = route.Along(at), targetAlong = route.Along(target);
     EXPECT_LT(route.Off(target), 0.05f) << "the place pointed at lies on the route";
     const float ahead = targetAlong - along, speed = body->velocity().Magnitude();
-    if (route.Along(expected->transform().position()) - along > 65) {  // the checkpoint is far ahead
+    const float gateAlong = route.Along(expected->transform().position());
+    if (gateAlong - along > 65 && ahead >= gateAlong - along - 1) {
+      // Pointed at a far checkpoint itself: only down a road that runs to it straight.
+      EXPECT_LE(gateAlong - along, 151.0f);
+      for (float s = along; s < gateAlong; s += 2)
+        EXPECT_LT(DistanceFromLine(route.At(s).first, at, target), 4.5f) << "at " << engine_->time().gameTime << " s";
+      ++straightToGate;
+    } else if (gateAlong - along > 65) {  // the checkpoint is far ahead, round the road's bends
       EXPECT_GE(ahead, 29.0f) << "at " << engine_->time().gameTime << " s";
       EXPECT_LE(ahead, 61.0f);
       EXPECT_GE(ahead, std::min(59.0f, 30 + 1.5f * speed - 3)) << "farther at speed";
@@ -111,6 +126,8 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
   ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
   EXPECT_GT(samples, 20);
   EXPECT_GT(farthestAhead, 45) << "at the autopilot's cruising speed the arrow looks well ahead";
+  EXPECT_GT(straightToGate, 0) << "level one has a straight run to a gate in sight";
+  EXPECT_LT(straightToGate, samples / 2) << "and bends where the arrow leads round them";
   ASSERT_EQ(legs.size(), chain->children().size()) << "one leg a checkpoint, in order";
   for (size_t i = 0; i < legs.size(); ++i) {
     EXPECT_EQ(legs[i].goal, chain->children()[i]);
