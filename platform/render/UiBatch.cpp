@@ -31,12 +31,23 @@ out vec4 fragColour;
 void main() { fragColour = texture(image, vUv) * vColour; }
 )";
 
+// Untextured fills (most of the HUD's pixels) skip the texel read: a software rasteriser pays
+// for each one.
+const char* kFillFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
+)";
+
 }  // namespace
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 UiBatch::~UiBatch() {
   if (program_) glDeleteProgram(program_);
+  if (fillProgram_) glDeleteProgram(fillProgram_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (white_) glDeleteTextures(1, &white_);
@@ -46,7 +57,11 @@ Status UiBatch::Init() {
   Result<GLuint> program = BuildGlProgram(kVertex, kFragment);
   if (!program) return Fail(program.error());
   program_ = *program;
+  Result<GLuint> fill = BuildGlProgram(kVertex, kFillFragment);
+  if (!fill) return Fail(fill.error());
+  fillProgram_ = *fill;
   viewportLocation_ = glGetUniformLocation(program_, "viewport");
+  fillViewportLocation_ = glGetUniformLocation(fillProgram_, "viewport");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -77,8 +92,11 @@ void UiBatch::Begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(fillProgram_);
+  glUniform2f(fillViewportLocation_, float(width), float(height));
   glUseProgram(program_);
   glUniform2f(viewportLocation_, float(width), float(height));
+  using_ = program_;
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -104,6 +122,11 @@ void UiBatch::Flush() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(UiVertex)), pending_.data(),
                GL_STREAM_DRAW);
+  const GLuint program = current_ == white_ ? fillProgram_ : program_;
+  if (program != using_) {
+    glUseProgram(program);
+    using_ = program;
+  }
   glBindTexture(GL_TEXTURE_2D, current_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(pending_.size()));
   glBindVertexArray(0);

@@ -17,8 +17,8 @@ struct UiVertex {
 };
 
 // Flat 2D drawing in output pixels, batched: triangles that use the same texture in a row
-// go to GL in one draw call. Untextured fills use a white texel, so fills and the textures
-// around them batch alike. Blending matches straight alpha ("over").
+// go to GL in one draw call. Untextured fills (texture 0, a white texel) are drawn by a program
+// that reads no texture. Blending matches straight alpha ("over").
 class UiBatch {
  public:
   UiBatch() = default;
@@ -36,8 +36,9 @@ class UiBatch {
   int drawCalls() const { return drawCalls_; }
 
  private:
-  GLuint program_ = 0, vbo_ = 0, vao_ = 0, white_ = 0;
-  GLint viewportLocation_ = -1;
+  GLuint program_ = 0, fillProgram_ = 0, vbo_ = 0, vao_ = 0, white_ = 0;
+  GLint viewportLocation_ = -1, fillViewportLocation_ = -1;
+  GLuint using_ = 0;  // the program in use since Begin
   GLuint current_ = 0;
   std::vector<UiVertex> pending_;
   int drawCalls_ = 0;
