@@ -233,9 +233,10 @@ MeshData MakeCone(float radius, float height, int segments, float uvScale) {
   return m;
 }
 
-MeshData MakeRock(float radius, int seed, float uvScale) {
+MeshData MakeRock(float radius, int seed, float uvScale, bool split) {
   // An icosahedron with each edge split once (80 faces), its corners pushed in or out by a
-  // hash of the seed, then scaled so the farthest corner lies at `radius`; flat faces.
+  // hash of the seed, then scaled so the farthest corner lies at `radius`; flat faces. Unsplit,
+  // the same rock's 20 faces through its 12 first corners (for far off: it lies inside the split one).
   const float t = (1 + std::sqrt(5.0f)) / 2;
   std::vector<Vector3> corners = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
@@ -256,6 +257,10 @@ MeshData MakeRock(float radius, int seed, float uvScale) {
   };
   for (const auto& f : faces) {
     const int ab = midpoint(f[0], f[1]), bc = midpoint(f[1], f[2]), ca = midpoint(f[2], f[0]);
+    if (!split) {
+      triangles.push_back({f[0], f[1], f[2]});
+      continue;
+    }
     triangles.push_back({f[0], ab, ca});
     triangles.push_back({f[1], bc, ab});
     triangles.push_back({f[2], ca, bc});

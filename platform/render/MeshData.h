@@ -38,6 +38,6 @@ MeshData MakeCapsule(float radius, float height, int segments, float uvScale = 1
 MeshData MakePlane(Vector2 size, float uvScale = 1);
 MeshData MakeTorus(float radius, float tubeRadius, int segments, float uvScale = 1);
 MeshData MakeCone(float radius, float height, int segments, float uvScale = 1);
-MeshData MakeRock(float radius, int seed, float uvScale = 1);
+MeshData MakeRock(float radius, int seed, float uvScale = 1, bool split = true);
 
 }  // namespace engine

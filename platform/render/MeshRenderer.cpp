@@ -32,13 +32,14 @@ void MeshRenderer::Awake() {
 
 void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> mesh) {
   mesh_ = std::move(mesh);
+  farMesh_ = mesh_;
   meshFromCode_ = mesh_ != nullptr;
   boundingRadius_ = mesh_ ? mesh_->BoundingRadius() : 0;
 }
 
 void MeshRenderer::Rebuild() {
   meshFromCode_ = false;
-  mesh_ = nullptr;
+  mesh_ = farMesh_ = nullptr;
   boundingRadius_ = 0;
   MeshData m;
   switch (shape) {
@@ -67,6 +68,8 @@ void MeshRenderer::Rebuild() {
   }
   boundingRadius_ = m.BoundingRadius();
   mesh_ = std::make_shared<const MeshData>(std::move(m));
+  farMesh_ = shape == MeshShape::Rock ? std::make_shared<const MeshData>(MakeRock(radius, seed, textureScale, false))
+                                      : mesh_;
 }
 
 }  // namespace engine

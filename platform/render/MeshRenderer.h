@@ -59,13 +59,16 @@ class MeshRenderer : public Component {
   void Rebuild();
   // The built mesh (after Awake); null when it could not be built (the reason is logged).
   const std::shared_ptr<const MeshData>& mesh() const { return mesh_; }
+  // The mesh with fewer faces to draw it by far off, where its details are under a pixel or two:
+  // a rock's unsplit faces; the mesh itself for every other shape.
+  const std::shared_ptr<const MeshData>& farMesh() const { return farMesh_; }
   // Replaces the mesh from code (vehicles, generated props).
   void SetMesh(std::shared_ptr<const MeshData> mesh);
   // Radius of a sphere round the local origin that holds the mesh (for culling, shadows).
   float boundingRadius() const { return boundingRadius_; }
 
  private:
-  std::shared_ptr<const MeshData> mesh_;
+  std::shared_ptr<const MeshData> mesh_, farMesh_;
   float boundingRadius_ = 0;
   bool meshFromCode_ = false;
 };

@@ -39,6 +39,27 @@ Color GroundColour(const Terrain& t, const Heightmap& map, int col, int row, Vec
   return {c.r * tint.r * shade, c.g * tint.g * shade, c.b * tint.b * shade, 1};
 }
 
+// The most that the surface of every `step`-th sample strays in height from every sample over
+// the quads from (c0, r0) to (c1, r1): each coarse quad is split along the same diagonal as the
+// mesh's, from (c, r) to (cn, rn).
+float LevelError(const Heightmap& map, int c0, int r0, int c1, int r1, int step) {
+  float worst = 0;
+  for (int r = r0; r < r1; r = std::min(r + step, r1))
+    for (int c = c0; c < c1; c = std::min(c + step, c1)) {
+      const int cn = std::min(c + step, c1), rn = std::min(r + step, r1);
+      const float h00 = map.HeightAtSample(c, r), h10 = map.HeightAtSample(cn, r);
+      const float h01 = map.HeightAtSample(c, rn), h11 = map.HeightAtSample(cn, rn);
+      for (int y = r; y <= rn; ++y)
+        for (int x = c; x <= cn; ++x) {
+          const float u = float(x - c) / float(cn - c), v = float(y - r) / float(rn - r);
+          const float surface = v >= u ? h00 + v * (h01 - h00) + u * (h11 - h01)
+                                       : h00 + u * (h10 - h00) + v * (h11 - h10);
+          worst = std::max(worst, std::abs(map.HeightAtSample(x, y) - surface));
+        }
+    }
+  return worst;
+}
+
 }  // namespace
 
 TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revision_(terrain.revision()) {
@@ -49,6 +70,20 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
   const float skirt = std::max(1.0f, spacing_ * 2);
   columns_ = (w - 2) / kChunkQuads + 1;
   rows_ = (h - 2) / kChunkQuads + 1;
+  // Each chunk's error at each level, never less than at a finer one, before any chunk is built:
+  // a skirt is as deep as its neighbours' gaps too.
+  std::vector<float> errors(std::size_t(columns_) * std::size_t(rows_) * kLevels, 0.0f);
+  const auto errorAt = [&](int column, int row, int level) {
+    return (std::size_t(row) * std::size_t(columns_) + std::size_t(column)) * kLevels + std::size_t(level);
+  };
+  for (int row = 0; row < rows_; ++row)
+    for (int column = 0; column < columns_; ++column) {
+      const int c0 = column * kChunkQuads, r0 = row * kChunkQuads;
+      const int c1 = std::min(c0 + kChunkQuads, w - 1), r1 = std::min(r0 + kChunkQuads, h - 1);
+      for (int level = 1; level < kLevels; ++level)
+        errors[errorAt(column, row, level)] =
+            std::max(errors[errorAt(column, row, level - 1)], LevelError(map, c0, r0, c1, r1, 1 << level));
+    }
   for (int r0 = 0; r0 < h - 1; r0 += kChunkQuads)
     for (int c0 = 0; c0 < w - 1; c0 += kChunkQuads) {
       const int c1 = std::min(c0 + kChunkQuads, w - 1), r1 = std::min(r0 + kChunkQuads, h - 1);
@@ -73,15 +108,24 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
           chunk.max.y = std::max(chunk.max.y, v.position.y);
           data.vertices.push_back(v);
         }
+      for (int level = 1; level < kLevels; ++level) chunk.error[level] = errors[errorAt(chunk.column, chunk.row, level)];
       // A copy of the edge vertices' rows and columns, sunk by the skirt's depth, for the skirts
-      // to hang down to (the whole grid is copied: simpler, and only edges are indexed).
+      // to hang down to (the whole grid is copied: simpler, and only edges are indexed). Deep
+      // enough to close the gap to a neighbour drawn at any level.
+      float depth = skirt;
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          const int nc = chunk.column + dc, nr = chunk.row + dr;
+          if (nc >= 0 && nr >= 0 && nc < columns_ && nr < rows_)
+            depth = std::max(depth, errors[errorAt(nc, nr, kLevels - 1)] * 1.25f);
+        }
       const auto sunk = std::uint32_t(data.vertices.size());
       for (std::uint32_t i = base; i < sunk; ++i) {
         MeshVertex v = data.vertices[i];
-        v.position.y -= skirt;
+        v.position.y -= depth;
         data.vertices.push_back(v);
       }
-      chunk.min.y -= skirt;
+      chunk.min.y -= depth;
       auto at = [&](int c, int r) { return base + std::uint32_t((r - r0) * cols + (c - c0)); };
       for (int level = 0; level < kLevels; ++level) {
         const int step = 1 << level;

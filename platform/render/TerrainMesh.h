@@ -14,7 +14,7 @@ class Terrain;
 // A terrain's ground in square chunks of kChunkQuads cells, all in one vertex buffer. Each chunk
 // holds index ranges for kLevels levels of detail (every sample, every 2nd, 4th, 8th, 16th), and
 // for each level a skirt on each of its four edges: a strip hanging down that hides the crack
-// where a neighbour is drawn at another level. Vertex colours carry the height and slope colouring.
+// where a neighbour is drawn at another level (as deep as the chunk's coarsest level strays). Vertex colours carry the height and slope colouring.
 //
 // A frame's chunks are drawn merged: Draw takes the chosen chunks' ranges, copies them into one
 // index buffer (kept while the choice stays the same) and draws them in one call.
@@ -32,6 +32,9 @@ class TerrainMesh {
     int column = 0, row = 0;
     Range levels[kLevels];
     Range skirts[kLevels][4];  // by Edge
+    // Metres by which each level's surface strays at most from the full one (0 for level 0):
+    // how far a level may be drawn before its shortcut shows on screen.
+    float error[kLevels] = {};
   };
 
   TerrainMesh(const Terrain& terrain, const Heightmap& map);

@@ -21,6 +21,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Terrain.h"
 #include "platform/render/TerrainMesh.h"
 #include "platform/render/UiBatch.h"
@@ -37,6 +38,7 @@ struct FrameView {
   glm::vec3 skyTop{0}, skyHorizon{0}, toSun{0, 1, 0}, sunColour{1}, skyAmbient{0.5f}, groundAmbient{0.3f};
   glm::vec3 fogColour{0};
   glm::vec2 fogRange{1e9f, 2e9f};
+  float pixelsPerRadian = 1;  // of the target drawn into, up and down
   bool sunShadows = true;
 
   bool SphereVisible(glm::vec3 centre, float radius) const {
@@ -63,6 +65,11 @@ struct WorldRenderer::Batch {
   float radius = 0;
   float reach = 1e9f;  // metres from the camera it is drawn within
   long triangles = 0;
+  // The same props with their far meshes (rocks of fewer faces), drawn where the largest of them
+  // is small on screen; null where no prop has a far mesh of its own.
+  std::unique_ptr<GpuMesh> farMesh;
+  long farTriangles = 0;
+  float propRadius = 0;
 };
 
 namespace {
@@ -76,6 +83,15 @@ constexpr GLint kDetailUnit = 1;   // texture unit of the ground detail (unit 0:
 // covers about the same part of the screen in every ring.
 constexpr float kLodRatio = 40;
 constexpr float kNearRing = 45;
+// Within kFullDetail metres every sample is drawn, so the ground round the vehicle never
+// changes under it; beyond, a coarser level is taken wherever its surface strays from the full
+// one by at most kMaxErrorPixels of the world's target.
+constexpr float kFullDetail = 20;
+constexpr float kMaxErrorPixels = 1;
+
+// A batch of props is drawn with their far meshes where its largest prop's radius is under this
+// many pixels of the world's target.
+constexpr float kFarMeshPixels = 14;
 
 // Static props are drawn as far as their size shows: pebbles and posts to 120 m, stones and
 // shrubs to 300 m, anything larger as far as the fog lets it (the reach is in metres).
@@ -142,6 +158,9 @@ FrameView MakeView(const Camera& camera, const WorldScan& scan, int width, int h
   const glm::mat4 projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
                                                 float(width) / float(height), nearClip, farClip);
   v.viewProjection = projection * view;
+  // The world's own target is smaller than the screen at a render scale under 1.
+  const float targetHeight = float(height) * WorldRenderScale();
+  v.pixelsPerRadian = targetHeight / (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2));
   v.eye = V(t.position());
   const glm::mat4 m = glm::transpose(v.viewProjection);
   v.planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
@@ -306,10 +325,20 @@ TerrainMesh* WorldRenderer::TerrainFor(Terrain& terrain) {
 }
 
 namespace {
-int TerrainLevelAt(float distance, float spacing) {
+// The chunk's level of detail at `distance` (metres, scaled by `scale` from the mesh's own units):
+// every sample close by; beyond, the ring the distance falls in, or a coarser level still where
+// that one strays by under kMaxErrorPixels on screen (flat and gently rolling ground).
+int TerrainLevelAt(const TerrainMesh::Chunk& chunk, float distance, float spacing, float scale,
+                   float pixelsPerRadian) {
+  if (distance < kFullDetail) return 0;
   const float nearRing = std::max(spacing * kLodRatio, kNearRing);
-  if (distance < nearRing) return 0;
-  return std::min(TerrainMesh::kLevels - 1, 1 + int(std::floor(std::log2(distance / nearRing))));
+  int level = distance < nearRing
+                  ? 0
+                  : std::min(TerrainMesh::kLevels - 1, 1 + int(std::floor(std::log2(distance / nearRing))));
+  while (level + 1 < TerrainMesh::kLevels &&
+         chunk.error[level + 1] * scale * pixelsPerRadian <= kMaxErrorPixels * distance)
+    ++level;
+  return level;
 }
 }  // namespace
 
@@ -342,7 +371,7 @@ void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
         continue;
       }
       distances[i] = distance;
-      levels[i] = TerrainLevelAt(distance, mesh->spacing() * scale);
+      levels[i] = TerrainLevelAt(chunk, distance, mesh->spacing() * scale, scale, view.pixelsPerRadian);
     }
     // Skirts only where a drawn neighbour has another level: there the edges' vertices differ.
     std::vector<TerrainMesh::Pick> grain, plain;
@@ -412,57 +441,67 @@ GLuint WorldRenderer::TextureFor(MeshRenderer& renderer) {
 void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& statics) {
   batches_.clear();
   struct Group {
-    MeshData data;
+    MeshData data, farData;  // every prop's mesh, and the same with each one's far mesh
     GLuint texture;
     bool unlit;
     float detail;
     float reach;
+    bool coarser = false;  // a far mesh has fewer faces than its mesh
+    float propRadius = 0;
   };
   // By cell, size class, texture, lighting and grain. A mesh that spans cells (a road) is cut
   // along them by its triangles' centres, so that what is out of view or past the fog is not drawn.
   std::map<std::tuple<int, int, int, GLuint, bool, float>, Group> groups;
   std::vector<MeshVertex> world;
   for (MeshRenderer* r : statics) {
-    const MeshData& mesh = *r->mesh();
     const GLuint texture = TextureFor(*r);
-    const int sizeClass = PropSizeClass(r->boundingRadius() * MaxScale(r->transform()));
+    const float radius = r->boundingRadius() * MaxScale(r->transform());
+    const int sizeClass = PropSizeClass(radius);
     const glm::mat4 model = WorldMatrix(r->transform());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    world.clear();
-    for (MeshVertex v : mesh.vertices) {
-      const glm::vec3 wp = glm::vec3(model * glm::vec4(V(v.position), 1));
-      const glm::vec3 wn = glm::normalize(normalMatrix * V(v.normal));
-      v.position = {wp.x, wp.y, wp.z};
-      v.normal = {wn.x, wn.y, wn.z};
-      const float k = r->vertexColors ? 1.0f / 255 : 0;
-      const Color c = r->color;
-      v.r = ToByte(c.r * (r->vertexColors ? v.r * k : 1));
-      v.g = ToByte(c.g * (r->vertexColors ? v.g * k : 1));
-      v.b = ToByte(c.b * (r->vertexColors ? v.b * k : 1));
-      v.a = 255;
-      world.push_back(v);
-    }
     // A prop of one piece goes whole into the cell of its origin; a larger mesh triangle by triangle.
-    const bool whole = r->boundingRadius() * MaxScale(r->transform()) < kBatchCell / 2;
+    const bool whole = radius < kBatchCell / 2;
     const Vector3 origin = r->transform().position();
-    // Where each of the mesh's vertices went in each group it reaches (~0u: not yet).
-    std::map<Group*, std::vector<std::uint32_t>> placed;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-      const std::uint32_t corners[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-      Vector3 at = origin;
-      if (!whole)
-        at = (world[corners[0]].position + world[corners[1]].position + world[corners[2]].position) * (1.0f / 3);
-      const auto key = std::make_tuple(int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)),
-                                       sizeClass, texture, r->unlit, r->detail);
-      Group& g = groups.try_emplace(key, Group{{}, texture, r->unlit, r->detail, PropReach(sizeClass)}).first->second;
-      std::vector<std::uint32_t>& where = placed[&g];
-      if (where.empty()) where.assign(world.size(), ~0u);
-      for (std::uint32_t i : corners) {
-        if (where[i] == ~0u) {
-          where[i] = std::uint32_t(g.data.vertices.size());
-          g.data.vertices.push_back(world[i]);
+    const bool coarser = r->farMesh() && r->farMesh() != r->mesh();
+    for (const bool far : {false, true}) {
+      const MeshData& mesh = far && coarser ? *r->farMesh() : *r->mesh();
+      world.clear();
+      for (MeshVertex v : mesh.vertices) {
+        const glm::vec3 wp = glm::vec3(model * glm::vec4(V(v.position), 1));
+        const glm::vec3 wn = glm::normalize(normalMatrix * V(v.normal));
+        v.position = {wp.x, wp.y, wp.z};
+        v.normal = {wn.x, wn.y, wn.z};
+        const float k = r->vertexColors ? 1.0f / 255 : 0;
+        const Color c = r->color;
+        v.r = ToByte(c.r * (r->vertexColors ? v.r * k : 1));
+        v.g = ToByte(c.g * (r->vertexColors ? v.g * k : 1));
+        v.b = ToByte(c.b * (r->vertexColors ? v.b * k : 1));
+        v.a = 255;
+        world.push_back(v);
+      }
+      // Where each of the mesh's vertices went in each group it reaches (~0u: not yet).
+      std::map<Group*, std::vector<std::uint32_t>> placed;
+      for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t corners[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        Vector3 at = origin;
+        if (!whole)
+          at = (world[corners[0]].position + world[corners[1]].position + world[corners[2]].position) * (1.0f / 3);
+        const auto key = std::make_tuple(int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)),
+                                         sizeClass, texture, r->unlit, r->detail);
+        Group& g =
+            groups.try_emplace(key, Group{{}, {}, texture, r->unlit, r->detail, PropReach(sizeClass)}).first->second;
+        g.coarser = g.coarser || coarser;
+        g.propRadius = std::max(g.propRadius, whole ? radius : 0.0f);
+        MeshData& into = far ? g.farData : g.data;
+        std::vector<std::uint32_t>& where = placed[&g];
+        if (where.empty()) where.assign(world.size(), ~0u);
+        for (std::uint32_t i : corners) {
+          if (where[i] == ~0u) {
+            where[i] = std::uint32_t(into.vertices.size());
+            into.vertices.push_back(world[i]);
+          }
+          into.indices.push_back(where[i]);
         }
-        g.data.indices.push_back(where[i]);
       }
     }
   }
@@ -481,6 +520,11 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
     batch->reach = g.reach;
     batch->triangles = long(g.data.indices.size() / 3);
     batch->mesh = std::make_unique<GpuMesh>(g.data);
+    if (g.coarser && g.propRadius > 0) {
+      batch->farTriangles = long(g.farData.indices.size() / 3);
+      batch->farMesh = std::make_unique<GpuMesh>(g.farData);
+      batch->propRadius = g.propRadius;
+    }
     batches_.push_back(std::move(batch));
   }
 }
@@ -526,18 +570,25 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   glFrontFace(GL_CW);
   UseLit(false);
   SetModel(glm::mat4(1));
+  // Near to far, so that depth testing spares the pixels of what nearer props hide (a forest).
+  std::vector<std::pair<float, const Batch*>> seen;
   for (const auto& batch : batches_) {
     const float distance = glm::length(batch->centre - view.eye) - batch->radius;
     if (distance > std::min(view.fogRange.y, batch->reach) || !view.SphereVisible(batch->centre, batch->radius)) {
       ++stats_.objectsCulled;
       continue;
     }
+    seen.emplace_back(distance, batch.get());
+  }
+  std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, batch] : seen) {
     if (UseLit(batch->detail > 0 && distance < kGrainReach)) SetModel(glm::mat4(1));
     SetMaterial(Color::White(), batch->texture, true, batch->unlit, batch->detail);
-    batch->mesh->Draw();
+    const bool far = batch->farMesh && batch->propRadius * view.pixelsPerRadian < kFarMeshPixels * distance;
+    (far ? batch->farMesh : batch->mesh)->Draw();
     ++stats_.drawCalls;
     ++stats_.staticBatches;
-    stats_.triangles += batch->triangles;
+    stats_.triangles += far ? batch->farTriangles : batch->triangles;
   }
 
   // By material (texture, then lighting), near to far within one, so depth testing

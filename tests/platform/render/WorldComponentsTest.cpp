@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -147,6 +148,8 @@ TEST(MeshPrimitives, ClosedShapesFaceOutwardAndFitTheirSizes) {
       {"cone", MakeCone(1, 4, 7), std::sqrt(5.0f), true},
       {"rock", MakeRock(1.5f, 3), 1.5f, true},
       {"another rock", MakeRock(1.5f, 4), 1.5f, true},
+      // No wider than the split rock (checked below), so its radius is its own.
+      {"far rock", MakeRock(1.5f, 3, 1, false), MakeRock(1.5f, 3, 1, false).BoundingRadius(), true},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.mesh.indices.empty()) << c.name;
@@ -173,6 +176,14 @@ TEST(MeshPrimitives, ClosedShapesFaceOutwardAndFitTheirSizes) {
   };
   EXPECT_EQ(corners(MakeRock(1, 5)), corners(MakeRock(1, 5)));
   EXPECT_NE(corners(MakeRock(1, 5)), corners(MakeRock(1, 6)));
+  // The far rock is the same stone in a quarter of the faces: every corner of it is a corner of
+  // the split one, so it never pokes out past it.
+  const MeshData split = MakeRock(1, 5), unsplit = MakeRock(1, 5, 1, false);
+  EXPECT_EQ(unsplit.indices.size() * 4, split.indices.size());
+  for (const MeshVertex& v : unsplit.vertices)
+    EXPECT_TRUE(std::any_of(split.vertices.begin(), split.vertices.end(), [&](const MeshVertex& s) {
+      return (s.position - v.position).Magnitude() < 1e-5f;
+    }));
   const MeshData wedge = MakeWedge({2, 2, 2});
   float top = -1;
   for (const MeshVertex& v : wedge.vertices)

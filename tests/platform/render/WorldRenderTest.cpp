@@ -159,6 +159,19 @@ TEST_P(WorldRenderTest, WhatTheCameraCannotSeeIsCulled) {
   EXPECT_GT(stats.chunksCulled, 0);  // the ground behind the camera
 }
 
+TEST_P(WorldRenderTest, FlatGroundBeyondTheVehicleIsDrawnCoarserThanBumpyGround) {
+  WorldRenderer::Stats flat, bumpy;
+  Render(&flat);
+  // Bumps of up to 30 cm from one sample to the next: a coarser level would show them flattened.
+  std::vector<std::uint16_t> samples(129 * 129);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint16_t((i * 2654435761u >> 13) % 2000);
+  terrain->SetHeightmap(*Heightmap::FromSamples(129, 129, samples, {100, 100, 10}));
+  engine.Step();
+  Render(&bumpy);
+  EXPECT_EQ(flat.chunksDrawn, bumpy.chunksDrawn);
+  EXPECT_LT(flat.terrainTriangles * 2, bumpy.terrainTriangles) << flat.terrainTriangles << " vs " << bumpy.terrainTriangles;
+}
+
 TEST_P(WorldRenderTest, FogFadesTheFarGroundIntoTheHorizon) {
   const Rgb nearGround = Mean(Render(), 0.3f, 0.92f, 0.7f, 1);
   GameObject::Create("Haze")->AddComponent<Fog>()->start = 0.5f;
