@@ -70,9 +70,9 @@ constexpr float kPastGoal = 10;  // metres the arrow looks on past a goal the ve
 constexpr float kStraightStep = 5;  // metres between the route's points read to see it runs straight
 
 // Whether the route from `from` metres along to `to` stays within `within` metres of the straight
-// line from `start` to its point at `to`, read every few metres on the ground.
-bool RunsStraight(const RouteLine& line, engine::Vector3 start, float from, float to, float within) {
-  const engine::Vector3 end = line.PointAt(to);
+// line between its points there, read every few metres on the ground.
+bool RunsStraight(const RouteLine& line, float from, float to, float within) {
+  const engine::Vector3 start = line.PointAt(from), end = line.PointAt(to);
   const float dx = end.x - start.x, dz = end.z - start.z, length2 = dx * dx + dz * dz;
   if (length2 <= 0) return true;
   for (float at = from; at < to; at += kStraightStep) {
@@ -98,9 +98,10 @@ void CheckpointPointer::Update() {
     const engine::Vector3 gate = goal->transform().position();
     const float straight = std::hypot(gate.x - from.x, gate.z - from.z);
     float ahead = progress_.along() + Ahead(*vehicle);
-    // A goal the road runs to straight from here, in sight down it, is pointed at from farther.
+    // A goal the road runs to straight from here, in sight down it, is pointed at from farther,
+    // also from beside the road: the way to it then closes in on the road.
     if (progress_.goalAlong() - progress_.along() <= straightReach &&
-        RunsStraight(progress_.line(), from, progress_.along(), progress_.goalAlong(), straightWithin))
+        RunsStraight(progress_.line(), progress_.along(), progress_.goalAlong(), straightWithin))
       ahead = std::max(ahead, progress_.goalAlong());
     // With the goal within the look-ahead the arrow points at the goal itself, never on round the
     // bend after it; a vehicle level with it or past it without passing through is pointed back

@@ -12,10 +12,11 @@
 // at a standstill, `aheadPerSpeed` seconds of the vehicle's speed further, at most `farAhead`,
 // and never past the next goal (the active checkpoint, then the finish zone): with the goal within
 // that reach it points at the goal, and so it does from as far as `straightReach` metres along
-// when the road runs to the goal straight, never more than `straightWithin` metres off the line
-// from the vehicle to it (a gate in sight at the end of the road is pointed at, not the road's
-// gentle swing on the way). So it leads along the road, round its bends, rather than
-// across whatever lies between the vehicle and the next checkpoint. `distanceText` reads how far
+// when the road runs to the goal straight from the vehicle's nearest point on it, never more than
+// `straightWithin` metres off the line between them (a gate in sight at the end of the road is
+// pointed at, not the road's gentle swing on the way). So it leads along the road, round its
+// bends, rather than across whatever lies between the vehicle and the next checkpoint.
+// `distanceText` reads how far
 // along the route the next goal is ("240 m"), and never less than its distance as the crow flies,
 // so a checkpoint missed beside the vehicle reads how far off it lies and the arrow turns back to
 // it. In a level without a route the arrow points at the goal itself and the distance is the

@@ -91,7 +91,8 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
       // Pointed at a far checkpoint itself: only down a road that runs to it straight.
       EXPECT_LE(gateAlong - along, 151.0f);
       for (float s = along; s < gateAlong; s += 2)
-        EXPECT_LT(DistanceFromLine(route.At(s).first, at, target), 4.5f) << "at " << engine_->time().gameTime << " s";
+        EXPECT_LT(DistanceFromLine(route.At(s).first, route.At(along).first, target), 4.5f)
+            << "at " << engine_->time().gameTime << " s";
       ++straightToGate;
     } else if (gateAlong - along > 65) {  // the checkpoint is far ahead, round the road's bends
       EXPECT_GE(ahead, 29.0f) << "at " << engine_->time().gameTime << " s";
