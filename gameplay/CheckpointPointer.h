@@ -16,10 +16,9 @@
 // `straightWithin` metres off the line between them (a gate in sight at the end of the road is
 // pointed at, not the road's gentle swing on the way). So it leads along the road, round its
 // bends, rather than across whatever lies between the vehicle and the next checkpoint.
-// `distanceText` reads how far
-// along the route the next goal is ("240 m"), and never less than its distance as the crow flies,
-// so a checkpoint missed beside the vehicle reads how far off it lies and the arrow turns back to
-// it. In a level without a route the arrow points at the goal itself and the distance is the
+// `distanceText` reads how far along the route the next goal is ("240 m"), and never less than
+// its distance as the crow flies, so a checkpoint missed beside the vehicle reads how far off it
+// lies and the arrow turns back to it. In a level without a route the arrow points at the goal itself and the distance is the
 // distance to it on the ground. Arrow and distance sit on `pill`, which shows while there is a
 // goal and the vehicle is in play.
 //
