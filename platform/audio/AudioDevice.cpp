@@ -32,8 +32,12 @@ bool AudioDevice::Open() {
   Device& d = D();
   if (d.tried) return d.open;
   d.tried = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  const bool sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!sdlAudio || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Debug::Log(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silently");
+    // SDL picks its driver when the subsystem starts: leave it stopped, so that a later Open after
+    // Close (with another SDL_AUDIODRIVER) starts it afresh instead of keeping the failed driver.
+    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Uint16 format = 0;
