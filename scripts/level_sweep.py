@@ -134,9 +134,12 @@ def write_docs(results):
              "--out-dir docs/levels` (spawn arrow green, checkpoints numbered, finish chequered, failure zones",
              "red, removal zones violet, pickups yellow).", "",
              "Hard ground: the road's stretches of other ground, in metres along the route (`build/bin/leveltool",
-             "surfaces content/levels/*.json`); off the road each theme has its own (sand in the desert and the",
-             "canyon, grass with mud patches in the forest and the bog, snow with icy patches on snow levels,",
-             "grass with snow patches on the mountains), and the verges are sand, grass, mud or snow by theme.", "",
+             "surfaces content/levels/*.json`): mud by the fords and in bog patches, ice on snowy bends, sand",
+             "drifts in the desert; in the mountains and canyons loose scree on every third steep climb, gravel",
+             "on every other sharp bend and, in the canyons, slabs of bare rock. Off the road each theme has its",
+             "own ground (sand in the desert and the canyon, grass with mud patches in the forest and the bog,",
+             "snow with icy patches on snow levels, grass with snow patches on the mountains), and the verges",
+             "are sand, grass, mud or snow by theme.", "",
              "| level | name | theme | route | limit | autopilot, vehicle 1 | margin | 3 stars | 2 stars | hard ground | map |",
              "|---|---|---|---|---|---|---|---|---|---|---|"]
     ground = hard_ground()

@@ -8,7 +8,8 @@ The tyres' rolling sound on each ground, roll_<ground>.wav, is a seamless 1.5 s 
 22.05 kHz (small; the mixer converts it as it loads), all of one loudness (RMS), so that the
 vehicles' data alone sets how loud each ground is: the dirt road's rumble with loose grit, grass
 brushing the tyres, the soft hiss of sand, mud's low squelch and sucking, water's wash and
-bubbles, snow's packed crunch and ice's thin hiss. Nothing here is recorded: each is filtered
+bubbles, snow's packed crunch, ice's thin hiss, gravel's dense crunch of stones, bare rock's low
+rumble with knocks, and scree's crunch sliding into a hiss. Nothing here is recorded: each is filtered
 noise, clicks and short tones, seeded so the files come out the same each run."""
 import math
 import pathlib
@@ -241,8 +242,28 @@ def roll_ice(n):
     return mix(band(rnd, n, 3000, 9000), scaled(0.5, band(rnd, n, 40, 180)))
 
 
+def roll_gravel(n):
+    rnd = random.Random(108)
+    crunch = clicks(rnd, n, 160, 1200, 5500, 180, spread=0.8)
+    return mix(crunch, scaled(0.45, band(rnd, n, 50, 300)))
+
+
+def roll_rock(n):
+    rnd = random.Random(109)
+    knocks = clicks(rnd, n, 7, 90, 450, 35, spread=0.6)
+    return mix(band(rnd, n, 35, 220), scaled(1.4, knocks), scaled(0.12, clicks(rnd, n, 25, 2000, 5000, 300)))
+
+
+def roll_scree(n):
+    rnd = random.Random(110)
+    crunch = clicks(rnd, n, 120, 1000, 4500, 120, spread=0.9)
+    slide = [a * b for a, b in zip(band(rnd, n, 600, 3500), wobble(rnd, n, 2.5, 0.7))]
+    return mix(crunch, scaled(0.5, slide), scaled(0.4, band(rnd, n, 45, 260)))
+
+
 ROLLING = {"road": roll_road, "grass": roll_grass, "sand": roll_sand, "mud": roll_mud,
-           "water": roll_water, "snow": roll_snow, "ice": roll_ice}
+           "water": roll_water, "snow": roll_snow, "ice": roll_ice, "gravel": roll_gravel,
+           "rock": roll_rock, "scree": roll_scree}
 
 
 if __name__ == "__main__":

@@ -54,9 +54,9 @@ def wheel_part(model, left):
 ENGINE_NOTE={'Scout':(0.85,2.6),'Buggy':(1.0,3.0),'Jeep':(0.75,2.3),'Pickup':(0.7,2.2),'Rally':(0.95,3.2),
              'Raider':(0.8,2.6),'Ranger':(0.72,2.2),'Monster':(0.62,2.0),'Hauler6x6':(0.55,1.8),'Apex':(0.95,3.3)}
 # The tyres on each ground: how loud its rolling sound is at speed, and how much of the skid's
-# squeal it lets through (rubber squeals on the road, not in mud, sand or water).
+# squeal it lets through (rubber squeals on the road and rock, not in mud, sand or water).
 ROLLING=[('road',0.45,1.0),('grass',0.35,0.3),('sand',0.5,0.0),('mud',0.65,0.0),('water',0.75,0.0),
-         ('snow',0.5,0.2),('ice',0.2,0.6)]
+         ('snow',0.5,0.2),('ice',0.2,0.6),('gravel',0.7,0.3),('rock',0.45,1.0),('scree',0.6,0.1)]
 def vehicle_audio(name):
     idle,top=ENGINE_NOTE[name]
     return {'type':'VehicleAudio','engineSound':'sounds/engine_loop.wav','skidSound':'sounds/skid_loop.wav',

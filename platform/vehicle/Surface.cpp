@@ -6,7 +6,9 @@ namespace engine {
 namespace {
 
 // Grip falls from the road's to ice's; rolling resistance and sinking grow with how soft the
-// ground is. Shallow water grips a little worse than wet grass and drags by its depth.
+// ground is. Shallow water grips a little worse than wet grass and drags by its depth. Of the
+// hard grounds, bare rock grips nearly as well as the road; gravel rolls loose under the tyres,
+// and scree (loose broken stone on a slope) gives way like sand does.
 constexpr std::array<SurfaceTraits, kSurfaceCount> kTable{{
     //                 name     grip  rolling sink   softness loose
     {Surface::Road, "road", 1.00f, 0.000f, 0.00f, 1.00f, false},
@@ -16,6 +18,9 @@ constexpr std::array<SurfaceTraits, kSurfaceCount> kTable{{
     {Surface::Snow, "snow", 0.55f, 0.040f, 0.05f, 0.85f, true},
     {Surface::Ice, "ice", 0.22f, 0.000f, 0.00f, 1.00f, false},
     {Surface::Water, "water", 0.65f, 0.030f, 0.03f, 0.90f, true},
+    {Surface::Gravel, "gravel", 0.86f, 0.020f, 0.01f, 0.95f, true},
+    {Surface::Rock, "rock", 0.92f, 0.005f, 0.00f, 1.00f, false},
+    {Surface::Scree, "scree", 0.62f, 0.050f, 0.04f, 0.85f, true},
 }};
 
 }  // namespace

@@ -6,8 +6,10 @@
 namespace engine {
 
 // The ground materials a wheel can stand on.
-enum class Surface : std::uint8_t { Road, Grass, Sand, Mud, Snow, Ice, Water };
-inline constexpr int kSurfaceCount = 7;
+// The hard grounds of the mountains and canyons come last, so that maps painted before them
+// read as they were.
+enum class Surface : std::uint8_t { Road, Grass, Sand, Mud, Snow, Ice, Water, Gravel, Rock, Scree };
+inline constexpr int kSurfaceCount = 10;
 
 // How a ground material meets a tyre. Every vehicle's own figures are multiplied (grip,
 // softness) or added to (rolling resistance, sink) by these.

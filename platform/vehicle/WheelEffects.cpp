@@ -53,7 +53,9 @@ float Random(unsigned& seed) {
 int KindFor(const GroundContact& g) {
   switch (g.surface) {
     case Surface::Sand:
-    case Surface::Road: return WheelEffects::Dust;
+    case Surface::Road:
+    case Surface::Gravel:
+    case Surface::Scree: return WheelEffects::Dust;
     case Surface::Mud: return WheelEffects::Mud;
     case Surface::Water:
     case Surface::Snow: return WheelEffects::Spray;
@@ -140,7 +142,9 @@ void WheelEffects::Emit(int wheel, const Vehicle& v, float dt) {
   if (kind >= 0 && !tracks_.empty()) {
     const Look& look = kLooks[kind];
     float rate = emission * look.rate * (speed + 2 * v.WheelSlip(wheel));
-    if (ground.surface == Surface::Road) rate *= 0.3f;  // a dry road dusts less than sand
+    // A dry road dusts less than sand; gravel and scree in between.
+    if (ground.surface == Surface::Road) rate *= 0.3f;
+    if (ground.surface == Surface::Gravel || ground.surface == Surface::Scree) rate *= 0.6f;
     float& owed = owed_[static_cast<std::size_t>(wheel)];
     owed += rate * dt;
     while (owed >= 1 && static_cast<int>(particles_.size()) < maxParticles) {

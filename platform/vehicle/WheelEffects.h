@@ -13,8 +13,8 @@ class TypeBuilder;
 class MeshRenderer;
 class Vehicle;
 
-// The ground answering a vehicle's wheels, on the vehicle: dust behind the wheels on sand and
-// the road, mud thrown up in mud, spray in water and snow, and tyre tracks left in soft ground
+// The ground answering a vehicle's wheels, on the vehicle: dust behind the wheels on sand, the
+// road, gravel and scree, mud thrown up in mud, spray in water and snow, and tyre tracks left in soft ground
 // (mud, sand, snow) that fade over `trackSeconds`. Particles live in one pool and tracks in a ring
 // of `maxTracks` marks; each kind is one mesh built anew each frame in world space (one draw a
 // kind), facing the camera. Nothing is emitted while the vehicle stands still.

@@ -37,6 +37,32 @@ void Add(std::vector<SurfaceStretch>& out, Surface s, float from, float to) {
   out.push_back({s, from, to});
 }
 
+// The mountains' and canyons' hard ground, where it changes the driving: loose scree on every
+// third steep climb (the wheels scrabble for grip where they need it most), gravel on every
+// other sharp bend (it slides wide), and on canyon roads slabs of bare rock between them.
+void HardGround(const BuiltLevel& level, std::vector<SurfaceStretch>& out) {
+  const Route& route = level.route;
+  const bool canyon = level.design.theme == "canyon";
+  constexpr float kLook = 8, kSharp = 0.22f, kSteep = 0.09f;
+  int climb = 0;
+  for (float s = 60; s < route.Length() - 40; s += 4) {
+    const float grade = (route.At(s + 6).height - route.At(s - 6).height) / 12;
+    if (grade < kSteep) continue;
+    if (climb++ % 3 == 0 && ClearOfEnds(level, s - 6, s + 6)) Add(out, Surface::Scree, s - 6, s + 6);
+    s += 40;  // past this climb
+  }
+  int bend = 0;
+  for (float s = 60; s < route.Length() - 40; s += 4) {
+    const float turn = Cross(route.At(s - kLook).tangent, route.At(s + kLook).tangent);
+    if (std::fabs(turn) < kSharp) continue;
+    if (bend++ % 2 == 0 && ClearOfEnds(level, s - 10, s + 10)) Add(out, Surface::Gravel, s - 10, s + 10);
+    s += 30;  // past this bend
+  }
+  if (canyon)
+    for (float s = 200; s + 20 < route.Length(); s += 230)
+      if (ClearOfEnds(level, s, s + 16)) Add(out, Surface::Rock, s, s + 16);
+}
+
 }  // namespace
 
 std::vector<SurfaceStretch> RoadStretches(const BuiltLevel& level) {
@@ -75,6 +101,8 @@ std::vector<SurfaceStretch> RoadStretches(const BuiltLevel& level) {
   } else if (theme == "desert") {
     for (float s = 220; s + 15 < route.Length(); s += 260)
       if (ClearOfEnds(level, s, s + 12)) Add(out, Surface::Sand, s, s + 12);
+  } else if (theme == "mountain" || theme == "canyon") {
+    HardGround(level, out);
   }
   std::sort(out.begin(), out.end(), [](const SurfaceStretch& a, const SurfaceStretch& b) { return a.from < b.from; });
   return out;
@@ -134,9 +162,12 @@ Rgb RoadColourAt(const BuiltLevel& level, const std::vector<SurfaceStretch>& str
   const Rgb road = level.layout.theme->road;
   for (const SurfaceStretch& st : stretches) {
     if (st.surface == Surface::Water || s < st.from - kFade || s > st.to + kFade) continue;
-    const Rgb tint = st.surface == Surface::Mud   ? Rgb{0.30f, 0.22f, 0.14f}
-                     : st.surface == Surface::Ice ? Rgb{0.78f, 0.88f, 0.95f}
-                                                  : Rgb{0.90f, 0.78f, 0.55f};
+    const Rgb tint = st.surface == Surface::Mud      ? Rgb{0.30f, 0.22f, 0.14f}
+                     : st.surface == Surface::Ice    ? Rgb{0.78f, 0.88f, 0.95f}
+                     : st.surface == Surface::Gravel ? Rgb{0.58f, 0.56f, 0.52f}
+                     : st.surface == Surface::Rock   ? Rgb{0.44f, 0.41f, 0.39f}
+                     : st.surface == Surface::Scree  ? Rgb{0.66f, 0.62f, 0.56f}
+                                                     : Rgb{0.90f, 0.78f, 0.55f};
     const float w = SmoothStep(std::min(s - (st.from - kFade), st.to + kFade - s) / (2 * kFade));
     return {road.r + (tint.r - road.r) * w, road.g + (tint.g - road.g) * w, road.b + (tint.b - road.b) * w};
   }

@@ -8,7 +8,8 @@
 
 namespace leveltool {
 
-// A stretch of the road whose ground is not the theme's road: mud, ice, sand, a ford.
+// A stretch of the road whose ground is not the theme's road: mud, ice, sand, gravel, rock, scree,
+// a ford.
 struct SurfaceStretch {
   engine::Surface surface = engine::Surface::Road;
   float from = 0, to = 0;  // metres along the route
@@ -31,7 +32,8 @@ inline constexpr float kVergeWidth = 3;
 
 // The road's stretches of other ground, in route order: by theme, mud before and after fords
 // and in patches on mud levels, ice on the sharper bends of snow levels, sand drifts on desert
-// roads; fords themselves as water.
+// roads, scree on steep climbs and gravel on sharp bends in the mountains and canyons (and bare
+// rock on canyon roads); fords themselves as water.
 std::vector<SurfaceStretch> RoadStretches(const BuiltLevel& level);
 
 // Paints the whole map: the road (with its stretches), its verges, the theme's open ground
@@ -39,7 +41,7 @@ std::vector<SurfaceStretch> RoadStretches(const BuiltLevel& level);
 SurfaceGrid PaintSurfaces(const BuiltLevel& level);
 
 // The road's colour at a distance along the route: the theme's, turning to the colour of the
-// ground of a stretch (mud, ice, sand) over its first and last metres, so the player sees it coming.
+// ground of a stretch (mud, ice, sand, gravel, rock, scree) over its first and last metres, so the player sees it coming.
 Rgb RoadColourAt(const BuiltLevel& level, const std::vector<SurfaceStretch>& stretches, float s);
 
 // "mud 120-140 m, water 300-315 m, ..." for the level notes; "none" for a road of one ground.

@@ -100,7 +100,7 @@ TEST_P(EachSurface, BrakingStopsWithinTheDistanceItsGripAndDragAllow) {
 INSTANTIATE_TEST_SUITE_P(Surfaces, EachSurface,
                          ::testing::Values(SurfaceCase{Surface::Road, 0}, SurfaceCase{Surface::Mud, 0},
                                            SurfaceCase{Surface::Sand, 0}, SurfaceCase{Surface::Ice, 0},
-                                           SurfaceCase{Surface::Water, kFord}),
+                                           SurfaceCase{Surface::Water, kFord}, SurfaceCase{Surface::Scree, 0}),
                          [](const auto& info) { return std::string(TraitsOf(info.param.surface).name); });
 
 TEST_F(SurfaceTest, MudHoldsBackARollingWheelByItsRollingResistanceOverTheRoads) {

@@ -3,9 +3,11 @@
 // through the engine with the game's own components in the shape the level scene expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "gameplay/Checkpoints.h"
 #include "gameplay/DestroyObj.h"
@@ -99,6 +101,20 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
                        static_cast<int>(std::lround(c.position.z / level->design.terrain.sizeZ * (surfaces.height - 1))));
   };
   EXPECT_EQ(centre(level->layout.spawnOnRoute.s).surface, engine::Surface::Road);
+  // Each theme's roads carry its own ground (the forest's only by its fords).
+  const std::map<std::string, std::vector<engine::Surface>> themeGround = {
+      {"desert", {engine::Surface::Sand}},
+      {"mud", {engine::Surface::Mud, engine::Surface::Water}},
+      {"snow", {engine::Surface::Ice}},
+      {"mountain", {engine::Surface::Gravel}},
+      {"canyon", {engine::Surface::Gravel, engine::Surface::Rock}}};
+  if (auto it = themeGround.find(level->design.theme); it != themeGround.end()) {
+    const std::vector<SurfaceStretch> stretches = RoadStretches(*level);
+    for (engine::Surface wanted : it->second)
+      EXPECT_TRUE(std::any_of(stretches.begin(), stretches.end(),
+                              [&](const SurfaceStretch& st) { return st.surface == wanted; }))
+          << level->design.theme << " without " << engine::TraitsOf(wanted).name << ": " << DescribeStretches(stretches);
+  }
   for (const SurfaceStretch& stretch : RoadStretches(*level)) {
     const engine::GroundContact g = centre((stretch.from + stretch.to) / 2);
     EXPECT_EQ(g.surface, stretch.surface) << DescribeStretches({stretch});
