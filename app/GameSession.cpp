@@ -35,7 +35,8 @@ void OpenLog(const CommandLine& cl) {
   std::filesystem::create_directories(*folder, ignored);
   const std::string first = std::string("offroad ") + build_settings::kVersion + (cl.headless ? " headless" : "") +
                             ", scene " + (cl.scene.empty() ? kFirstScene : cl.scene);
-  if (auto error = engine::Debug::OpenLogFile(*folder / kLogFileName, first)) engine::Debug::LogWarning(*error);
+  if (const engine::Status opened = engine::Debug::OpenLogFile(*folder / kLogFileName, first); !opened)
+    engine::Debug::LogWarning(opened.error());
 }
 
 }  // namespace
@@ -60,8 +61,8 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   engine::Canvas::SetScreenSize(cl.width, cl.height);
   RenderQualitySetting::Apply(cl.phone ? 2400 : cl.width, cl.phone ? 1080 : cl.height);
   s->scene_ = cl.scene.empty() ? kFirstScene : cl.scene;
-  if (auto sceneError = engine::SceneManager::LoadSceneNow(s->scene_)) {
-    error = *sceneError;
+  if (const engine::Status loaded = engine::SceneManager::LoadSceneNow(s->scene_); !loaded) {
+    error = loaded.error();
     return nullptr;
   }
   // A file the scene read as it woke (a heightmap, a model) fails it as its own file would.

@@ -37,9 +37,9 @@ void LoadGame(benchmark::State& state) {
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
     engine::SetUpEngine(engine);
     const auto start = std::chrono::steady_clock::now();
-    const auto refused = engine::SceneManager::LoadSceneNow("Game");
-    if (refused) {
-      state.SkipWithError(refused->c_str());
+    const engine::Status loaded = engine::SceneManager::LoadSceneNow("Game");
+    if (!loaded) {
+      state.SkipWithError(loaded.error().c_str());
       return;
     }
     engine.RunFrames(1);

@@ -56,8 +56,8 @@ void BM_LevelDrawn(benchmark::State& state) {
   for (auto _ : state) {
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
     engine::SetUpEngine(engine);
-    if (auto refused = engine::SceneManager::LoadSceneNow("Game")) {
-      state.SkipWithError(refused->c_str());
+    if (const engine::Status loaded = engine::SceneManager::LoadSceneNow("Game"); !loaded) {
+      state.SkipWithError(loaded.error().c_str());
       return;
     }
     engine::GameObject* driver = engine::GameObject::Create("Autopilot");

@@ -71,7 +71,7 @@ void Debug::Write(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-std::optional<std::string> Debug::OpenLogFile(const std::filesystem::path& file, std::string_view firstLine) {
+Status Debug::OpenLogFile(const std::filesystem::path& file, std::string_view firstLine) {
   std::lock_guard lock(gMutex);
   if (gFile) std::fclose(gFile);
   gFile = nullptr;
@@ -82,9 +82,9 @@ std::optional<std::string> Debug::OpenLogFile(const std::filesystem::path& file,
     std::filesystem::rename(file, previous, ignored);  // replaces the run before; a failure only costs it
   }
   gFile = std::fopen(file.c_str(), "w");
-  if (!gFile) return "cannot write the log file " + file.string() + ": " + std::strerror(errno);
+  if (!gFile) return Fail("cannot write the log file " + file.string() + ": " + std::strerror(errno));
   WriteToFile(LogLevel::Info, firstLine);
-  return std::nullopt;
+  return {};
 }
 
 void Debug::CloseLogFile() {

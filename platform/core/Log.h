@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -26,8 +28,8 @@ class Debug {
 
   // From now on also writes every line to `file` as "2026-12-31T18:25:01.250Z info: text",
   // beginning with `firstLine`; the file of the previous run is kept as "<file>.1" (the one
-  // before it is dropped). Returns the reason when the file cannot be opened (then only stderr).
-  static std::optional<std::string> OpenLogFile(const std::filesystem::path& file, std::string_view firstLine);
+  // before it is dropped). Fails, with the reason, when the file cannot be opened (then only stderr).
+  static Status OpenLogFile(const std::filesystem::path& file, std::string_view firstLine);
   static void CloseLogFile();
 };
 

@@ -70,22 +70,21 @@ void Activate(Engine& engine, Scene& scene) {
   engine.WakeScene(scene);
 }
 
-std::optional<std::string> Replace(const std::string& name, const nlohmann::json& doc,
-                                   const std::string& label) {
+Status Replace(const std::string& name, const nlohmann::json& doc, const std::string& label) {
   Engine& engine = *Engine::Current();
   SceneBuildResult built = BuildScene(engine, name, doc, label, AssetsDir());
-  if (!built.scene) return built.error;
+  if (!built.scene) return Fail(built.error);
   AbandonBuildsInProgress(name);
   Activate(engine, *built.scene);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> LoadNamed(const std::string& name) {
-  if (!ValidName(name)) return "no scene named \"" + name + "\"";
+Status LoadNamed(const std::string& name) {
+  if (!ValidName(name)) return Fail("no scene named \"" + name + "\"");
   std::filesystem::path file = FileOf(name);
-  if (!std::filesystem::exists(file)) return "no scene named \"" + name + "\" (" + Label(file) + ")";
+  if (!std::filesystem::exists(file)) return Fail("no scene named \"" + name + "\" (" + Label(file) + ")");
   auto doc = ReadSceneFile(file);
-  if (!doc) return doc.error();
+  if (!doc) return Fail(doc.error());
   return Replace(name, *doc, Label(file));
 }
 
@@ -187,11 +186,12 @@ bool SceneManager::SceneExists(const std::string& name) {
   return ValidName(name) && std::filesystem::exists(FileOf(name));
 }
 
-std::optional<std::string> SceneManager::LoadSceneNow(const std::string& name) { return LoadNamed(name); }
+Status SceneManager::LoadSceneNow(const std::string& name) { return LoadNamed(name); }
 
 void SceneManager::LoadScene(const std::string& name) {
   Engine::Current()->AtEndOfFrame([name] {
-    if (auto error = LoadNamed(name)) ReportSceneFailure("Scene '" + name + "' couldn't be loaded: " + *error);
+    if (Status loaded = LoadNamed(name); !loaded)
+      ReportSceneFailure("Scene '" + name + "' couldn't be loaded: " + loaded.error());
   });
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace engine {
 
 class Scene;
@@ -47,8 +49,8 @@ class SceneManager {
   // the frame in which it is complete. A scene loaded meanwhile by another load
   // ends this one, as does a refused scene (logged; the current scene stays).
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-  // Loads at once (start-up, tools and tests); returns the error, if any.
-  static std::optional<std::string> LoadSceneNow(const std::string& name);
+  // Loads at once (start-up, tools and tests).
+  static Status LoadSceneNow(const std::string& name);
 
   // The time each frame gives to building a scene that loads in the background; at least one
   // object is built per frame whatever it is (0: one object a frame, for tests).

@@ -11,14 +11,14 @@ namespace {
 
 TEST_F(AdsFixture, SecondManagerOfALaterSceneDestroysItselfAndRequestsNothing) {
   engine::SceneManager::SetScenesFolder(std::string(OFFROAD_SOURCE_DIR) + "/tests/ads/scenes");
-  ASSERT_EQ(engine::SceneManager::LoadSceneNow("AdsFirst"), std::nullopt);
+  ASSERT_EQ(engine::SceneManager::LoadSceneNow("AdsFirst").error(), "");
   eng.Step();
   LumoManager* first = LumoManager::Instance();
   ASSERT_EQ(first->gameObject().name, "Ads");
   first->Reward = std::make_shared<CustomReward>(CustomReward::Rewards::Fuel, 3);
   first->CanShowOpenApp = false;
 
-  ASSERT_EQ(engine::SceneManager::LoadSceneNow("AdsSecond"), std::nullopt);
+  ASSERT_EQ(engine::SceneManager::LoadSceneNow("AdsSecond").error(), "");
   eng.RunFrames(3);
   EXPECT_EQ(LumoManager::Instance(), first);
   EXPECT_EQ(engine::GameObject::Find("Ads2"), nullptr);

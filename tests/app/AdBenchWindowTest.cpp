@@ -42,7 +42,7 @@ Point CentreOf(const fs::path& assets, const std::string& objectName, int width,
   engine::SetUpEngine(eng);
   engine::SceneManager::SetAssetsFolder(assets);
   engine::Canvas::SetScreenSize(width, height);
-  if (engine::SceneManager::LoadSceneNow("AdBench")) return {};
+  if (!engine::SceneManager::LoadSceneNow("AdBench")) return {};
   engine::GameObject* object = engine::GameObject::Find(objectName);
   if (!object) return {};
   auto* layout = object->GetComponent<engine::RectLayout>();

@@ -28,7 +28,7 @@ inline std::vector<Point> CentresOf(const std::filesystem::path& assets, const s
   engine::SceneManager::SetAssetsFolder(assets);
   engine::Canvas::SetScreenSize(width, height);
   std::vector<Point> out;
-  if (engine::SceneManager::LoadSceneNow(scene)) return out;
+  if (!engine::SceneManager::LoadSceneNow(scene)) return out;
   for (const std::string& path : paths) {
     engine::GameObject* object = nullptr;
     for (engine::GameObject* root : eng.ActiveScene()->roots())

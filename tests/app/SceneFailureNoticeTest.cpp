@@ -55,7 +55,7 @@ class SceneFailureNoticeTest : public ::testing::Test {
 };
 
 TEST_F(SceneFailureNoticeTest, AHeightmapReadOnActivationTakesThePlayerBackToTheMenuWithTheReason) {
-  ASSERT_EQ(engine::SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(engine::SceneManager::LoadSceneNow("Menu").error(), "");
   engine::SceneManager::LoadScene("Level");
   ASSERT_TRUE(StepUntil([&] { return Active() == "Level"; }));
   engine_.RunFrames(3);
@@ -77,8 +77,8 @@ TEST_F(SceneFailureNoticeTest, AHeightmapReadOnActivationTakesThePlayerBackToThe
 
 TEST_F(SceneFailureNoticeTest, ALevelThatDoesNotLoadIsTheSameAndAFailingMenuStopsTheGame) {
   Write("Broken", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
-  ASSERT_EQ(engine::SceneManager::LoadSceneNow("Menu"), std::nullopt);
-  ASSERT_EQ(engine::SceneManager::LoadSceneNow("Level"), std::nullopt);
+  ASSERT_EQ(engine::SceneManager::LoadSceneNow("Menu").error(), "");
+  ASSERT_EQ(engine::SceneManager::LoadSceneNow("Level").error(), "");
   const auto load = engine::SceneManager::LoadSceneAsync("Broken");
   ASSERT_TRUE(StepUntil([&] { return Active() == "Menu"; })) << Active() << " " << load->isDone() << " " << load->error();
   EXPECT_NE(notice_.shown().find("unknown component type \"Nope\""), std::string::npos) << notice_.shown();

@@ -59,8 +59,8 @@ void GameSceneTest::StoreChoice(std::optional<int> vehicle, std::optional<int> l
 }
 
 void GameSceneTest::LoadGame() {
-  auto error = engine::SceneManager::LoadSceneNow("Game");
-  ASSERT_FALSE(error) << *error;
+  const auto loaded = engine::SceneManager::LoadSceneNow("Game");
+  ASSERT_TRUE(loaded) << loaded.error();
 }
 
 void GameSceneTest::LoadEditedGame(const std::function<void(nlohmann::json&)>& edit) {

@@ -46,9 +46,9 @@ class SceneUtilitiesTest : public ::testing::Test {
     }
     std::ofstream(dir_ / "Utilities.json") << R"({"objects": [)" << objectsJson << "]}";
     engine::SceneManager::SetScenesFolder(dir_);
-    auto error = engine::SceneManager::LoadSceneNow("Utilities");
-    EXPECT_FALSE(error) << *error;
-    return error ? nullptr : engine_.ActiveScene()->roots().back();
+    const auto loaded = engine::SceneManager::LoadSceneNow("Utilities");
+    EXPECT_TRUE(loaded) << loaded.error();
+    return loaded ? engine_.ActiveScene()->roots().back() : nullptr;
   }
 
   // Drags the primary pointer `dx` pixels to the right during the next frame.

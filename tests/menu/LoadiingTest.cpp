@@ -24,8 +24,8 @@ class LoadiingTest : public MenuFixture {
          {{{"name", "Bar"}, {"components", {{{"type", "Image"}, {"imageType", "Filled"}}}}},
           {{"name", "Percent"}, {"components", {{{"type", "Text"}}}}}}}};
     WriteScene("Cover", {{"objects", {panel}}});
-    auto error = engine::SceneManager::LoadSceneNow("Cover");
-    EXPECT_FALSE(error) << *error;
+    const auto loaded = engine::SceneManager::LoadSceneNow("Cover");
+    EXPECT_TRUE(loaded) << loaded.error();
     return Get<Loadiing>("Panel");
   }
   float Fill() const { return Get<engine::Image>("Panel/Bar")->fillAmount; }

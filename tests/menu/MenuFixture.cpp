@@ -182,8 +182,8 @@ void MenuFixture::WriteScene(const std::string& name, const json& document) {
 
 void MenuFixture::LoadMenu(const json& document) {
   WriteScene("Menu", document);
-  auto error = engine::SceneManager::LoadSceneNow("Menu");
-  ASSERT_FALSE(error) << *error;
+  const auto loaded = engine::SceneManager::LoadSceneNow("Menu");
+  ASSERT_TRUE(loaded) << loaded.error();
   engine_->Step();
 }
 

@@ -58,10 +58,10 @@ class Trial {
     std::ofstream(folder / "VehicleTrial.json") << scene.dump();
     engine::SceneManager::SetAssetsFolder(assets);
     engine::SceneManager::SetScenesFolder(folder);
-    const auto refused = engine::SceneManager::LoadSceneNow("VehicleTrial");
+    const engine::Status loaded = engine::SceneManager::LoadSceneNow("VehicleTrial");
     std::filesystem::remove_all(folder);
-    if (refused) {
-      error = *refused;
+    if (!loaded) {
+      error = loaded.error();
       return;
     }
     car_ = engine::GameObject::Find("Car");

@@ -58,10 +58,10 @@ void BM_GarageFrame(benchmark::State& state) {
   engine::SceneManager::SetScenesFolder(folder);
   engine::Engine engine;
   engine::SetUpEngine(engine);
-  const auto error = engine::SceneManager::LoadSceneNow("GarageBench");
+  const engine::Status loaded = engine::SceneManager::LoadSceneNow("GarageBench");
   std::filesystem::remove_all(folder);
-  if (error) {
-    state.SkipWithError(error->c_str());
+  if (!loaded) {
+    state.SkipWithError(loaded.error().c_str());
     return;
   }
   TimeOffscreenFrames(state, engine);

@@ -19,8 +19,8 @@ void BM_WorldFrame(benchmark::State& state) {
   engine::SceneManager::SetScenesFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets" / "scenes");
   engine::Engine engine;
   engine::SetUpEngine(engine);
-  if (auto error = engine::SceneManager::LoadSceneNow("World")) {
-    state.SkipWithError(error->c_str());
+  if (const engine::Status loaded = engine::SceneManager::LoadSceneNow("World"); !loaded) {
+    state.SkipWithError(loaded.error().c_str());
     return;
   }
   TimeOffscreenFrames(state, engine);

@@ -105,7 +105,7 @@ void Load(benchmark::State& state, const std::string& name, const std::string& j
     auto engine = std::make_unique<Engine>();
     SetUpEngine(*engine);
     state.ResumeTiming();
-    if (auto error = SceneManager::LoadSceneNow(name)) state.SkipWithError(error->c_str());
+    if (const Status loaded = SceneManager::LoadSceneNow(name); !loaded) state.SkipWithError(loaded.error().c_str());
     engine->Step();
     state.PauseTiming();
     engine.reset();

@@ -75,10 +75,10 @@ void BM_SlidingFrame(benchmark::State& state) {
   engine::SceneManager::SetScenesFolder(folder);
   engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
   engine::SetUpEngine(engine);
-  const auto error = engine::SceneManager::LoadSceneNow("WheelEffectsBench");
+  const engine::Status loaded = engine::SceneManager::LoadSceneNow("WheelEffectsBench");
   std::filesystem::remove_all(folder);
-  if (error) {
-    state.SkipWithError(error->c_str());
+  if (!loaded) {
+    state.SkipWithError(loaded.error().c_str());
     return;
   }
   const auto ground = static_cast<engine::Surface>(state.range(1));

@@ -44,7 +44,7 @@ class SceneSpriteTest : public ::testing::Test {
 
 TEST_F(SceneSpriteTest, ASpriteFieldLoadsItsPng) {
   WriteScene("sprites/car.png");
-  ASSERT_EQ(SceneManager::LoadSceneNow("S"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("S").error(), "");
   auto* image = GameObject::Find("Car")->GetComponent<Image>();
   ASSERT_TRUE(image->sprite);
   EXPECT_EQ(image->sprite->texture->width, 3);
@@ -54,9 +54,9 @@ TEST_F(SceneSpriteTest, ASpriteFieldLoadsItsPng) {
 TEST_F(SceneSpriteTest, AMissingOrOutsidePngRefusesTheScene) {
   for (const char* path : {"sprites/none.png", "../outside.png"}) {
     WriteScene(path);
-    auto error = SceneManager::LoadSceneNow("S");
-    ASSERT_TRUE(error.has_value()) << path;
-    EXPECT_NE(error->find("object Car, component Image, field sprite:"), std::string::npos) << *error;
+    const Status loaded = SceneManager::LoadSceneNow("S");
+    ASSERT_FALSE(loaded) << path;
+    EXPECT_NE(loaded.error().find("object Car, component Image, field sprite:"), std::string::npos) << loaded.error();
   }
 }
 

@@ -64,7 +64,7 @@ constexpr const char* kWorld = R"(
 
 TEST_F(WorldComponentsTest, SceneFieldsReachTheComponentsAndHeavyDataWaitsForActivation) {
   WriteScene(kWorld);
-  ASSERT_EQ(SceneManager::LoadSceneNow("W"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("W").error(), "");
   engine.Step();
 
   WorldScan scan = WorldScan::Collect();
@@ -118,10 +118,11 @@ TEST_F(WorldComponentsTest, BadFilesAndValuesRefuseTheSceneNamingThem) {
   };
   for (const Case& c : cases) {
     WriteScene(std::string(R"({"name": "Thing", "components": [)") + c.component + "]}");
-    auto error = SceneManager::LoadSceneNow("W");
-    ASSERT_TRUE(error.has_value()) << c.component;
-    EXPECT_NE(error->find("Thing"), std::string::npos) << *error;
-    EXPECT_NE(error->find(c.expected), std::string::npos) << *error;
+    const Status loaded = SceneManager::LoadSceneNow("W");
+    ASSERT_FALSE(loaded) << c.component;
+    const std::string& error = loaded.error();
+    EXPECT_NE(error.find("Thing"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }
 

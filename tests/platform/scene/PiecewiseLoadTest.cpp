@@ -170,7 +170,7 @@ TEST_F(PiecewiseLoadTest, ABackgroundLoadBuildsOverFramesWhileTheCurrentSceneRun
   Write("scenes/Game.json", LargeScene(20));
   Write("scenes/Menu.json",
         {{"objects", {{{"name", "Bar"}, {"components", {{{"type", "Recorder"}, {"label", "bar"}}}}}}}});
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   SceneManager::SetBuildSliceTime(std::chrono::microseconds(0));
   auto op = SceneManager::LoadSceneAsync("Game");
   StepUntilRead(*op);
@@ -205,7 +205,7 @@ TEST_F(PiecewiseLoadTest, ASceneLoadedDuringABackgroundBuildEndsIt) {
   engine.RunFrames(5);
   ASSERT_FALSE(op->isDone());
   LogCapture log;
-  ASSERT_EQ(SceneManager::LoadSceneNow("Other"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Other").error(), "");
   EXPECT_TRUE(op->isDone());
   EXPECT_NE(op->error().find("gave way to \"Other\""), std::string::npos) << op->error();
   engine.RunFrames(3);
@@ -217,7 +217,7 @@ TEST_F(PiecewiseLoadTest, ASceneLoadedDuringABackgroundBuildEndsIt) {
 TEST_F(PiecewiseLoadTest, ARefusedBackgroundSceneKeepsTheCurrentOne) {
   Write("scenes/Menu.json", {{"objects", {{{"name", "Bar"}}}}});
   Write("scenes/Game.json", {{"objects", {{{"name", "Level"}, {"components", {{{"type", "NoSuchType"}}}}}}}});
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   LogCapture log;
   auto op = SceneManager::LoadSceneAsync("Game");
   StepUntilDone(*op);

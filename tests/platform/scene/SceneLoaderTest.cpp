@@ -60,7 +60,7 @@ const char* kMenu = R"({"objects": [
 
 TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndBoundCalls) {
   Write("Menu", kMenu);
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
   GameObject* logic = GameObject::Find("Logic");
   ASSERT_NE(logic, nullptr);
@@ -77,7 +77,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndBoundCalls) {
 TEST_F(SceneLoaderTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndSurvivorsStay) {
   Write("Menu", kMenu);
   Write("Game", R"({"objects": [{"name": "Level"}]})");
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   GameObject* keeper = GameObject::Create("Keeper");
   DontDestroyOnLoad(keeper);
   ObjectRef logic = GameObject::Find("Logic");
@@ -96,7 +96,7 @@ TEST_F(SceneLoaderTest, TheFrameThatLoadsASceneIsNotDrawnTheNextOneIsAfterItsSta
   Write("Menu", kMenu);
   Write("Game", R"({"objects": [{"name": "Level", "components": [{"type": "Recorder", "label": "level"}]}]})");
   engine.SetSubsystem(FrameSlot::Draw, "draw", {.run = [this] { journal.push_back("draw"); }});
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   engine.Step();
   EXPECT_EQ(journal.back(), "draw");
   journal.clear();
@@ -116,7 +116,7 @@ TEST_F(SceneLoaderTest, TheFrameThatLoadsASceneIsNotDrawnTheNextOneIsAfterItsSta
 TEST_F(SceneLoaderTest, BackgroundLoadReplacesTheSceneWhenReady) {
   Write("Menu", kMenu);
   Write("Game", R"({"objects": [{"name": "Level"}]})");
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   auto op = SceneManager::LoadSceneAsync("Game");
   // The file is read on a worker thread: give it real time, bounded.
   for (int i = 0; i < 5000 && !op->isDone(); ++i) {
@@ -148,7 +148,7 @@ TEST_F(SceneLoaderTest, AFileIncludedTwiceTakesEachPlacementsOverridesAndResolve
        "overrides": [{"path": "Wheel", "components": [{"type": "Recorder", "label": "wheel"}]}]},
       {"include": "parts/Convoy.json"}]},
     {"name": "Logic", "components": [{"type": "Button", "targetGraphic": "Level/Player/Body"}]}]})");
-  ASSERT_EQ(SceneManager::LoadSceneNow("Track"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Track").error(), "");
 
   GameObject* player = GameObject::Find("Level")->FindChild("Player");
   ASSERT_NE(player, nullptr);
@@ -237,15 +237,16 @@ class SceneErrorTest : public SceneLoaderTest, public ::testing::WithParamInterf
 
 TEST_P(SceneErrorTest, IsRefusedWithFileObjectAndReasonAndNothingHalfLoaded) {
   Write("Menu", kMenu);
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   journal.clear();
   size_t objectsBefore = engine.ObjectCount();
   WriteIncludedFiles(dir);
   Write("Bad", GetParam().json);
-  auto error = SceneManager::LoadSceneNow("Bad");
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("Bad.json"), std::string::npos) << *error;
-  EXPECT_NE(error->find(GetParam().message), std::string::npos) << *error;
+  const Status loaded = SceneManager::LoadSceneNow("Bad");
+  ASSERT_FALSE(loaded);
+  const std::string& error = loaded.error();
+  EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
   EXPECT_TRUE(journal.empty());  // no life-cycle call reached anything of the broken scene
   EXPECT_EQ(engine.ObjectCount(), objectsBefore);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
@@ -353,16 +354,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneLoaderTest, NestingUpToTheLimitLoadsAndFindsTheDeepestObject) {
   Write("Deep", NestedScene(256));
-  ASSERT_EQ(SceneManager::LoadSceneNow("Deep"), std::nullopt);
+  ASSERT_EQ(SceneManager::LoadSceneNow("Deep").error(), "");
   EXPECT_EQ(engine.ObjectCount(), 256u);
   EXPECT_NE(GameObject::Find("L256"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, UnknownSceneIsAnErrorAndSyncLoadKeepsTheCurrentScene) {
   Write("Menu", kMenu);
-  ASSERT_EQ(SceneManager::LoadSceneNow("Menu"), std::nullopt);
-  EXPECT_TRUE(SceneManager::LoadSceneNow("Nowhere").has_value());
-  EXPECT_TRUE(SceneManager::LoadSceneNow("../Menu").has_value());  // names never leave the scenes folder
+  ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Nowhere"));
+  EXPECT_FALSE(SceneManager::LoadSceneNow("../Menu"));  // names never leave the scenes folder
   LogCapture log;
   SceneManager::LoadScene("Nowhere");
   engine.Step();

@@ -36,8 +36,8 @@ class DriveSceneTest : public ::testing::Test {
     SceneManager::SetAssetsFolder(OFFROAD_SOURCE_DIR "/assets");
     engine_ = std::make_unique<Engine>();
     engine::SetUpEngine(*engine_);
-    auto error = SceneManager::LoadSceneNow("Drive");
-    ASSERT_FALSE(error) << *error;
+    const auto loaded = SceneManager::LoadSceneNow("Drive");
+    ASSERT_TRUE(loaded) << loaded.error();
     truck_ = GameObject::Find("TestTruck");
     camera_ = GameObject::Find("Camera");
     ASSERT_TRUE(truck_ && camera_);

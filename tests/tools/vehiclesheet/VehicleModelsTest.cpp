@@ -59,7 +59,7 @@ TEST(VehicleModels, SettledOnTheGroundTyresFitTheirWheelsAndTheBodyClearsThem) {
     std::ofstream(folder / "Models.json") << scene.dump();
     engine::SceneManager::SetAssetsFolder(assets);
     engine::SceneManager::SetScenesFolder(folder);
-    ASSERT_EQ(engine::SceneManager::LoadSceneNow("Models"), std::nullopt);
+    ASSERT_EQ(engine::SceneManager::LoadSceneNow("Models").error(), "");
     engine::GameObject* car = engine::GameObject::Find("Car");
     ASSERT_TRUE(car);
     auto* vehicle = car->GetComponent<engine::Vehicle>();
