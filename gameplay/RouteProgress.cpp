@@ -5,6 +5,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelRoute.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PrimitiveColliders.h"
 
 namespace {
 
@@ -31,7 +32,13 @@ void RouteProgress::Measure(engine::GameObject& level) {
       gates_.push_back(from);
     }
   engine::GameObject* finish = route_.finish();
-  finishAlong_ = finish ? line_.Locate(finish->transform().position(), from) : line_.length();
+  // Looked for from the gate before the chain's last: the finish zone can lie just short of that
+  // last gate, the finish gate.
+  const float lastLeg = gates_.size() >= 2 ? gates_[gates_.size() - 2] : 0;
+  finishAlong_ = finish ? line_.Locate(finish->transform().position(), lastLeg) : line_.length();
+  // The finish zone reaches back along the road by half its box's depth.
+  const auto* box = finish ? finish->GetComponent<engine::BoxCollider>() : nullptr;
+  finishEntry_ = box ? std::max(0.0f, finishAlong_ - box->size.z * finish->transform().lossyScale().z / 2) : finishAlong_;
 }
 
 bool RouteProgress::Update(const GameManager& controller, engine::Vector3 vehicle) {
@@ -47,6 +54,8 @@ bool RouteProgress::Update(const GameManager& controller, engine::Vector3 vehicl
     const auto& gates = chain->children();
     index = static_cast<size_t>(std::find(gates.begin(), gates.end(), goal_) - gates.begin());
   }
+  index_ = index;
+  gateCount_ = gates_.size();
   if (index < gates_.size()) {
     goalAlong_ = gates_[index];
     legStart_ = index > 0 ? gates_[index - 1] : 0;

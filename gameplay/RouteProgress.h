@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "gameplay/RouteGoal.h"
@@ -23,6 +24,9 @@ class RouteProgress {
   float along() const { return along_; }          // the vehicle's nearest point on the route
   float goalAlong() const { return goalAlong_; }  // where the next goal lies along it
   float legStart() const { return legStart_; }    // where the last checkpoint passed lies (0: the start)
+  // The farthest along the route a vehicle may be put back to: the next goal, and on the last leg
+  // no farther than where the finish zone begins, which can lie before the chain's last gate.
+  float clearAlong() const { return index_ + 1 >= gateCount_ ? std::min(goalAlong_, finishEntry_) : goalAlong_; }
   // Forget where the vehicle was, so the next read looks over the whole leg (after it was moved).
   void Forget() { placed_ = false; }
 
@@ -34,6 +38,8 @@ class RouteProgress {
   RouteLine line_;
   std::vector<float> gates_;  // along the route, each checkpoint of the chain in order
   float finishAlong_ = 0;
+  float finishEntry_ = 0;  // where the finish zone begins along the route
+  size_t index_ = 0, gateCount_ = 0;  // the leg's goal in the chain (gateCount_: the finish zone itself)
   engine::GameObject* goal_ = nullptr;
   float along_ = 0, goalAlong_ = 0, legStart_ = 0;
   const engine::GameObject* leg_ = nullptr;  // the goal the last read was made towards

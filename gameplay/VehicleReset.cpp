@@ -78,7 +78,7 @@ void VehicleReset::PutBack() {
   engine::GameObject* vehicle = Vehicle();
   if (!vehicle || !progress_.Update(*GameManager::instance.Get(), vehicle->transform().position())) return;
   const RouteLine& line = progress_.line();
-  const float along = std::max(0.0f, std::min(progress_.along(), progress_.goalAlong() - clearOfGoal));
+  const float along = std::max(0.0f, std::min(progress_.along(), progress_.clearAlong() - clearOfGoal));
   engine::Vector3 place = line.PointAt(along);
   const engine::Vector3 ahead = line.DirectionAt(along);
   const engine::Vector3 right{ahead.z, 0, -ahead.x};

@@ -51,6 +51,11 @@ class VehicleResetTest : public GameSceneTest {
     return LevelRoot(1)->GetComponentInChildren<Checkpoints>(true)->cp->children()[n];
   }
   float GateAlong(int n) const { return route_->Along(Gate(n)->transform().position()); }
+  // Where the finish zone's box begins along the route.
+  float FinishZoneStart() const {
+    const engine::GameObject* finish = Object("Levels/Level1/Finish");
+    return route_->Along(finish->transform().position()) - finish->GetComponent<engine::BoxCollider>()->size.z / 2;
+  }
   // Sets the vehicle down `side` metres right of the route at `along` metres, on its roof when
   // asked, at rest.
   void Place(float along, float side, bool onItsRoof) {
@@ -182,6 +187,14 @@ TEST_F(VehicleResetTest, TheResetControlsAndBeingStuckPutItBackAndNothingElseDoe
          Controller()->Pause();
        },
        5, std::nullopt, nullptr},
+      {"on its roof beside the finish zone, the finish gate still to pass",
+       [this] {
+         const auto& chain = Gate(0)->parent()->children();
+         for (engine::GameObject* gate : chain) gate->SetActive(gate == chain.back());
+         Controller()->cp_count = static_cast<int>(chain.size()) - 1;
+         Place(GateAlong(static_cast<int>(chain.size()) - 1) - 4, 14, true);  // clear of the zone
+       },
+       5, 3.0, [this] { return FinishZoneStart() - 7; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +209,8 @@ TEST_F(VehicleResetTest, TheResetControlsAndBeingStuckPutItBackAndNothingElseDoe
     ASSERT_TRUE(took) << "never put back";
     EXPECT_NEAR(*took, *c.expected, c.expected > 1 ? 0.3 : 0.05);
     ExpectOnTheRoad(c.notPast());
+    engine_->RunFor(1.5);
+    EXPECT_FALSE(Controller()->levelCompletePanel->activeInHierarchy()) << "a reset never finishes the level";
     engine::Input::Reset();
   }
 }
