@@ -32,15 +32,17 @@ void SceneFailureNotice::AttachTo(engine::Engine& engine) {
 
 void SceneFailureNotice::AfterFrame() {
   const double now = engine_->time().realTime;
-  if (auto failure = engine::TakeSceneFailure()) {
+  if (auto failure = engine::TakeSceneFailureReport()) {
     const engine::Scene* active = engine_->ActiveScene();
-    if (!active || active->name() == kFirstScene) {
-      std::fprintf(stderr, "offroad: the menu cannot be played: %s\n", failure->c_str());
+    // The menu's own failure; a level that failed to load from the menu leaves the menu playing.
+    const bool menuFailed = failure->failedLoad.empty() || failure->failedLoad == kFirstScene;
+    if (!active || (active->name() == kFirstScene && menuFailed)) {
+      std::fprintf(stderr, "offroad: the menu cannot be played: %s\n", failure->message.c_str());
       failed_ = true;
       engine::Os::Quit();
       return;
     }
-    shown_ = *failure;
+    shown_ = failure->message;
     shownAt_ = now;
     engine::SceneManager::LoadScene(kFirstScene);
     return;

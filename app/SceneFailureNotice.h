@@ -7,8 +7,9 @@
 // In the window, a scene that cannot be played (its file, or a heightmap, model, texture, font
 // or sound it needs, cannot be read) is not played without it: the player is told the level
 // could not be loaded and is taken back to the menu, where the notice stays until a click or
-// a few seconds pass. A failure on the menu itself leaves nothing to go back to: the game
-// stops (failed() is then true and the runner exits 1).
+// a few seconds pass; also when the level fails to load while the menu is still up. A failure on
+// the menu itself leaves nothing to go back to: the game stops (failed() is then true and the
+// runner exits 1).
 class SceneFailureNotice {
  public:
   static constexpr double kShownSeconds = 8;

@@ -4,6 +4,7 @@
 
 #include "ads/RewardCounter.h"
 #include "menu/DecimalText.h"
+#include "menu/LevelPackage.h"
 #include "menu/Loadiing.h"
 #include "menu/Prefs.h"
 #include "menu/PrefsKeys.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/os/Os.h"
+#include "platform/scene/AssetDelivery.h"
 
 namespace {
 
@@ -225,6 +227,9 @@ void MenuManager::PlayLevel(int n) {
                               "\" carries no Loadiing");
   }
   Prefs::SetInt(PrefsKeys::Level, n);
+  // The level's own files (its terrain, road and props), fetched while the bar fills where they
+  // are not at hand (the browser); the scene's load waits for them.
+  engine::AssetDelivery::Fetch(LevelPackage(n));
 }
 
 void MenuManager::ShowRewardedAd() {

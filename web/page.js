@@ -1,7 +1,7 @@
 // The page around the game: the loading bar, the player's folder on IndexedDB, full screen and
 // landscape on the first tap, the tilt from the device's orientation, the page's visibility, and
-// the levels' data fetched behind the title. window.offroad holds what the game reports
-// (platform/window/WebPage.h); window.offroadPage is what the game calls back.
+// the levels' data fetched behind the title and as each level is chosen. window.offroad holds what
+// the game reports (platform/window/WebPage.h); window.offroadPage is what the game calls back.
 "use strict";
 
 const kDataFolder = "/data";
@@ -39,33 +39,65 @@ var Module = {
   onAbort: (what) => showProgress(1, "The game could not start: " + what),
 };
 
-// Called by the game (WebPage.cpp).
+// Called by the game (WebPage.cpp, AssetDeliveryWeb.cpp).
 window.offroadPage = {
   started() {
     loading.style.display = "none";
-    fetchLevels();
+    fetchPackage("levels");
   },
   stopped() { document.getElementById("stopped").style.display = "flex"; },
+  fetchPackage,
+  // The files of the packages fetched when asked for (packages.js, written by the build).
+  packageFiles: new Set(Object.values(window.offroadPackageFiles || {}).flat()),
 };
 
-// The levels' package, fetched once the title shows; a level's loading screen waits for it and
-// shows its progress (window.offroad.levels).
-function fetchLevels() {
-  const levels = window.offroad.levels = { loaded: 0, total: 0, ready: false };
-  const before = Module.setStatus;
-  Module.setStatus = (text) => {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-    if (m) { levels.loaded = Number(m[1]); levels.total = Number(m[2]); }
+// Packages of data fetched while the game runs: "levels" (what every level needs) behind the
+// title, and each level's own files ("Level07": its terrain, road and props) when the game asks
+// for them as that level is chosen. window.offroad.packages holds each one's state for the game
+// (AssetDeliveryWeb.cpp): {loaded, total, ready, error}. Each package is fetched here, so that
+// its progress and its failure are known, then handed to the loader emscripten's file packager
+// wrote for it (NAME.data.js), which puts its files into /assets.
+const fetchedData = {};
+Module.getPreloadedPackage = (file) => {
+  const data = fetchedData[file] || null;
+  delete fetchedData[file];
+  return data;
+};
+function fetchPackage(name) {
+  const packages = window.offroad.packages || (window.offroad.packages = {});
+  if (packages[name] && !packages[name].error) return;  // on its way or in; a failed one is tried again
+  const state = packages[name] = { loaded: 0, total: 0, ready: false, error: "" };
+  const file = name + ".data";
+  const fail = (why) => {
+    state.error = `${file}: ${why}`;
+    console.warn("The game's data could not be fetched: " + state.error);
   };
-  Module.monitorRunDependencies = (left) => {
-    if (left === 0 && !levels.ready) {
-      levels.ready = true;
-      Module.setStatus = before;
+  fetch(file).then(async (response) => {
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    state.total = Number(response.headers.get("Content-Length")) || 0;
+    const parts = [];
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      state.loaded += value.length;
+      state.total = Math.max(state.total, state.loaded);  // a compressed answer's length is smaller
     }
-  };
-  const script = document.createElement("script");
-  script.src = "levels.data.js";
-  document.body.appendChild(script);
+    const data = new Uint8Array(state.loaded);
+    let at = 0;
+    for (const part of parts) { data.set(part, at); at += part.length; }
+    fetchedData[file] = data.buffer;
+    const script = document.createElement("script");
+    script.src = name + ".data.js";
+    // The loader unpacks the data as it runs (the game has started), before its load event.
+    script.onload = () => {
+      if (fetchedData[file]) fail(`${script.src} did not take its data`);
+      else state.ready = true;
+    };
+    script.onerror = () => fail(`${name}.data.js could not be loaded`);
+    document.body.appendChild(script);
+  }).catch((e) => fail(e.message || String(e)));
 }
 
 // The game takes every touch on its canvas: the browser neither scrolls nor zooms the page under a

@@ -1,8 +1,9 @@
 // Keeps the game's files so that it starts offline once it has been loaded. The cache is named by
 // the build (scripts/build-web.sh writes its stamp below): a new build's files replace the old ones.
 const CACHE = "offroad-@BUILD@";
-const FILES = ["./", "index.html", "page.js", "manifest.webmanifest", "icon.png", "offroad.js", "offroad.wasm",
-               "menu.data.js", "menu.data", "levels.data.js", "levels.data"];
+// A level's own package (Level07.data) is kept once the level has been played.
+const FILES = ["./", "index.html", "packages.js", "page.js", "manifest.webmanifest", "icon.png", "offroad.js",
+               "offroad.wasm", "menu.data.js", "menu.data", "levels.data.js", "levels.data"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 struct PendingFailure {
-  std::optional<std::string> first;
+  std::optional<SceneFailureReport> first;
 };
 
 }  // namespace
@@ -17,16 +17,23 @@ void ReportSceneFailure(std::string_view message) {
   RecordSceneFailure(message);
 }
 
-void RecordSceneFailure(std::string_view message) {
+void RecordSceneFailure(std::string_view message) { RecordSceneLoadFailure({}, message); }
+
+void RecordSceneLoadFailure(std::string_view scene, std::string_view message) {
   auto& pending = Engine::CurrentPart<PendingFailure>();
-  if (!pending.first) pending.first = std::string(message);
+  if (!pending.first) pending.first = SceneFailureReport{std::string(message), std::string(scene)};
+}
+
+std::optional<SceneFailureReport> TakeSceneFailureReport() {
+  auto& pending = Engine::CurrentPart<PendingFailure>();
+  std::optional<SceneFailureReport> taken = std::move(pending.first);
+  pending.first.reset();
+  return taken;
 }
 
 std::optional<std::string> TakeSceneFailure() {
-  auto& pending = Engine::CurrentPart<PendingFailure>();
-  std::optional<std::string> taken = std::move(pending.first);
-  pending.first.reset();
-  return taken;
+  if (auto report = TakeSceneFailureReport()) return std::move(report->message);
+  return std::nullopt;
 }
 
 }  // namespace engine

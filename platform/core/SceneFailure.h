@@ -13,8 +13,17 @@ namespace engine {
 void ReportSceneFailure(std::string_view message);
 // The same for a failure its reader has logged already.
 void RecordSceneFailure(std::string_view message);
+// The same for a scene whose load failed (`scene` names it): the scene playing, if any, is left as
+// it was.
+void RecordSceneLoadFailure(std::string_view scene, std::string_view message);
 // The first failure reported since the last take, if any; later ones of the same frame are in
 // the log only.
 std::optional<std::string> TakeSceneFailure();
+// The same, with the scene whose load failed (empty when the failure is the playing scene's).
+struct SceneFailureReport {
+  std::string message;
+  std::string failedLoad;
+};
+std::optional<SceneFailureReport> TakeSceneFailureReport();
 
 }  // namespace engine

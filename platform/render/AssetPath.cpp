@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/scene/AssetDelivery.h"
 #include "platform/scene/SceneManager.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ void FieldCodec<AssetPath>::Read(const nlohmann::json& v, AssetPath& out, FieldC
   for (const auto& part : relative) inside = inside && part != "..";
   if (!inside) return ctx.Fail("\"" + candidate.path + "\" is not a path inside the assets folder");
   std::error_code ec;
-  if (candidate.path.empty() || !std::filesystem::is_regular_file(candidate.Resolve(), ec))
+  if (candidate.path.empty() || (!std::filesystem::is_regular_file(candidate.Resolve(), ec) &&
+                                 !AssetDelivery::Delivers(candidate.path)))
     return ctx.Fail("no file \"" + candidate.path + "\" in the assets folder");
   out = std::move(candidate);
 }

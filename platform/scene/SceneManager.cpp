@@ -90,10 +90,10 @@ Status LoadNamed(const std::string& name) {
 
 // A background load that is refused (not one that gave way to another scene) fails the game's
 // way into that scene as a broken file it reads would.
-void FailSceneLoad(AsyncOperation& op, const std::string& error) {
+void FailSceneLoad(AsyncOperation& op, const std::string& name, const std::string& error) {
   if (op.isDone()) return;
   FinishSceneLoad(op, error);  // logs it
-  RecordSceneFailure("Scene couldn't be loaded: " + error);
+  RecordSceneLoadFailure(name, "Scene couldn't be loaded: " + error);
 }
 
 struct ParsedScene {
@@ -125,7 +125,7 @@ class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
       if (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return self->AwaitFiles(parsed);
       const ParsedScene& result = parsed.get();
-      if (!result.doc) return FailSceneLoad(*self->op_, result.error);
+      if (!result.doc) return FailSceneLoad(*self->op_, self->name_, result.error);
       self->build_ = std::make_unique<SceneBuild>(*Engine::Current(), self->name_, result.doc, self->label_,
                                                   AssetsDir(), result.included);
       BuildsInProgress().push_back({self->build_.get(), self->op_.get(), self->name_});
@@ -143,7 +143,7 @@ class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
     }
     Unregister();
     const SceneBuildResult& built = build_->Result();
-    if (!built.scene) return FailSceneLoad(*op_, built.error);
+    if (!built.scene) return FailSceneLoad(*op_, name_, built.error);
     AbandonBuildsInProgress(name_);
     Activate(engine, *built.scene);
     FinishSceneLoad(*op_, std::nullopt);
@@ -198,7 +198,7 @@ void SceneManager::LoadScene(const std::string& name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
   if (!SceneExists(name)) {
-    FailSceneLoad(*op, "no scene named \"" + name + "\"");
+    FailSceneLoad(*op, name, "no scene named \"" + name + "\"");
     return op;
   }
   std::filesystem::path file = FileOf(name);
@@ -223,12 +223,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
   }
   // Data still on its way (the browser's levels): the files are read once it is all in, the
-  // progress showing its download meanwhile.
+  // progress showing its download meanwhile; a fetch that fails ends the load with its reason.
   auto wait = std::make_shared<std::function<void()>>();
   // Each frame's call holds the waiting step; the step itself holds only a weak handle, so it goes
   // with the last call.
-  *wait = [op, read, self = std::weak_ptr<std::function<void()>>(wait)] {
+  *wait = [op, name, read, self = std::weak_ptr<std::function<void()>>(wait)] {
     if (op->isDone()) return;
+    if (auto failure = AssetDelivery::Failure())
+      return FailSceneLoad(*op, name, "its data did not arrive: " + *failure);
     if (!AssetDelivery::Complete()) {
       op->progress_ = 0.8f * AssetDelivery::Progress();
       Engine* engine = Engine::Current();

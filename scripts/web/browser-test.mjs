@@ -5,7 +5,8 @@
 // steers by the device's orientation, pauses and resumes, restarts the level and lets the autopilot
 // finish it, then goes back to the garage, earns coins from the rewarded advert and buys the Dune
 // Buggy, reloads the page and finds the coins, the bought vehicle, the finished level and the
-// opened one kept. Every wait is for the page's state (what the game reports,
+// opened one kept. Only level 1's own data package is fetched for level 1; level 2's, refused by
+// the server, ends its load with the reason and the title again. Every wait is for the page's state (what the game reports,
 // platform/window/WebPage.h), under a generous time-out; nothing waits a fixed time to be right.
 // Prints the time to the title's first frame and the frames per second while driving.
 //
@@ -29,9 +30,14 @@ const kLong = 180000;  // a loaded 2-core machine compiles and draws slowly: wai
 // --- a static server for the build folder, on the loopback address only ---
 const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
                 ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png" };
+// Files named in `refused` are answered 404, as a server that lost them would.
+const refused = new Set();
+const served = [];
 function serve(root) {
   const server = http.createServer((req, res) => {
     const wanted = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+    served.push(wanted);
+    if (refused.has(wanted)) { res.writeHead(404); res.end(); return; }
     let relative = path.normalize(wanted).replace(/^([/\\])+/, "");
     if (relative === "" || relative.endsWith("/")) relative += "index.html";
     const file = path.join(path.resolve(root), relative);
@@ -255,7 +261,11 @@ async function main() {
 
     // SELECT the Scout, then level 1 on the level map.
     check(await press(page, cdp, "Canvas/Garage/1/Select", "Canvas/LevelMap/Level1"), "SELECT opens the level map");
+    const beforeLevel = served.filter((f) => /^\/Level\d\d\.data$/.test(f));
     check(await press(page, cdp, "Canvas/LevelMap/Level1", "Canvas/GamePlayPanel/Gas"), "level 1 loads");
+    const levelData = served.filter((f) => /^\/Level\d\d\.data$/.test(f));
+    check(beforeLevel.length === 0 && levelData.length === 1 && levelData[0] === "/Level01.data",
+          "the menus fetch no level's own data, and choosing level 1 fetches only its own", `before: [${beforeLevel}], after: [${levelData}]`);
     // An interstitial comes up as the level starts: closed first.
     for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
     await closeAdverts(page, cdp);
@@ -360,6 +370,24 @@ async function main() {
     check(reloaded.opened === "2" && reloaded.best === wrote.best && Number(reloaded.best) > 0,
           "a reload keeps the finished level's best time and the level it opened", `level 2 open: ${reloaded.opened === "2"}, best ${reloaded.best} s`);
     console.log(`web: coins at the start ${coinsAtStart}, after the reload ${reloaded.coins}`);
+
+    // Level 2's own data lost on the server: choosing it says why it cannot be played, and the
+    // game goes back to its title.
+    refused.add("/Level02.data");
+    for (let i = 0; i < 100 && !advertShown(); i++) await framesPass(page, 5);
+    await closeAdverts(page, cdp);
+    await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select");
+    await press(page, cdp, "Canvas/Garage/1/Select", "Canvas/LevelMap/Level2");
+    const seen = logLines.length;
+    await closeAdverts(page, cdp);
+    await tapControl(page, cdp, "Canvas/LevelMap/Level2");
+    let reason = "";
+    for (let i = 0; i < 200 && !reason; i++) {
+      reason = logLines.slice(seen).find((l) => /Scene couldn't be loaded: .*Level02\.data: HTTP 404/.test(l)) || "";
+      if (!reason) await framesPass(page, 5);
+    }
+    check(reason !== "" && await waitFor(page, "the title again", controlShown("Canvas/MainMenu/Play"), "Canvas/MainMenu/Play"),
+          "a level whose data cannot be fetched says why and returns to the title", reason);
   } finally {
     await browser.close();
     server.close();

@@ -75,13 +75,24 @@ TEST_F(SceneFailureNoticeTest, AHeightmapReadOnActivationTakesThePlayerBackToThe
   EXPECT_EQ(Active(), "Menu");
 }
 
-TEST_F(SceneFailureNoticeTest, ALevelThatDoesNotLoadIsTheSameAndAFailingMenuStopsTheGame) {
+TEST_F(SceneFailureNoticeTest, ALevelThatDoesNotLoadIsTheSameFromALevelOrTheMenuAndAFailingMenuStopsTheGame) {
   Write("Broken", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
   ASSERT_EQ(engine::SceneManager::LoadSceneNow("Menu").error(), "");
   ASSERT_EQ(engine::SceneManager::LoadSceneNow("Level").error(), "");
   const auto load = engine::SceneManager::LoadSceneAsync("Broken");
   ASSERT_TRUE(StepUntil([&] { return Active() == "Menu"; })) << Active() << " " << load->isDone() << " " << load->error();
   EXPECT_NE(notice_.shown().find("unknown component type \"Nope\""), std::string::npos) << notice_.shown();
+
+  // A level that fails to load while the menu is still up (the menu starts each level's load in
+  // the background) is told the same way; the menu plays on.
+  engine_.RunFrames(3);
+  const auto fromMenu = engine::SceneManager::LoadSceneAsync("Broken");
+  ASSERT_TRUE(StepUntil([&] { return fromMenu->isDone(); }));
+  engine_.RunFrames(3);
+  EXPECT_NE(notice_.shown().find("unknown component type \"Nope\""), std::string::npos) << notice_.shown();
+  EXPECT_EQ(Active(), "Menu");
+  EXPECT_FALSE(notice_.failed());
+  EXPECT_FALSE(engine::Os::QuitRequested());
 
   // On the menu there is nothing to go back to.
   engine::ReportSceneFailure("font fonts/DejaVuSans.ttf: cannot be opened");
