@@ -142,15 +142,20 @@ def band(rnd, n, low, high, order=2):
 
 
 def clicks(rnd, n, per_second, low, high, decay, spread=1.0):
-    """Grit: short bursts of band noise at random moments, each at a random strength."""
+    """Grit: short bursts of band noise at random moments, each at a random strength, dying away
+    by `decay` (1/s) and faded to nothing at its end (a burst cut off at a loudness clicks)."""
     out = [0.0] * n
-    grain = band(rnd, int(0.02 * ROLL_RATE), low, high)
+    length = int(min(0.2, 5 / decay) * ROLL_RATE)
+    tail = max(1, length // 4)
+    grain = band(rnd, length, low, high)
+    for k in range(length):
+        grain[k] *= math.exp(-k / ROLL_RATE * decay)
+        if k >= length - tail:
+            grain[k] *= 0.5 + 0.5 * math.cos(math.pi * (k - (length - tail)) / tail)
     for _ in range(int(per_second * n / ROLL_RATE)):
         at, gain = rnd.randrange(n), rnd.uniform(1 - spread, 1) ** 2
         for k, g in enumerate(grain):
-            if at + k >= n:
-                break
-            out[at + k] += gain * g * math.exp(-k / ROLL_RATE * decay)
+            out[(at + k) % n] += gain * g
     return out
 
 

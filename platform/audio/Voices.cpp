@@ -65,13 +65,19 @@ void LoopedSound::Start(AudioClip& clip) {
   Stop();
   auto* chunk = static_cast<Mix_Chunk*>(clip.chunk());
   if (!chunk) return;
-  channel_ = Mix_PlayChannel(-1, chunk, -1);
-  if (channel_ < 0) return;
+  // The channel is made ready before it plays: silent until the owner sets its volume, and read
+  // through the pitch effect from its first buffer. Started the other way round, the mixer's
+  // thread could mix a buffer of the raw loop at the channel's last volume first: a click.
+  const int channel = Mix_GroupAvailable(-1);
+  if (channel < 0) return;
   shared_->channels = std::max(1, AudioDevice::channels());
   shared_->samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
   shared_->frames = static_cast<int>(chunk->alen / (sizeof(std::int16_t) * shared_->channels));
   shared_->phase = 0;
-  Mix_RegisterEffect(channel_, PitchEffect, nullptr, shared_.get());
+  Mix_Volume(channel, 0);
+  Mix_RegisterEffect(channel, PitchEffect, nullptr, shared_.get());
+  channel_ = Mix_PlayChannel(channel, chunk, -1);
+  if (channel_ < 0) Mix_UnregisterAllEffects(channel);
 }
 
 void LoopedSound::Stop() {

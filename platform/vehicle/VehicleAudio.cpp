@@ -54,6 +54,7 @@ void VehicleAudio::OnDisable() {
   engine_.Stop();
   skid_.Stop();
   skidLevel_ = 0;
+  heardSlip_ = 0;
   for (LoopedSound& loop : rolling_) loop.Stop();
   rollingLevel_.fill(0);
 }
@@ -76,10 +77,20 @@ void VehicleAudio::Update() {
   float slip = 0;
   for (int i = 0; i < 4; ++i)
     if (v->WheelOnGround(i)) slip = std::max(slip, v->WheelSlip(i));
-  const float slide = std::clamp((slip - skidStartSlip) / std::max(0.1f, fullSkidSlip - skidStartSlip), 0.0f, 1.0f);
+  // A slide is heard once it lasts: a wheel's slip can leap for a single step as it crosses an
+  // edge of the ground, and a squeal for each of those would be heard as clicks.
+  const float dt = Time::deltaTime();
+  constexpr float kSlideSeconds = 0.12f;
+  heardSlip_ += (slip - heardSlip_) * std::min(1.0f, dt / kSlideSeconds);
+  const float slide =
+      std::clamp((heardSlip_ - skidStartSlip) / std::max(0.1f, fullSkidSlip - skidStartSlip), 0.0f, 1.0f);
   float screech = 0;
-  UpdateRolling(std::abs(v->speed()), slide, Time::deltaTime(), screech);
-  skidLevel_ = slide * screech;
+  UpdateRolling(std::abs(v->speed()), slide, dt, screech);
+  // The squeal comes and goes over a few frames: a loop cut in or out at a loudness clicks.
+  constexpr float kSkidFadeSeconds = 0.08f;
+  const float skidStep = dt / kSkidFadeSeconds, skidTarget = slide * screech;
+  skidLevel_ = skidTarget > skidLevel_ ? std::min(skidTarget, skidLevel_ + skidStep)
+                                       : std::max(skidTarget, skidLevel_ - skidStep);
   if (skidLevel_ > 0 && !skid_.playing() && skidSound) skid_.Start(*skidSound);
   if (skidLevel_ == 0 && skid_.playing()) skid_.Stop();
   skid_.SetVolume(skidVolume * skidLevel_);

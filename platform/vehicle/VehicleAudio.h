@@ -77,6 +77,7 @@ class VehicleAudio : public Component {
   std::array<LoopedSound, kSurfaceCount> rolling_;
   std::array<float, kSurfaceCount> rollingLevel_{};
   float skidLevel_ = 0;
+  float heardSlip_ = 0;  // the wheels' slip, smoothed over a few steps
   int landings_ = 0;
 };
 
