@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -29,11 +30,13 @@ class MixTap {
   ~MixTap() { Mix_SetPostMix(nullptr, nullptr); }
 
   // The next `frames` frames mixed from now on; empty if the mixer never made them (a minute).
+  // The buffer the mixer may be making at the moment is left out: it can hold what was before.
   std::vector<float> Listen(std::size_t frames) {
     {
       std::lock_guard lock(mutex_);
       heard_.clear();
       wanted_ = frames;
+      skipOne_ = true;
     }
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < giveUp) {
@@ -51,6 +54,7 @@ class MixTap {
     auto* tap = static_cast<MixTap*>(self);
     const auto* s = reinterpret_cast<const std::int16_t*>(stream);
     std::lock_guard lock(tap->mutex_);
+    if (std::exchange(tap->skipOne_, false)) return;
     for (int i = 0; i + 1 < bytes / 2 && tap->heard_.size() < tap->wanted_; i += 2)
       tap->heard_.push_back((s[i] + s[i + 1]) / 65536.0f);
   }
@@ -58,6 +62,7 @@ class MixTap {
   std::mutex mutex_;
   std::vector<float> heard_;
   std::size_t wanted_ = 0;
+  bool skipOne_ = false;
 };
 
 float Loudness(const std::vector<float>& samples) {
