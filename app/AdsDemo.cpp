@@ -87,11 +87,11 @@ void PrintLines(double time, const char* source, const std::string& text) {
 int RunAdsDemo(const CommandLine& cl) {
   std::string path = (engine::SceneManager::AssetsFolder() / "ads" / "simulated.json").string();
   auto loaded = engine::ads::SimulatedAdsSdk::FromFile(path);
-  if (!loaded.Sdk) {
-    std::fprintf(stderr, "offroad: %s\n", loaded.Error.c_str());
+  if (!loaded) {
+    std::fprintf(stderr, "offroad: %s\n", loaded.error().c_str());
     return 1;
   }
-  std::shared_ptr<engine::ads::SimulatedAdsSdk> sdk = loaded.Sdk;
+  std::shared_ptr<engine::ads::SimulatedAdsSdk> sdk = *loaded;
   // Shown ads close themselves after the reward countdown, as a player who watched them would.
   sdk->SetAutoClose(6.0);
   engine::ads::ScopedSdk scopedSdk(sdk);

@@ -8,11 +8,11 @@
 std::unique_ptr<AdsRuntime> AdsRuntime::Load(std::string& error) {
   std::string path = (engine::SceneManager::AssetsFolder() / "ads" / "simulated.json").string();
   auto loaded = engine::ads::SimulatedAdsSdk::FromFile(path);
-  if (!loaded.Sdk) {
-    error = loaded.Error;
+  if (!loaded) {
+    error = loaded.error();
     return nullptr;
   }
-  return std::unique_ptr<AdsRuntime>(new AdsRuntime(loaded.Sdk));
+  return std::unique_ptr<AdsRuntime>(new AdsRuntime(*loaded));
 }
 
 AdsRuntime::AdsRuntime(std::shared_ptr<engine::ads::SimulatedAdsSdk> sdk)

@@ -257,8 +257,7 @@ SimulatedFormatSettings SimulatedAdsConfig::SettingsFor(AdFormat format, std::st
   return unit != AdUnits.end() ? unit->second.AppliedTo(settings) : settings;
 }
 
-SimulatedAdsConfigResult ParseSimulatedAdsConfig(std::string_view text, std::string_view source) {
-  SimulatedAdsConfigResult result;
+Result<SimulatedAdsConfig> ParseSimulatedAdsConfig(std::string_view text, std::string_view source) {
   json root;
   try {
     root = json::parse(text.begin(), text.end());
@@ -266,26 +265,20 @@ SimulatedAdsConfigResult ParseSimulatedAdsConfig(std::string_view text, std::str
     // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without its tag.
     std::string what = e.what();
     auto tagEnd = what.find("] ");
-    result.Error =
-        std::string(source) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
-    return result;
+    return Fail(std::string(source) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
   }
   SimulatedAdsConfig config;
   Reader reader;
-  if (!reader.Config(root, config)) {
-    result.Error = std::string(source) + ": " + reader.error;
-    return result;
-  }
-  result.Config = std::move(config);
-  return result;
+  if (!reader.Config(root, config)) return Fail(std::string(source) + ": " + reader.error);
+  return config;
 }
 
-SimulatedAdsConfigResult LoadSimulatedAdsConfig(const std::string& path) {
+Result<SimulatedAdsConfig> LoadSimulatedAdsConfig(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return {std::nullopt, path + ": cannot open the file"};
+  if (!file) return Fail(path + ": cannot open the file");
   std::ostringstream text;
   text << file.rdbuf();
-  if (file.bad()) return {std::nullopt, path + ": cannot read the file"};
+  if (file.bad()) return Fail(path + ": cannot read the file");
   return ParseSimulatedAdsConfig(text.str(), path);
 }
 

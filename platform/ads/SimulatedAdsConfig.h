@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ads/AdTypes.h"
+#include "platform/core/Result.h"
 
 namespace engine::ads {
 
@@ -68,14 +69,9 @@ struct SimulatedAdsConfig {
   SimulatedFormatSettings SettingsFor(AdFormat format, std::string_view adUnitId) const;
 };
 
-// Either a config, or an error naming the source and the reason ("assets/ads/simulated.json:
+// Either a config, or the failure naming the source and the reason ("assets/ads/simulated.json:
 // formats.banner.fill_rate: expected a number from 0 to 1").
-struct SimulatedAdsConfigResult {
-  std::optional<SimulatedAdsConfig> Config;
-  std::string Error;
-};
-
-SimulatedAdsConfigResult ParseSimulatedAdsConfig(std::string_view text, std::string_view source);
-SimulatedAdsConfigResult LoadSimulatedAdsConfig(const std::string& path);
+Result<SimulatedAdsConfig> ParseSimulatedAdsConfig(std::string_view text, std::string_view source);
+Result<SimulatedAdsConfig> LoadSimulatedAdsConfig(const std::string& path);
 
 }  // namespace engine::ads

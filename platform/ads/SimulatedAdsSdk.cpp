@@ -298,10 +298,10 @@ SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsConfig config)
 
 SimulatedAdsSdk::~SimulatedAdsSdk() = default;
 
-SimulatedAdsSdk::FromFileResult SimulatedAdsSdk::FromFile(const std::string& path) {
-  SimulatedAdsConfigResult loaded = LoadSimulatedAdsConfig(path);
-  if (!loaded.Config) return {nullptr, loaded.Error};
-  return {std::make_shared<SimulatedAdsSdk>(std::move(*loaded.Config)), ""};
+Result<std::shared_ptr<SimulatedAdsSdk>> SimulatedAdsSdk::FromFile(const std::string& path) {
+  Result<SimulatedAdsConfig> loaded = LoadSimulatedAdsConfig(path);
+  if (!loaded) return Fail(loaded.error());
+  return std::make_shared<SimulatedAdsSdk>(std::move(*loaded));
 }
 
 void SimulatedAdsSdk::Initialize(std::function<void()> onComplete) {

@@ -60,11 +60,8 @@ class SimulatedAdsSdk : public AdsSdk {
   explicit SimulatedAdsSdk(SimulatedAdsConfig config);
   ~SimulatedAdsSdk() override;
 
-  struct FromFileResult {
-    std::shared_ptr<SimulatedAdsSdk> Sdk;
-    std::string Error;  // names the file and the reason
-  };
-  static FromFileResult FromFile(const std::string& path);
+  // The SDK of a settings file, or the failure naming the file and the reason.
+  static Result<std::shared_ptr<SimulatedAdsSdk>> FromFile(const std::string& path);
 
   void Initialize(std::function<void()> onComplete) override;
   void SetRequestConfiguration(const RequestConfiguration& configuration) override;

@@ -14,8 +14,8 @@ TEST(SimulatedSecondNetwork, IsReadyAfterItsDelayAndNotWhileOrShortlyAfterItShow
   auto parsed = ParseSimulatedAdsConfig(
       R"({"second_network": {"ready_after_seconds": 3, "fill_rate": 1, "retry_seconds": 10, "show_seconds": 5}})",
       "t");
-  ASSERT_TRUE(parsed.Config);
-  SimulatedAdsSdk sdk(*parsed.Config);
+  ASSERT_TRUE(parsed);
+  SimulatedAdsSdk sdk(*parsed);
   auto network = sdk.SecondNetwork();
   network->Initialize(build_settings::kSecondNetworkGameId);
   EXPECT_EQ(network->GameId(), build_settings::kSecondNetworkGameId);

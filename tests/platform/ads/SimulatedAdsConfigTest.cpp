@@ -13,8 +13,8 @@ using ::testing::HasSubstr;
 
 TEST(SimulatedAdsConfig, TheShippedFileIsValid) {
   auto loaded = LoadSimulatedAdsConfig("assets/ads/simulated.json");
-  ASSERT_TRUE(loaded.Config) << loaded.Error;
-  EXPECT_FALSE(loaded.Config->SettingsFor(AdFormat::Interstitial, "ca-app-pub-3940256099942544/1033173712")
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_FALSE(loaded->SettingsFor(AdFormat::Interstitial, "ca-app-pub-3940256099942544/1033173712")
                    .LoadSequence.empty());
 }
 
@@ -24,18 +24,18 @@ TEST(SimulatedAdsConfig, AnAdUnitIdOverridesOnlyWhatItSetsAndAMissingOneTakesThe
     "ad_units": { "unit/1": { "load_sequence": ["fail", "fill"], "failure_messages": ["B"] } }
   })",
                                         "inline");
-  ASSERT_TRUE(parsed.Config) << parsed.Error;
-  auto listed = parsed.Config->SettingsFor(AdFormat::Interstitial, "unit/1");
+  ASSERT_TRUE(parsed) << parsed.error();
+  auto listed = parsed->SettingsFor(AdFormat::Interstitial, "unit/1");
   EXPECT_EQ(listed.FillRate, 0.5);
   EXPECT_EQ(listed.MaxLatencySeconds, 3);
   EXPECT_EQ(listed.FailureMessages, std::vector<std::string>{"B"});
   EXPECT_EQ(listed.LoadSequence, (std::vector<bool>{false, true}));
 
-  auto unlisted = parsed.Config->SettingsFor(AdFormat::Interstitial, "unit/2");
+  auto unlisted = parsed->SettingsFor(AdFormat::Interstitial, "unit/2");
   EXPECT_EQ(unlisted.FailureMessages, std::vector<std::string>{"A"});
   EXPECT_TRUE(unlisted.LoadSequence.empty());
   // A format the file does not mention keeps the built-in defaults.
-  EXPECT_EQ(parsed.Config->SettingsFor(AdFormat::Banner, "unit/1").FillRate, 1.0);
+  EXPECT_EQ(parsed->SettingsFor(AdFormat::Banner, "unit/1").FillRate, 1.0);
 }
 
 struct Malformed {
@@ -47,9 +47,9 @@ class MalformedConfig : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedConfig, IsRefusedNamingTheSourceAndTheReason) {
   auto parsed = ParseSimulatedAdsConfig(GetParam().text, "assets/ads/simulated.json");
-  EXPECT_FALSE(parsed.Config);
-  EXPECT_THAT(parsed.Error, ::testing::StartsWith("assets/ads/simulated.json: "));
-  EXPECT_THAT(parsed.Error, HasSubstr(GetParam().reason));
+  EXPECT_FALSE(parsed);
+  EXPECT_THAT(parsed.error(), ::testing::StartsWith("assets/ads/simulated.json: "));
+  EXPECT_THAT(parsed.error(), HasSubstr(GetParam().reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,8 +78,8 @@ TEST(SimulatedAdsConfig, AMissingFileIsRefusedAndAFileIsNeverWritten) {
   std::string path = ::testing::TempDir() + "offroad_no_such_simulated.json";
   std::filesystem::remove(path);
   auto loaded = LoadSimulatedAdsConfig(path);
-  EXPECT_FALSE(loaded.Config);
-  EXPECT_EQ(loaded.Error, path + ": cannot open the file");
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(loaded.error(), path + ": cannot open the file");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -88,7 +88,7 @@ TEST(SimulatedAdsConfig, ABrokenFileIsLeftAsItWas) {
   const std::string broken = R"({"formats": {"banner": {"fill_rate": "high"}}})";
   std::ofstream(path) << broken;
   auto loaded = LoadSimulatedAdsConfig(path);
-  EXPECT_EQ(loaded.Error, path + ": formats.banner.fill_rate: expected a number from 0 to 1");
+  EXPECT_EQ(loaded.error(), path + ": formats.banner.fill_rate: expected a number from 0 to 1");
   std::ifstream in(path);
   std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, broken);

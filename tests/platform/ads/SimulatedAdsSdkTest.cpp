@@ -16,8 +16,8 @@ const std::string kUnit = "ca-app-pub-3940256099942544/1033173712";
 
 SimulatedAdsConfig Config(const std::string& json) {
   auto parsed = ParseSimulatedAdsConfig(json, "test settings");
-  EXPECT_TRUE(parsed.Config) << parsed.Error;
-  return parsed.Config.value_or(SimulatedAdsConfig{});
+  EXPECT_TRUE(parsed) << parsed.error();
+  return parsed ? *parsed : SimulatedAdsConfig{};
 }
 
 class SimulatedAdsSdkTest : public ::testing::Test {
