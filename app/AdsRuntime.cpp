@@ -5,13 +5,10 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 
-std::unique_ptr<AdsRuntime> AdsRuntime::Load(std::string& error) {
+engine::Result<std::unique_ptr<AdsRuntime>> AdsRuntime::Load() {
   std::string path = (engine::SceneManager::AssetsFolder() / "ads" / "simulated.json").string();
   auto loaded = engine::ads::SimulatedAdsSdk::FromFile(path);
-  if (!loaded) {
-    error = loaded.error();
-    return nullptr;
-  }
+  if (!loaded) return engine::Fail(loaded.error());
   return std::unique_ptr<AdsRuntime>(new AdsRuntime(*loaded));
 }
 

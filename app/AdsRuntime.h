@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Result.h"
 
 namespace engine::ads {
 class SimulatedAdsSdk;
@@ -19,9 +20,8 @@ class ScopedSecondNetwork;
 // Make it before the engine it is attached to, so that it outlives the ad units' SDK objects.
 class AdsRuntime {
  public:
-  // Loads assets/ads/simulated.json from the assets folder; on failure returns null and sets
-  // `error` (the file and the reason).
-  static std::unique_ptr<AdsRuntime> Load(std::string& error);
+  // Loads assets/ads/simulated.json from the assets folder; fails with the file and the reason.
+  static engine::Result<std::unique_ptr<AdsRuntime>> Load();
   ~AdsRuntime();
   AdsRuntime(const AdsRuntime&) = delete;
   AdsRuntime& operator=(const AdsRuntime&) = delete;

@@ -60,7 +60,8 @@ const char* UsageText() {
          "  --version             print the version\n";
 }
 
-std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
+engine::Result<CommandLine> ParseCommandLine(int argc, char** argv) {
+  std::string error;
   CommandLine cl;
   bool sized = false;
   for (int i = 1; i < argc; ++i) {
@@ -96,87 +97,87 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.headless = true;
     } else if (a == "--scene") {
       const char* v = value("--scene");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       cl.scene = v;
     } else if (a == "--seconds") {
       const char* v = value("--seconds");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       if (!ParseDouble(v, cl.seconds) || cl.seconds < 0) {
         error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
-        return std::nullopt;
+        return engine::Fail(error);
       }
     } else if (a == "--dt") {
       const char* v = value("--dt");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       if (!ParseDouble(v, cl.dt) || cl.dt <= 0 || cl.dt > 1) {
         error = "--dt needs a step between 0 and 1 second, got \"" + std::string(v) + "\"";
-        return std::nullopt;
+        return engine::Fail(error);
       }
     } else if (a == "--data-dir") {
       const char* v = value("--data-dir");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       cl.dataDir = v;
     } else if (a == "--assets") {
       const char* v = value("--assets");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       cl.assetsDir = v;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       cl.screenshot = v;
     } else if (a == "--size") {
       const char* v = value("--size");
-      if (!v) return std::nullopt;
+      if (!v) return engine::Fail(error);
       sized = true;
       std::string s = v;
       size_t x = s.find('x');
       if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), cl.width) ||
           !ParseInt(s.substr(x + 1).c_str(), cl.height) || cl.width <= 0 || cl.height <= 0) {
         error = "--size needs WIDTHxHEIGHT, got \"" + s + "\"";
-        return std::nullopt;
+        return engine::Fail(error);
       }
     } else {
       error = "unknown option \"" + a + "\"";
-      return std::nullopt;
+      return engine::Fail(error);
     }
   }
   if (cl.autopilot && !cl.headless) {
     error = "--autopilot drives a headless run: add --headless";
-    return std::nullopt;
+    return engine::Fail(error);
   }
   if (cl.realTime && !cl.headless) {
     error = "--real-time paces a headless run: add --headless (a window runs in real time)";
-    return std::nullopt;
+    return engine::Fail(error);
   }
   if (cl.drawEveryFrame && (!cl.headless || cl.adsDemo)) {
     error = cl.adsDemo ? "--draw-every-frame draws a scene: drop --ads-demo"
                        : "--draw-every-frame times a headless run: add --headless";
-    return std::nullopt;
+    return engine::Fail(error);
   }
   if (cl.phone && cl.headless) {
     error =
         "--phone shows the phone's screen in a window: drop --headless (a headless run lays out for "
         "--size, --size 2400x1080 as on the phone)";
-    return std::nullopt;
+    return engine::Fail(error);
   }
   if (cl.phone && sized) {
     error = "--phone fits the 2400x1080 phone screen to the desktop: drop --size";
-    return std::nullopt;
+    return engine::Fail(error);
   }
   if (cl.adsDemo && !cl.scene.empty()) {
     error =
         "--ads-demo builds its own ad set-up and loads no scene: drop --scene, or run --headless --scene " +
         cl.scene;
-    return std::nullopt;
+    return engine::Fail(error);
   }
   return cl;
 }
 
-std::optional<std::string> CheckFolders(const CommandLine& cl) {
-  if (!cl.assetsDir) return std::nullopt;
+engine::Status CheckFolders(const CommandLine& cl) {
+  if (!cl.assetsDir) return {};
   std::error_code ec;
   const std::filesystem::path folder = *cl.assetsDir;
-  if (!std::filesystem::exists(folder, ec)) return "--assets " + *cl.assetsDir + ": no such folder";
-  if (!std::filesystem::is_directory(folder, ec)) return "--assets " + *cl.assetsDir + ": not a folder";
-  return std::nullopt;
+  if (!std::filesystem::exists(folder, ec)) return engine::Fail("--assets " + *cl.assetsDir + ": no such folder");
+  if (!std::filesystem::is_directory(folder, ec)) return engine::Fail("--assets " + *cl.assetsDir + ": not a folder");
+  return {};
 }

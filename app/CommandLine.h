@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Result.h"
+
 // What the command line asks the program to do.
 struct CommandLine {
   bool headless = false;
@@ -21,8 +23,9 @@ struct CommandLine {
   bool phone = false;      // the window as a 2400x1080 phone screen, the mouse as its touches
 };
 
-// Parses argv; on a usage error returns nullopt and sets `error`.
-std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
-// The folders named on the command line that cannot be used, said as "--assets DIR: no such folder".
-std::optional<std::string> CheckFolders(const CommandLine& cl);
+// Parses argv; fails with the usage error.
+engine::Result<CommandLine> ParseCommandLine(int argc, char** argv);
+// Fails for a folder named on the command line that cannot be used, said as "--assets DIR: no
+// such folder".
+engine::Status CheckFolders(const CommandLine& cl);
 const char* UsageText();

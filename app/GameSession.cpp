@@ -41,14 +41,16 @@ void OpenLog(const CommandLine& cl) {
 
 }  // namespace
 
-std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
-                                                engine::GameWindow* window, std::string& error) {
+engine::Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& cl,
+                                                                std::unique_ptr<engine::Clock> clock,
+                                                                engine::GameWindow* window) {
   std::unique_ptr<GameSession> s(new GameSession());
   OpenLog(cl);
   // The store opens before the first scene loads: the level scene reads it as it is created.
   OpenPlayerData(cl.dataDir);
-  s->ads_ = AdsRuntime::Load(error);
-  if (!s->ads_) return nullptr;
+  engine::Result<std::unique_ptr<AdsRuntime>> ads = AdsRuntime::Load();
+  if (!ads) return engine::Fail(ads.error());
+  s->ads_ = std::move(*ads);
   // The trusted certificates load once here, not inside the first HTTPS fetch's frame.
   engine::Http().Warm();
   s->engine_ = std::make_unique<engine::Engine>(std::move(clock));
@@ -61,15 +63,10 @@ std::unique_ptr<GameSession> GameSession::Start(const CommandLine& cl, std::uniq
   engine::Canvas::SetScreenSize(cl.width, cl.height);
   RenderQualitySetting::Apply(cl.phone ? 2400 : cl.width, cl.phone ? 1080 : cl.height);
   s->scene_ = cl.scene.empty() ? kFirstScene : cl.scene;
-  if (const engine::Status loaded = engine::SceneManager::LoadSceneNow(s->scene_); !loaded) {
-    error = loaded.error();
-    return nullptr;
-  }
+  if (const engine::Status loaded = engine::SceneManager::LoadSceneNow(s->scene_); !loaded)
+    return engine::Fail(loaded.error());
   // A file the scene read as it woke (a heightmap, a model) fails it as its own file would.
-  if (auto failure = engine::TakeSceneFailure()) {
-    error = *failure;
-    return nullptr;
-  }
+  if (auto failure = engine::TakeSceneFailure()) return engine::Fail(*failure);
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Result.h"
 
 // The log file's name in the player's data folder (the run before is kept as "offroad.log.1").
 inline constexpr const char* kLogFileName = "offroad.log";
@@ -23,10 +24,10 @@ class AdsView;
 class GameSession {
  public:
   // Makes the engine with every subsystem in its frame slot (the window's drawing too, when
-  // there is a window; null headless). On failure returns null and sets `error` (the scene's or
-  // the ads settings' reason).
-  static std::unique_ptr<GameSession> Start(const CommandLine& cl, std::unique_ptr<engine::Clock> clock,
-                                            engine::GameWindow* window, std::string& error);
+  // there is a window; null headless). Fails with the scene's or the ads settings' reason.
+  static engine::Result<std::unique_ptr<GameSession>> Start(const CommandLine& cl,
+                                                            std::unique_ptr<engine::Clock> clock,
+                                                            engine::GameWindow* window);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;

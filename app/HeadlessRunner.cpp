@@ -92,12 +92,12 @@ int RunHeadless(const CommandLine& cl) {
   // A run without a window is heard by nobody: its sound is mixed on SDL's silent driver, unless
   // the environment names one (SDL_AUDIODRIVER=disk records it).
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::string error;
-  auto session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(cl.dt), nullptr, error);
-  if (!session) {
-    std::fprintf(stderr, "offroad: %s\n", error.c_str());
+  auto started = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(cl.dt), nullptr);
+  if (!started) {
+    std::fprintf(stderr, "offroad: %s\n", started.error().c_str());
     return 1;
   }
+  std::unique_ptr<GameSession> session = std::move(*started);
   session->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
   engine::Engine& engine = session->engine();
   FrameDrawer frames(engine, cl.drawEveryFrame, cl.width, cl.height);

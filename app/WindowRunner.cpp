@@ -26,12 +26,12 @@ int RunWindow(const CommandLine& cl) {
   }
   engine::GameWindow& window = *opened.window;
 
-  std::string error;
-  auto session = GameSession::Start(cl, std::make_unique<engine::RealClock>(), &window, error);
-  if (!session) {
-    std::fprintf(stderr, "offroad: %s\n", error.c_str());
+  auto started = GameSession::Start(cl, std::make_unique<engine::RealClock>(), &window);
+  if (!started) {
+    std::fprintf(stderr, "offroad: %s\n", started.error().c_str());
     return 1;
   }
+  std::unique_ptr<GameSession> session = std::move(*started);
   engine::Engine& engine = session->engine();
   // Store links from house ads open in the desktop's browser.
   engine::Os::SetUrlMode(engine::Os::UrlMode::Launch);

@@ -12,10 +12,9 @@
 #include "platform/scene/SceneManager.h"
 
 int main(int argc, char** argv) {
-  std::string error;
-  auto cl = ParseCommandLine(argc, argv, error);
+  auto cl = ParseCommandLine(argc, argv);
   if (!cl) {
-    std::fprintf(stderr, "offroad: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "offroad: %s\n%s", cl.error().c_str(), UsageText());
     return 2;
   }
   if (cl->help) {
@@ -26,8 +25,8 @@ int main(int argc, char** argv) {
     std::printf("offroad %s\n", build_settings::kVersion);
     return 0;
   }
-  if (auto unusable = CheckFolders(*cl)) {
-    std::fprintf(stderr, "offroad: %s\n", unusable->c_str());
+  if (const engine::Status usable = CheckFolders(*cl); !usable) {
+    std::fprintf(stderr, "offroad: %s\n", usable.error().c_str());
     return 1;
   }
   RegisterAllTypes();

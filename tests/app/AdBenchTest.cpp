@@ -97,9 +97,9 @@ class AdBenchRunTest : public ::testing::Test {
     CommandLine cl;
     cl.scene = "AdBench";
     cl.dataDir = data.string();
-    std::string error;
-    session = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), nullptr, error);
-    ASSERT_TRUE(session) << error;
+    auto started = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), nullptr);
+    ASSERT_TRUE(started) << started.error();
+    session = std::move(*started);
     eng = &session->engine();
   }
   void TearDown() override {

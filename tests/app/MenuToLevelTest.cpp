@@ -48,9 +48,9 @@ class MenuToLevelTest : public ::testing::Test {
     cl.headless = true;
     cl.scene = "Menu";
     cl.dataDir = data_.Path().string();
-    std::string error;
-    session_ = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), nullptr, error);
-    ASSERT_TRUE(session_) << error;
+    auto started = GameSession::Start(cl, std::make_unique<engine::FixedStepClock>(1.0 / 60), nullptr);
+    ASSERT_TRUE(started) << started.error();
+    session_ = std::move(*started);
     session_->ads().SetAutoClose(kHeadlessAutoCloseSeconds);
   }
   void TearDown() override { session_.reset(); }
