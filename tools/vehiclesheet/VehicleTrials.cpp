@@ -168,4 +168,34 @@ SurfaceResult MeasureOnSurface(const std::filesystem::path& assets, const std::s
   return result;
 }
 
+TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& file, float kmh, float seconds) {
+  TurnResult result;
+  Trial run(assets, file, result.error);
+  if (!run.ok()) return result;
+  auto heading = [&](engine::Vector3 d) { return std::atan2(d.x, d.z) * 57.2957795f; };
+  auto forward = [&] { return run.car()->transform().rotation() * engine::Vector3{0, 0, 1}; };
+  // Up to speed in a straight line.
+  for (int frame = 0; frame < 60 * 60 && run.Speed() * 3.6f < kmh; ++frame) {
+    run.Drive(1, 0);
+    run.Step();
+  }
+  TurnRun r;
+  r.startKmh = run.Speed() * 3.6f;
+  float previous = heading(forward());
+  for (int frame = 0; frame < std::lround(seconds / kStep); ++frame) {
+    run.Drive(1, -1);
+    run.Step();
+    const float now = heading(forward());
+    r.degrees -= std::fmod(now - previous + 540.0f, 360.0f) - 180;  // turning left counts up
+    previous = now;
+    const engine::Vector3 v = run.car()->GetComponent<engine::Rigidbody>()->velocity();
+    if (std::hypot(v.x, v.z) > 3)
+      r.largestSideslip =
+          std::max(r.largestSideslip, std::fabs(std::fmod(heading(v) - now + 540.0f, 360.0f) - 180));
+    r.lowestUp = std::min(r.lowestUp, (run.car()->transform().rotation() * engine::Vector3{0, 1, 0}).y);
+  }
+  result.run = r;
+  return result;
+}
+
 }  // namespace vehiclesheet

@@ -39,6 +39,22 @@ struct SurfaceResult {
 SurfaceResult MeasureOnSurface(const std::filesystem::path& assets, const std::string& file,
                                engine::Surface surface, const engine::VehicleTuning& tuning);
 
+// Full left (what a held Left arrow asks) with full throttle for `seconds` once the vehicle runs
+// straight at `kmh` on flat road: how far its heading turned, how far its velocity swung away from
+// its heading at most (a spin shows as a large angle), and how upright it stayed (the up axis'
+// lowest vertical share: 1 level, 0 on its side).
+struct TurnRun {
+  float degrees = 0;
+  float largestSideslip = 0;  // degrees
+  float lowestUp = 1;
+  float startKmh = 0;
+};
+struct TurnResult {
+  std::optional<TurnRun> run;
+  std::string error;
+};
+TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& file, float kmh, float seconds);
+
 // Registers the engine types a vehicle file uses; once per process.
 void RegisterTrialTypes();
 

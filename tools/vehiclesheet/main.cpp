@@ -1,8 +1,12 @@
 // vehiclesheet: measures every vehicle file and prints the handling table of docs/balance.md.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "build_settings.h"
 #include "platform/vehicle/Upgrades.h"
@@ -44,6 +48,40 @@ int PrintSurfaces(const std::filesystem::path& assets) {
   return failed == 0 ? 0 : 1;
 }
 
+// The heading turned in one second of full left at full throttle from each speed: the table of
+// docs/balance.md's "Turning at speed".
+constexpr float kTurnSpeeds[] = {40, 60, 75, 85};
+
+int PrintTurns(const std::filesystem::path& assets) {
+  std::cout << "| # | vehicle |";
+  for (float kmh : kTurnSpeeds) std::cout << " " << kmh << " km/h |";
+  std::cout << " largest sideslip (deg) | lowest up |\n|---|---|---|---|---|---|---|---|\n";
+  int failed = 0;
+  for (int n = 1; n <= 10; ++n) {
+    std::string row = "| " + std::to_string(n) + " | ";
+    std::ifstream in(assets / VehicleFile(n));
+    row += nlohmann::json::parse(in, nullptr, false).value("objects", nlohmann::json::array()).at(0).value("name", "?");
+    float sideslip = 0, up = 1;
+    for (float kmh : kTurnSpeeds) {
+      const auto r = vehiclesheet::MeasureTurn(assets, VehicleFile(n), kmh, 1);
+      if (!r.run) {
+        std::cerr << r.error << "\n";
+        ++failed;
+        continue;
+      }
+      char cell[32];
+      std::snprintf(cell, sizeof cell, " | %.0f", r.run->degrees);
+      row += cell;
+      sideslip = std::max(sideslip, r.run->largestSideslip);
+      up = std::min(up, r.run->lowestUp);
+    }
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " | %.0f | %.2f |\n", sideslip, up);
+    std::cout << row << tail;
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,18 +91,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool surfaces = !args.empty() && args[0] == "--surfaces";
-  if (surfaces) args.erase(args.begin());
+  const bool turns = !args.empty() && args[0] == "--turns";
+  if (surfaces || turns) args.erase(args.begin());
   const std::filesystem::path assets = args.empty() ? "assets" : args[0];
   if (args.size() > 1 || (args.size() == 1 && args[0].rfind("--", 0) == 0)) {
-    std::cerr << "usage: vehiclesheet [--surfaces] [ASSETS_DIR]\n  drives assets/vehicles/Vehicle01.json to "
+    std::cerr << "usage: vehiclesheet [--surfaces | --turns] [ASSETS_DIR]\n  drives assets/vehicles/Vehicle01.json to "
                  "Vehicle10.json on flat ground and\n"
                  "  prints their mass, top speed, time to 60 km/h and turning circle as a Markdown table;\n"
                  "  with --surfaces, one tab-separated line per vehicle, upgrade (stock or full) and surface:\n"
-                 "  vehicle, upgrade, surface, top_kmh, zero_to_60_s (inf when 60 km/h is never reached)\n";
+                 "  vehicle, upgrade, surface, top_kmh, zero_to_60_s (inf when 60 km/h is never reached);\n"
+                 "  with --turns, a Markdown table of the degrees each turns in 1 s of full left from 40-85 km/h\n";
     return 2;
   }
   vehiclesheet::RegisterTrialTypes();
   if (surfaces) return PrintSurfaces(assets);
+  if (turns) return PrintTurns(assets);
   std::cout
       << "| # | vehicle | mass (kg) | top speed (km/h) | 0-60 km/h (s) | circle radius at 20 km/h (m) |\n"
          "|---|---|---|---|---|---|\n";

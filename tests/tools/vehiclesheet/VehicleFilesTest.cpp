@@ -42,5 +42,30 @@ TEST(VehicleFiles, TenVehiclesDriveAndEachHandlesItsOwnWay) {
   EXPECT_GT(spread(&Handling::circleRadius), 1.8f);
 }
 
+// A held arrow key at speed turns the vehicle without spinning it or leaning it far over: one
+// second of full left at full throttle on flat road, from 40 to 85 km/h. The Scout, which every
+// player starts in, keeps to its own table (docs/balance.md, "Turning at speed"); every vehicle
+// turns by a floor at each speed.
+TEST(VehicleFiles, OneSecondOfFullLeftAtSpeedTurnsTheHeadingAndKeepsItUpright) {
+  RegisterTrialTypes();
+  const std::filesystem::path assets = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
+  struct Case {
+    float kmh, scoutAtLeast;
+  };
+  for (const Case c : {Case{40, 40}, Case{60, 31}, Case{75, 26}, Case{85, 23}}) {
+    for (int n = 1; n <= 10; ++n) {
+      char file[64];
+      std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
+      SCOPED_TRACE(std::string(file) + " at " + std::to_string(static_cast<int>(c.kmh)) + " km/h");
+      const TurnResult r = MeasureTurn(assets, file, c.kmh, 1);
+      ASSERT_TRUE(r.run) << r.error;
+      EXPECT_GT(r.run->startKmh, c.kmh - 3);
+      EXPECT_GE(r.run->degrees, n == 1 ? c.scoutAtLeast : 15);
+      EXPECT_LT(r.run->largestSideslip, 10) << "it slid round";
+      EXPECT_GT(r.run->lowestUp, 0.9f) << "it leaned over";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vehiclesheet
