@@ -27,6 +27,11 @@ V=[
  ('Hauler6x6', 5000,[2.5,1.6,7.4],'#8a7f54','#3a3a3a',0.60,1.05, 2.60,-1.60,0.35,26, 1.20,1.15,2200,105,26,8,[4.2,2.8,1.9,1.4,1.0],4.4,'truck'),
  ('Apex',      1300,[1.9,0.65,4.3],'#151515','#e2b340',0.46,0.90, 1.45,-1.40,0.38,30, 1.35,1.45, 820,185,30,8,[3.1,2.2,1.7,1.35,1.1,0.9],3.7,'proto'),
 ]
+# Downforce past 56 km/h, in N per (m/s)^2 for each kilogram: past the autopilot's speeds the
+# tyres' load grows with the speed, by a share of the weight that is the same for every vehicle
+# (a third more at 75 km/h, half at most): a held arrow key turns the vehicle into a bend at speed,
+# and below 56 km/h it drives as before.
+DOWNFORCE_PER_KG, DOWNFORCE_FROM = 0.016, 56
 MODELS = os.path.join(os.path.dirname(OUT), "models", "vehicles")
 # Each style's rim and hub colours ('accent': the vehicle's accent colour).
 RIMS={'hatch':('#d9dde2','accent'),'frame':('body','#2a2a2a'),'jeep':('accent','#2a2a2a'),'pickup':('#d9dde2','#7d848c'),
@@ -105,7 +110,8 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
          'rear':axle(rz,False,True),
          'powertrain':{'maxTorque':torque,'gears':gears,'finalDrive':fd,'topSpeed':top,'reverseTopSpeed':25},
          'brakeTorque':round(mass*3.2),'handbrakeTorque':round(mass*2.5),'maxSteerAngle':steer,'highSpeedSteerAngle':hss,
-         'airDrag':round(0.3+w*h*0.12,2),'wheelModels':wheels,'readPlayerInput':True}
+         'airDrag':round(0.3+w*h*0.12,2),'speedDownforce':round(mass*DOWNFORCE_PER_KG,1),'speedDownforceFrom':DOWNFORCE_FROM,
+         'wheelModels':wheels,'readPlayerInput':True}
     car={'name':name,'tag':'Player','components':[
         {'type':'BoxCollider','size':[w,h,l],'center':[0,bodyY,0]},
         {'type':'Rigidbody','mass':mass,'centerOfMass':[0,round(mount,2),0],'angularDrag':0.1},

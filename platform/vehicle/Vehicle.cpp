@@ -56,6 +56,9 @@ void Vehicle::Describe(TypeBuilder<Vehicle>& t) {
       .Field("steerSpeed", &Vehicle::steerSpeed)
       .Field("rollInfluence", &Vehicle::rollInfluence)
       .Field("downforce", &Vehicle::downforce)
+      .Field("speedDownforce", &Vehicle::speedDownforce)
+      .Field("speedDownforceFrom", &Vehicle::speedDownforceFrom)
+      .Field("maxDownforce", &Vehicle::maxDownforce)
       .Field("airDrag", &Vehicle::airDrag)
       .Field("rollingResistance", &Vehicle::rollingResistance)
       .Field("airControl", &Vehicle::airControl)
@@ -158,6 +161,7 @@ struct Vehicle::ChassisStep {
   float forwardSpeed;
 
   btVector3 ToWorld(Vector3 local) const { return pose * ToBt(local - comLocal); }
+  float Weight() const { return mass * std::fabs(PhysicsWorld::Current().gravity().y); }
   // Lateral forces act part of the way up to the centre of mass: less roll.
   btVector3 LateralPoint(const btVector3& contact, float rollInfluence) const {
     return contact + up * ((1 - rollInfluence) * Dot(com - contact, up));
@@ -290,6 +294,12 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
   const int drivenCount = (front.driven ? 2 : 0) + (rear.driven ? 2 : 0);
   const float wheelMass = chassis.mass / 4;
   const float sharing = 0.8f / static_cast<float>(std::max(1, wheelsOnGround()));
+  // Soft ground holds a tyre back by the load of the weight and the plain downforce: the load of the
+  // downforce past speedDownforceFrom adds grip, not sinking, so it sharpens turns at speed without
+  // slowing the vehicle in mud.
+  const float pressed = chassis.Weight() + Downforce(chassis, false);
+  const float pressedAtSpeed = chassis.Weight() + Downforce(chassis, true);
+  const float sinkingShare = pressedAtSpeed > 0 ? pressed / pressedAtSpeed : 1.0f;
   for (int i = 0; i < 4; ++i) {
     const Axle& a = AxleOf(i);
     WheelState& w = wheels_[i];
@@ -327,7 +337,7 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     const float stopX = sharing / body->computeImpulseDenominator(contact, fwd) / dt;
     const float stopY = sharing / body->computeImpulseDenominator(lateralPoint, side) / dt;
     fx -= std::clamp(vf * stopX, -brakeForce, brakeForce);
-    fx -= (rollingResistance + ground.rollingResistance) * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
+    fx -= (rollingResistance + ground.rollingResistance * sinkingShare) * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
     float lateralGrip = a.lateralGrip * surfaceGrip * (handbraked ? 0.55f : 1.0f);
     float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load;
     fy = std::clamp(fy, -std::fabs(vs) * stopY, std::fabs(vs) * stopY);
@@ -359,13 +369,22 @@ void Vehicle::Water(const ChassisStep& chassis) {
   }
 }
 
+// Grows with the square of the speed, and faster past speedDownforceFrom, up to maxDownforce of the
+// weight, so that the springs of a fast vehicle never bottom out under it. Without the part past
+// speedDownforceFrom when `speedPart` is false.
+float Vehicle::Downforce(const ChassisStep& chassis, bool speedPart) const {
+  const float v2 = chassis.velocity.length2(), from = speedDownforceFrom / 3.6f;
+  const float force = downforce * v2 + (speedPart ? speedDownforce * std::max(0.0f, v2 - from * from) : 0.0f);
+  return std::clamp(force, 0.0f, std::max(0.0f, maxDownforce) * chassis.Weight());
+}
+
 void Vehicle::Air(const ChassisStep& chassis, const Pedals& pedals) {
   btRigidBody* body = chassis.body;
   const btVector3& velocity = chassis.velocity;
   const float v2 = velocity.length2();
   if (v2 > 1e-6f) body->applyCentralForce(-velocity.normalized() * (airDrag * v2));
   if (wheelsOnGround() > 0) {
-    body->applyCentralForce(-chassis.up * (downforce * v2));
+    body->applyCentralForce(-chassis.up * Downforce(chassis, true));
   } else if (airControl > 0) {
     btVector3 turn = chassis.right * (pedals.throttle - pedals.brake) + chassis.up * command_.steer;
     body->setAngularVelocity(body->getAngularVelocity() + turn * (airControl * chassis.dt));

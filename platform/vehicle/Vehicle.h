@@ -62,7 +62,10 @@ class Vehicle : public Component {
   float narrowSpeed = 110;        // km/h
   float steerSpeed = 160;         // degrees a second the wheels turn towards the asked angle
   float rollInfluence = 0.25f;
-  float downforce = 1.0f;              // N per (m/s)^2
+  float downforce = 1.0f;              // N per (m/s)^2: more tyre load, so more grip, at speed
+  float speedDownforce = 0;            // N per (m/s)^2 more past speedDownforceFrom
+  float speedDownforceFrom = 0;        // km/h
+  float maxDownforce = 0.5f;           // the most downforce, as a share of the vehicle's weight
   float airDrag = 0.45f;               // N per (m/s)^2
   float rollingResistance = 0.015f;    // share of the load
   float airControl = 2.5f;             // rad/s^2 of turn in the air at full input
@@ -155,6 +158,7 @@ class Vehicle : public Component {
   void Water(const ChassisStep& chassis);
   // Drag, downforce, and the driver's turn while no wheel touches.
   void Air(const ChassisStep& chassis, const Pedals& pedals);
+  float Downforce(const ChassisStep& chassis, bool speedPart) const;  // N
   // A vehicle on its side or roof for selfRightDelay seconds is set upright where it is.
   void SelfRight(float dt);
   void PlaceWheelModels();

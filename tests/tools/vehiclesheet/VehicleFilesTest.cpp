@@ -52,7 +52,7 @@ TEST(VehicleFiles, OneSecondOfFullLeftAtSpeedTurnsTheHeadingAndKeepsItUpright) {
   struct Case {
     float kmh, scoutAtLeast;
   };
-  for (const Case c : {Case{40, 40}, Case{60, 31}, Case{75, 26}, Case{85, 23}}) {
+  for (const Case c : {Case{40, 40}, Case{60, 34}, Case{75, 34}, Case{85, 35}}) {
     for (int n = 1; n <= 10; ++n) {
       char file[64];
       std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
@@ -60,7 +60,7 @@ TEST(VehicleFiles, OneSecondOfFullLeftAtSpeedTurnsTheHeadingAndKeepsItUpright) {
       const TurnResult r = MeasureTurn(assets, file, c.kmh, 1);
       ASSERT_TRUE(r.run) << r.error;
       EXPECT_GT(r.run->startKmh, c.kmh - 3);
-      EXPECT_GE(r.run->degrees, n == 1 ? c.scoutAtLeast : 15);
+      EXPECT_GE(r.run->degrees, n == 1 ? c.scoutAtLeast : 18);
       EXPECT_LT(r.run->largestSideslip, 10) << "it slid round";
       EXPECT_GT(r.run->lowestUp, 0.9f) << "it leaned over";
     }
