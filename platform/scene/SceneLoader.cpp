@@ -510,7 +510,7 @@ struct SceneBuild::State {
   Scene* scene = nullptr;
   std::vector<PendingObject> pending;  // built from the back
   bool finished = false;
-  SceneBuildResult result;
+  Result<Scene*> result = Fail("not finished");
 };
 
 namespace {
@@ -558,30 +558,30 @@ bool SceneBuild::Continue(std::chrono::steady_clock::time_point deadline) {
   s.finished = true;
   if (s.ctx.Failed()) {
     Discard(s);
-    s.result = {nullptr, s.ctx.error()};
+    s.result = Fail(s.ctx.error());
   } else {
-    s.result = {s.scene, {}};
+    s.result = s.scene;
   }
   return true;
 }
 
-const SceneBuildResult& SceneBuild::Result() const { return state_->result; }
+const Result<Scene*>& SceneBuild::Outcome() const { return state_->result; }
 
 void SceneBuild::Abandon() {
   State& s = *state_;
   if (s.finished) return;
   s.finished = true;
   Discard(s);
-  s.result = {nullptr, "abandoned"};
+  s.result = Fail("abandoned");
 }
 
-SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const json& document,
-                            const std::string& fileLabel, const std::filesystem::path& assetsDir) {
+Result<Scene*> BuildScene(Engine& engine, const std::string& sceneName, const json& document,
+                          const std::string& fileLabel, const std::filesystem::path& assetsDir) {
   // The data is only read, and outlives the build: share it without a copy.
   SceneBuild build(engine, sceneName, std::shared_ptr<const json>(&document, [](const json*) {}), fileLabel,
                    assetsDir);
   build.Continue(std::chrono::steady_clock::time_point::max());
-  return build.Result();
+  return build.Outcome();
 }
 
 Result<json> ReadSceneFile(const std::filesystem::path& file) {

@@ -40,13 +40,9 @@ class Scene;
 // Included files may include others. A missing, malformed or ill-formed included file, an
 // include cycle, and an override path that names nothing are refused, naming the placing
 // file, the object path and the included file.
-struct SceneBuildResult {
-  Scene* scene = nullptr;  // the new scene, built but not yet awake
-  std::string error;       // empty on success
-};
-
-SceneBuildResult BuildScene(Engine& engine, const std::string& sceneName, const nlohmann::json& document,
-                            const std::string& fileLabel, const std::filesystem::path& assetsDir);
+// Gives the new scene, built but not yet awake, or why it was refused.
+Result<Scene*> BuildScene(Engine& engine, const std::string& sceneName, const nlohmann::json& document,
+                          const std::string& fileLabel, const std::filesystem::path& assetsDir);
 
 // The files a scene document includes, read and parsed ahead (on a loading thread), so that
 // building the scene reads no file. A file that cannot be read is left out: the build then
@@ -71,7 +67,8 @@ class SceneBuild {
 
   // True once finished, built or refused.
   bool Continue(std::chrono::steady_clock::time_point deadline);
-  const SceneBuildResult& Result() const;
+  // The scene or why it was refused, once finished.
+  const Result<Scene*>& Outcome() const;
   // Frees the dormant objects of an unfinished build and its scene.
   void Abandon();
 

@@ -72,10 +72,10 @@ void Activate(Engine& engine, Scene& scene) {
 
 Status Replace(const std::string& name, const nlohmann::json& doc, const std::string& label) {
   Engine& engine = *Engine::Current();
-  SceneBuildResult built = BuildScene(engine, name, doc, label, AssetsDir());
-  if (!built.scene) return Fail(built.error);
+  Result<Scene*> built = BuildScene(engine, name, doc, label, AssetsDir());
+  if (!built) return Fail(built.error());
   AbandonBuildsInProgress(name);
-  Activate(engine, *built.scene);
+  Activate(engine, **built);
   return {};
 }
 
@@ -142,10 +142,10 @@ class BackgroundBuild : public std::enable_shared_from_this<BackgroundBuild> {
       return;
     }
     Unregister();
-    const SceneBuildResult& built = build_->Result();
-    if (!built.scene) return FailSceneLoad(*op_, name_, built.error);
+    const Result<Scene*>& built = build_->Outcome();
+    if (!built) return FailSceneLoad(*op_, name_, built.error());
     AbandonBuildsInProgress(name_);
-    Activate(engine, *built.scene);
+    Activate(engine, **built);
     FinishSceneLoad(*op_, std::nullopt);
   }
 

@@ -120,8 +120,8 @@ std::string Describe(const Scene& scene) {
 TEST_F(PiecewiseLoadTest, BuildingAPieceAtATimeGivesTheSameSceneAsAWholeBuild) {
   Write("parts/Cart.json", kCart);
   const json document = LargeScene(30);
-  SceneBuildResult whole = BuildScene(engine, "Whole", document, "whole.json", assets);
-  ASSERT_TRUE(whole.scene) << whole.error;
+  Result<Scene*> whole = BuildScene(engine, "Whole", document, "whole.json", assets);
+  ASSERT_TRUE(whole) << whole.error();
 
   SceneBuild build(engine, "Pieces", std::make_shared<const json>(document), "pieces.json", assets);
   int pieces = 1;
@@ -130,13 +130,13 @@ TEST_F(PiecewiseLoadTest, BuildingAPieceAtATimeGivesTheSameSceneAsAWholeBuild) {
     // Until the last piece the objects are dormant: nothing finds them, nothing has woken.
     EXPECT_EQ(GameObject::Find("Board"), nullptr);
   }
-  ASSERT_TRUE(build.Result().scene) << build.Result().error;
+  ASSERT_TRUE(build.Outcome()) << build.Outcome().error();
   // One object a piece (Board, rows and cells, Art and pictures, Carts, Blue's Flag, Logic), and
   // each included cart with its overrides as one piece.
   EXPECT_EQ(pieces, 1 + 30 * 5 + 1 + 5 + 1 + 1 + 1 + 2);
-  EXPECT_EQ(Describe(*build.Result().scene), Describe(*whole.scene));
-  EXPECT_NE(Describe(*whole.scene).find("Cell3 @29.000000,3.000000 Button->Art/Picture2"), std::string::npos)
-      << Describe(*whole.scene);
+  EXPECT_EQ(Describe(**build.Outcome()), Describe(**whole));
+  EXPECT_NE(Describe(**whole).find("Cell3 @29.000000,3.000000 Button->Art/Picture2"), std::string::npos)
+      << Describe(**whole);
   EXPECT_TRUE(journal.empty());
 }
 
@@ -149,12 +149,12 @@ TEST_F(PiecewiseLoadTest, AFaultInTheLastPieceRefusesTheWholeSceneAndFreesIt) {
   SceneBuild build(engine, "Broken", std::make_shared<const json>(document), "broken.json", assets);
   while (!build.Continue(std::chrono::steady_clock::time_point::min())) {
   }
-  EXPECT_EQ(build.Result().scene, nullptr);
-  EXPECT_NE(build.Result().error.find(
+  EXPECT_FALSE(build.Outcome());
+  EXPECT_NE(build.Outcome().error().find(
                 "broken.json: object Board/Row9/Cell3, component Button, field targetGraphic"),
             std::string::npos)
-      << build.Result().error;
-  EXPECT_NE(build.Result().error.find("no object at path \"Art/Missing\""), std::string::npos);
+      << build.Outcome().error();
+  EXPECT_NE(build.Outcome().error().find("no object at path \"Art/Missing\""), std::string::npos);
   EXPECT_EQ(engine.ObjectCount(), before);
   EXPECT_EQ(engine.LoadedScenes().size(), scenes);
 

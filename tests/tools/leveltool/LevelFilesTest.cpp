@@ -133,10 +133,10 @@ TEST_P(LevelFiles, SceneFileLoadsAsALevelTheLevelSceneCanRun) {
   engine::SetUpEngine(engine);
   auto document = engine::ReadSceneFile(kAssets / "levels" / (id + ".json"));
   ASSERT_TRUE(document) << document.error();
-  const engine::SceneBuildResult built = engine::BuildScene(engine, id, *document, id, kAssets);
-  ASSERT_TRUE(built.scene) << built.error;
-  ASSERT_EQ(built.scene->roots().size(), 1u);
-  engine::GameObject* root = built.scene->roots()[0];
+  const engine::Result<engine::Scene*> built = engine::BuildScene(engine, id, *document, id, kAssets);
+  ASSERT_TRUE(built) << built.error();
+  ASSERT_EQ((*built)->roots().size(), 1u);
+  engine::GameObject* root = (*built)->roots()[0];
   EXPECT_FALSE(root->activeSelf()) << "levels stay inactive until the controller picks one";
 
   const LevelRoute* route = root->GetComponent<LevelRoute>();
