@@ -151,12 +151,14 @@ void WheelEffects::Emit(int wheel, const Vehicle& v, float dt) {
       owed -= 1;
       Particle p;
       p.kind = static_cast<Kind>(kind);
-      p.position = contact + Vector3{Random(seed_) - 0.5f, 0.1f, Random(seed_) - 0.5f} * 0.4f;
+      p.size = look.size * (0.7f + 0.6f * Random(seed_));
+      // Born above the drawn road (which lies a little over the ground the wheel stands on) by most
+      // of its size, so that the road does not cut the puff's lower half off square.
+      p.position = contact + Vector3{(Random(seed_) - 0.5f) * 0.4f, 0.1f + 0.6f * p.size, (Random(seed_) - 0.5f) * 0.4f};
       const float back = look.kick * (0.5f + Random(seed_)) + speed * 0.15f;
       p.velocity = forward * (v.speed() * 0.5f - back) + right * ((Random(seed_) - 0.5f) * look.kick) +
                    Vector3{0, look.kick * (0.6f + Random(seed_)), 0};
       p.life = look.life * (0.7f + 0.6f * Random(seed_));
-      p.size = look.size * (0.7f + 0.6f * Random(seed_));
       particles_.push_back(p);
     }
     owed = std::min(owed, 1.0f);
