@@ -19,11 +19,11 @@ Needed NeedPassPhrase(std::string_view command, const ParsedArguments& arguments
     return {std::nullopt, kExitUsage};
   }
   auto file = ReadPassFile(*path);
-  if (!file.phrase) {
-    err << "feedtool " << command << ": " << file.error << "\n";
+  if (!file) {
+    err << "feedtool " << command << ": " << file.error() << "\n";
     return {std::nullopt, kExitFailure};
   }
-  return {std::move(file.phrase), kExitOk};
+  return {std::move(*file), kExitOk};
 }
 
 Needed NeedSingleText(std::string_view command, const ParsedArguments& arguments, std::ostream& err) {

@@ -1,16 +1,13 @@
 #pragma once
-#include <optional>
 #include <string>
+
+#include "platform/core/Result.h"
 
 namespace feedtool {
 
-struct PassFileResult {
-  std::optional<std::string> phrase;  // set when the file holds a valid pass phrase
-  std::string error;                  // why not; never quotes the file's content
-};
-
 // Reads a pass-phrase file: exactly 31 printable ASCII characters, one trailing line
-// break (LF or CR LF) allowed. The same rule as the build's OFFROAD_PASS_FILE.
-PassFileResult ReadPassFile(const std::string& path);
+// break (LF or CR LF) allowed. The same rule as the build's OFFROAD_PASS_FILE. Gives the
+// phrase, or why the file holds none (never quoting the file's content).
+engine::Result<std::string> ReadPassFile(const std::string& path);
 
 }  // namespace feedtool

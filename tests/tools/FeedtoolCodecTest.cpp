@@ -38,14 +38,14 @@ TEST(PassFile, AcceptsExactly31PrintableCharactersAndOneLineBreak) {
     const auto path = (dir / std::to_string(index++)).string();
     std::ofstream(path, std::ios::binary) << content;
     const auto result = feedtool::ReadPassFile(path);
-    EXPECT_EQ(result.phrase.has_value(), valid) << index;
+    EXPECT_EQ(result.ok(), valid) << index;
     if (valid) {
-      EXPECT_TRUE(*result.phrase == phrase);
+      EXPECT_TRUE(*result == phrase);
     } else {
-      EXPECT_FALSE(result.error.empty());
-      EXPECT_EQ(result.error.find(phrase.substr(0, 10)), std::string::npos);  // never quotes the content
+      EXPECT_FALSE(result.error().empty());
+      EXPECT_EQ(result.error().find(phrase.substr(0, 10)), std::string::npos);  // never quotes the content
     }
   }
-  EXPECT_FALSE(feedtool::ReadPassFile((dir / "missing").string()).phrase.has_value());
+  EXPECT_FALSE(feedtool::ReadPassFile((dir / "missing").string()));
   std::filesystem::remove_all(dir);
 }

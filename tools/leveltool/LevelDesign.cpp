@@ -248,29 +248,24 @@ LevelDesign Parse(const json& root) {
 }  // namespace
 
 DesignResult ParseLevelDesign(const std::string& text, const std::filesystem::path& file) {
-  DesignResult result;
   const std::string label = file.string();
   json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    result.error = label + ": not valid JSON";
-    return result;
-  }
+  if (root.is_discarded()) return engine::Fail(label + ": not valid JSON");
   try {
     LevelDesign d = Parse(root);
     d.file = file;
     d.id = file.stem().string();
-    result.design = std::move(d);
+    return d;
   } catch (const DesignError& e) {
-    result.error = label + ": " + e.what();
+    return engine::Fail(label + ": " + e.what());
   } catch (const json::exception& e) {
-    result.error = label + ": " + e.what();
+    return engine::Fail(label + ": " + e.what());
   }
-  return result;
 }
 
 DesignResult ReadLevelDesign(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, file.string() + ": cannot read the file"};
+  if (!in) return engine::Fail(file.string() + ": cannot read the file");
   std::ostringstream text;
   text << in.rdbuf();
   return ParseLevelDesign(text.str(), file);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "tools/leveltool/Geometry.h"
 
 namespace leveltool {
@@ -87,10 +88,8 @@ struct LevelDesign {
   float scatter = 1;  // multiplies the theme's scattered props
 };
 
-struct DesignResult {
-  std::optional<LevelDesign> design;
-  std::string error;  // "FILE: reason" when design is empty
-};
+// A level design, or "FILE: reason".
+using DesignResult = engine::Result<LevelDesign>;
 
 // Reads a level design file. Any malformed or out-of-range value is refused with the
 // file and the reason.

@@ -117,11 +117,11 @@ bool EnsureFolder(const std::filesystem::path& dir, std::ostream& err) {
 // Reads, builds and checks one level; prints every problem as "FILE: reason".
 std::unique_ptr<BuiltLevel> LoadChecked(const std::filesystem::path& file, std::ostream& err) {
   DesignResult read = ReadLevelDesign(file);
-  if (!read.design) {
-    err << read.error << "\n";
+  if (!read) {
+    err << read.error() << "\n";
     return nullptr;
   }
-  std::unique_ptr<BuiltLevel> level = BuildLevel(std::move(*read.design));
+  std::unique_ptr<BuiltLevel> level = BuildLevel(std::move(*read));
   const std::vector<std::string> problems =
       CheckLevel(level->design, level->route, level->terrain, level->layout);
   for (const std::string& p : problems) err << file.string() << ": " << p << "\n";

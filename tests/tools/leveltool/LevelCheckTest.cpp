@@ -12,8 +12,8 @@ using nlohmann::json;
 
 std::vector<std::string> Check(const json& level) {
   DesignResult r = ParseLevelDesign(level.dump(), "Test.json");
-  EXPECT_TRUE(r.design) << r.error;
-  auto built = BuildLevel(std::move(*r.design));
+  EXPECT_TRUE(r) << r.error();
+  auto built = BuildLevel(std::move(*r));
   return CheckLevel(built->design, built->route, built->terrain, built->layout);
 }
 

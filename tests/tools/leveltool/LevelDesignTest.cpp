@@ -11,15 +11,15 @@ using nlohmann::json;
 
 TEST(LevelDesign, ReadsTheSmallLevelWithDefaults) {
   DesignResult r = ParseLevelDesign(SmallLevel().dump(), "levels/Level03.json");
-  ASSERT_TRUE(r.design) << r.error;
-  EXPECT_EQ(r.design->id, "Level03");
-  EXPECT_EQ(r.design->theme, "forest");
-  ASSERT_EQ(r.design->route.size(), 4u);
-  EXPECT_FLOAT_EQ(r.design->route[3].width, 10);  // carried from the point before
-  ASSERT_TRUE(r.design->spawn.at);                // spawn defaults to the start of the road
-  EXPECT_FALSE(r.design->finish);
-  ASSERT_EQ(r.design->checkpoints.size(), 2u);
-  EXPECT_FLOAT_EQ(*r.design->checkpoints[1].at, 140);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->id, "Level03");
+  EXPECT_EQ(r->theme, "forest");
+  ASSERT_EQ(r->route.size(), 4u);
+  EXPECT_FLOAT_EQ(r->route[3].width, 10);  // carried from the point before
+  ASSERT_TRUE(r->spawn.at);                // spawn defaults to the start of the road
+  EXPECT_FALSE(r->finish);
+  ASSERT_EQ(r->checkpoints.size(), 2u);
+  EXPECT_FLOAT_EQ(*r->checkpoints[1].at, 140);
 }
 
 TEST(LevelDesign, RefusesMalformedDesignsNamingTheFileAndTheReason) {
@@ -71,16 +71,16 @@ TEST(LevelDesign, RefusesMalformedDesignsNamingTheFileAndTheReason) {
       text = level.dump();
     }
     DesignResult r = ParseLevelDesign(text, "levels/Broken.json");
-    EXPECT_FALSE(r.design) << c.what;
-    EXPECT_EQ(r.error.rfind("levels/Broken.json: ", 0), 0u) << c.what << ": " << r.error;
-    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error().rfind("levels/Broken.json: ", 0), 0u) << c.what << ": " << r.error();
+    EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": " << r.error();
   }
 }
 
 TEST(LevelDesign, MissingFileIsNamed) {
   DesignResult r = ReadLevelDesign("/nonexistent/Level99.json");
-  EXPECT_FALSE(r.design);
-  EXPECT_EQ(r.error, "/nonexistent/Level99.json: cannot read the file");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error(), "/nonexistent/Level99.json: cannot read the file");
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ class LevelFiles : public ::testing::TestWithParam<int> {
 TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
   const std::string id = Id(GetParam());
   DesignResult read = ReadLevelDesign(kSource / "content" / "levels" / (id + ".json"));
-  ASSERT_TRUE(read.design) << read.error;
-  auto level = BuildLevel(std::move(*read.design));
+  ASSERT_TRUE(read) << read.error();
+  auto level = BuildLevel(std::move(*read));
   for (const std::string& p : CheckLevel(level->design, level->route, level->terrain, level->layout))
     ADD_FAILURE() << p;
 

@@ -47,7 +47,7 @@ TEST(LeveltoolCommand, BuildWritesTheHeightmapAsSixteenBitGrey) {
   EXPECT_EQ(heightmap->height(), 129);
 
   DesignResult r = ReadLevelDesign(design);
-  auto level = BuildLevel(std::move(*r.design));
+  auto level = BuildLevel(std::move(*r));
   const std::vector<std::uint16_t> expected = level->terrain.Quantized();
   for (int row = 0; row < 129; ++row)
     for (int col = 0; col < 129; ++col)

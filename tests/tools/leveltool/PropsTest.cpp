@@ -18,8 +18,8 @@ std::unique_ptr<BuiltLevel> Build(const std::string& theme) {
   json j = SmallLevel();
   j["theme"] = theme;
   DesignResult r = ParseLevelDesign(j.dump(), "Test.json");
-  EXPECT_TRUE(r.design) << r.error;
-  return BuildLevel(std::move(*r.design));
+  EXPECT_TRUE(r) << r.error();
+  return BuildLevel(std::move(*r));
 }
 
 const json* Child(const json& object, const std::string& name) {

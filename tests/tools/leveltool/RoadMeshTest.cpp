@@ -21,8 +21,8 @@ float Byte(float v) { return std::round(std::fmin(1.0f, std::fmax(0.0f, v)) * 25
 
 TEST(RoadMesh, RoadKeepsItsThemeColourAndItsVergesFadeIntoTheGroundBesideIt) {
   DesignResult read = ParseLevelDesign(SmallLevel().dump(), "Test.json");
-  ASSERT_TRUE(read.design) << read.error;
-  auto level = BuildLevel(std::move(*read.design));
+  ASSERT_TRUE(read) << read.error();
+  auto level = BuildLevel(std::move(*read));
   TempFolder folder;
   const auto file = folder.Path() / "road.gltf";
   std::ofstream(file) << RoadGltf(*level);

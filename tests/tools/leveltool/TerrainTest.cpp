@@ -13,8 +13,8 @@ using nlohmann::json;
 
 std::unique_ptr<BuiltLevel> Build(const json& level) {
   DesignResult r = ParseLevelDesign(level.dump(), "Test.json");
-  EXPECT_TRUE(r.design) << r.error;
-  return BuildLevel(std::move(*r.design));
+  EXPECT_TRUE(r) << r.error();
+  return BuildLevel(std::move(*r));
 }
 
 // Ground height at a distance along the road and a sideways offset (positive right).
