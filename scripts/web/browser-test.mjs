@@ -76,7 +76,22 @@ async function openPage(browser, url) {
   await page.setViewport(viewport(kLightScale));
   const cdp = await page.target().createCDPSession();
   await page.goto(url);
+  watchForStop(page);
   return { page, cdp };
+}
+
+// A game that has stopped (it quit, as after a failure on its menu) draws no more frames: the
+// page is closed at once, so that every later step fails at once instead of waiting out its
+// time-out (hours for the whole test).
+function watchForStop(page) {
+  const timer = setInterval(async () => {
+    const stopped = await page.evaluate(() => window.offroad && window.offroad.stopped === true).catch(() => false);
+    if (!stopped) return;
+    clearInterval(timer);
+    check(false, "the game keeps running", `it stopped\n${tail()}`);
+    await page.close().catch(() => {});
+  }, 2000);
+  page.once("close", () => clearInterval(timer));
 }
 
 function tail() { return logLines.filter((l) => !l.startsWith("ads sdk:")).slice(-25).join("\n"); }
