@@ -23,8 +23,10 @@ class SceneLoaderTest : public ::testing::Test {
     RegisterUiTypes();
     RegisterRecorder();
     Recorder::journal = &journal;
-    dir = fs::temp_directory_path() / ("offroad-scenes-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a slash ("Case/param"): one folder per test, all removed.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = fs::temp_directory_path() / ("offroad-scenes-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(dir / "scenes");
     SceneManager::SetAssetsFolder(dir);
   }
