@@ -142,16 +142,10 @@ class LoadContext : public FieldContext {
 
   // Included files come from the files read ahead, when the load read them, else from disk.
   void UseIncludedFiles(std::shared_ptr<const IncludedFiles> files) { included_ = std::move(files); }
-  std::optional<json> ReadIncluded(const std::string& file, const std::string& key,
-                                   std::string& error) const {
+  Result<json> ReadIncluded(const std::string& file, const std::string& key) const {
     if (included_)
       if (auto it = included_->files.find(key); it != included_->files.end()) return it->second;
-    auto read = ReadSceneFile(assets_ / file);
-    if (!read) {
-      error = read.error();
-      return std::nullopt;
-    }
-    return std::move(*read);
+    return ReadSceneFile(assets_ / file);
   }
 
   // Objects whose children wait to be built, in a piecewise build: only outside included files,
@@ -402,10 +396,9 @@ GameObject* BuildIncluded(Engine& engine, const json& data, GameObject* parent, 
     ctx.Fail("included files are nested deeper than " + std::to_string(kMaxDepth) + " files");
     return nullptr;
   }
-  std::string readError;
-  auto doc = ctx.ReadIncluded(file, key, readError);
+  auto doc = ctx.ReadIncluded(file, key);
   if (!doc) {
-    ctx.Fail("cannot include \"" + file + "\": " + readError);
+    ctx.Fail("cannot include \"" + file + "\": " + doc.error());
     return nullptr;
   }
   const bool oneRoot = doc->is_object() && doc->size() == 1 && doc->contains("objects") &&
