@@ -114,7 +114,7 @@ for i,(name,mass,body,col,acc,wr,ht,fz,rz,travel,stiffPerKg,grip,lat,torque,top,
          'wheelModels':wheels,'readPlayerInput':True}
     car={'name':name,'tag':'Player','components':[
         {'type':'BoxCollider','size':[w,h,l],'center':[0,bodyY,0]},
-        {'type':'Rigidbody','mass':mass,'centerOfMass':[0,round(mount,2),0],'angularDrag':0.1},
+        {'type':'Rigidbody','mass':mass,'centerOfMass':[0,round(mount,2),0],'angularDrag':0.1,'continuousCollision':True},
         veh,vehicle_audio(name)],'children':children}
     json.dump({'objects':[car]},open('%s/Vehicle%02d.json'%(OUT,i),'w'),indent=1)
     print('%-10s body %5d triangles, lamps %4d, wheel %4d'%(name,body.triangles(),lamps.triangles(),wheel.triangles()))

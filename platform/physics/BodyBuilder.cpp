@@ -149,6 +149,16 @@ void BodyBuilder::ApplySettings(BodyRecord& r, const Rigidbody& rb, bool inWorld
     if (r.kinematic) body->forceActivationState(ACTIVE_TAG);
     body->activate(true);
   }
+  // Swept with a sphere inside the shape once a step moves it past its thinnest half-size.
+  float ccd = 0;
+  if (rb.continuousCollision && !rb.isKinematic) {
+    btVector3 lo, hi;
+    r.shapes.top->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    ccd = std::max(0.0f, std::min({half.x(), half.y(), half.z()}));
+  }
+  body->setCcdMotionThreshold(ccd);
+  body->setCcdSweptSphereRadius(ccd * 0.8f);
   body->updateInertiaTensor();
   body->clearForces();
   body->setDamping(DampingFromDrag(rb.drag), DampingFromDrag(rb.angularDrag));

@@ -24,6 +24,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
       .Field("angularDrag", &Rigidbody::angularDrag)
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("continuousCollision", &Rigidbody::continuousCollision)
       .Op("SetIsKinematic", &Rigidbody::SetIsKinematic);
 }
 

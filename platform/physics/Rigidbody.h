@@ -13,7 +13,10 @@ class TypeBuilder;
 // steps for drawing); moving the transform from code moves the body there.
 //
 // Scene fields: mass (kg), centerOfMass (in the object's space), drag and
-// angularDrag (per second), useGravity, isKinematic. A kinematic body is moved only
+// angularDrag (per second), useGravity, isKinematic, continuousCollision. A body with
+// continuousCollision that moves more than its own thinnest half-size in a step is swept along its
+// path, so that at speed it cannot pass through thin ground (a heightfield's triangles) between two
+// steps; slower, it collides as any other. A kinematic body is moved only
 // by its transform and pushes dynamic bodies without being pushed; switching it on
 // at run time holds the body where it is.
 class Rigidbody : public Component {
@@ -24,6 +27,7 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  bool continuousCollision = false;
 
   static void Describe(TypeBuilder<Rigidbody>& t);
 

@@ -220,5 +220,36 @@ TEST_F(PhysicsWorldTest, BodiesRestOnTheTerrainWhereItsHeightmapSaysAndOnARender
   EXPECT_NEAR(p.y, terrain->loaded()->HeightAt(p.x + 20, p.z + 20) + 0.5f, 0.15f);
 }
 
+// A chassis-sized box thrown down at 40 m/s (a fall of some 80 m) moves further in a step than
+// it is thick: with continuousCollision it lands on the terrain instead of passing through its
+// triangles, and a slow one lands as it would without.
+TEST_F(PhysicsWorldTest, AContinuouslyCollidingBodyThrownAtTheTerrainLandsOnIt) {
+  RegisterRenderTypes();
+  std::vector<std::uint16_t> samples;
+  for (int i = 0; i < 5 * 5; ++i) samples.push_back(static_cast<std::uint16_t>(8192 + (i % 3) * 4096));
+  GameObject* ground = GameObject::Create("Ground");
+  ground->SetActive(false);
+  ground->transform().SetPosition({-20, 0, -20});
+  auto* terrain = ground->AddComponent<Terrain>();
+  terrain->SetHeightmap(*Heightmap::FromSamples(5, 5, samples, {40, 40, 16}));
+  ground->AddComponent<TerrainCollider>();
+  ground->SetActive(true);
+  struct Case {
+    float speed;
+    Vector3 at;
+  };
+  for (const Case c : {Case{40, {3, 12, 4}}, Case{40, {-9, 12, -6}}, Case{5, {7, 12, -2}}}) {
+    GameObject* box = Body("Thrown", c.at, {1.8f, 0.75f, 3.6f}, 1000);
+    box->GetComponent<Rigidbody>()->continuousCollision = true;
+    engine_.RunFrames(1);
+    box->GetComponent<Rigidbody>()->SetVelocity({3, -c.speed, 0});
+    engine_.RunFor(2);
+    const Vector3 p = box->transform().position();
+    EXPECT_GT(p.y, terrain->loaded()->HeightAt(p.x + 20, p.z + 20)) << c.speed << " m/s: it fell through";
+    Destroy(box);
+    engine_.RunFrames(1);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
