@@ -5,11 +5,14 @@
 // and "vs_level1", its frame rate over level 1's at the same size (the cost of a frame should grow
 // with what is on screen, not with the level's size). Run with LP_NUM_THREADS=2 under
 // `taskset -c 0,1` for a 2-core phone. The world is drawn at the render scale the game picks for
-// the screen's size (see RenderQualitySetting).
+// the screen's size (see RenderQualitySetting). "cpu_ms" is the CPU time a frame costs on all the
+// process's threads together: what a frame asks of the cores whatever else the machine runs, where the
+// frame rate of a shared machine falls with its load.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <filesystem>
 #include <map>
@@ -28,6 +31,13 @@
 #include "platform/store/ScopedPlayerStore.h"
 
 namespace {
+
+// CPU time of the whole process (the game's thread and llvmpipe's), in milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 constexpr int kWarmFrames = 60;       // the level's build and the first shaders, not timed
 constexpr int kTimedFrames = 600;     // 10 s of the drive at 60 steps a second
@@ -52,7 +62,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   const engine::RenderQuality quality = RenderQualitySetting::Stored(width, height);
   RenderQualitySetting::Apply(width, height);
   engine::FrameMeter::Summary summary;
-  double terrainTriangles = 0;
+  double terrainTriangles = 0, cpuMs = 0;
   for (auto _ : state) {
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
     engine::SetUpEngine(engine);
@@ -74,6 +84,7 @@ void BM_LevelDrawn(benchmark::State& state) {
     }
     engine::FrameMeter meter;
     const engine::Renderer& renderer = *offscreen.renderer();
+    const double cpuStart = ProcessCpuMs();
     for (int i = 0; i < kTimedFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
       engine.Step();
@@ -82,6 +93,7 @@ void BM_LevelDrawn(benchmark::State& state) {
                 renderer.world().stats().drawCalls + renderer.uiDrawCalls(), renderer.world().stats().triangles);
       terrainTriangles += double(renderer.world().stats().terrainTriangles) / kTimedFrames;
     }
+    cpuMs = (ProcessCpuMs() - cpuStart) / kTimedFrames;
     summary = meter.Summarise();
     state.SetIterationTime(double(summary.frames) / summary.fps);
   }
@@ -92,6 +104,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   state.counters["draws"] = summary.draws;
   state.counters["triangles"] = summary.triangles;
   state.counters["ground_tris"] = terrainTriangles;
+  state.counters["cpu_ms"] = cpuMs;
   if (gLevelOneFps.count(width)) state.counters["vs_level1"] = summary.fps / gLevelOneFps[width];
   state.SetLabel(std::string(RenderQualitySetting::Name(quality)) + ", " + engine::FrameMeter::Line(summary));
 }
