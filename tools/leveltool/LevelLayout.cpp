@@ -85,8 +85,8 @@ void AddFeatureZones(const LevelDesign& design, const Route& route, LevelLayout&
       const Ground mid = r.center + r.along.Left() * (static_cast<float>(side) * (inner + reach / 2));
       Box box{{mid.x, (top + bottom) / 2, mid.z}, {reach, top - bottom, r.halfLength * 2}, heading};
       const std::string label = "deep water of river " + std::to_string(river);
-      out.failureZones.push_back({box, label});
-      out.removalZones.push_back({box, label});
+      out.failureZones.push_back({box, label, "DeepWater"});
+      out.removalZones.push_back({box, label, "DeepWater"});
     }
   }
   int cliff = 0;
@@ -103,8 +103,8 @@ void AddFeatureZones(const LevelDesign& design, const Route& route, LevelLayout&
       Box box{{at.x, floor + 2.5f, at.z}, {kRavineFloor + 6, 7, 22}, HeadingOf(c.tangent)};
       const std::string label =
           "ravine " + std::to_string(cliff) + " at " + std::to_string(static_cast<int>(mid)) + " m";
-      out.failureZones.push_back({box, label});
-      out.removalZones.push_back({box, label});
+      out.failureZones.push_back({box, label, "Ravine"});
+      out.removalZones.push_back({box, label, "Ravine"});
     }
   }
 }
@@ -227,16 +227,16 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
 
   int index = 0;
   for (const Box& b : design.failureZones)
-    out.failureZones.push_back({b, "failure zone " + std::to_string(++index)});
+    out.failureZones.push_back({b, "failure zone " + std::to_string(++index), ""});
   index = 0;
   for (const Box& b : design.removalZones)
-    out.removalZones.push_back({b, "removal zone " + std::to_string(++index)});
+    out.removalZones.push_back({b, "removal zone " + std::to_string(++index), ""});
   AddFeatureZones(design, route, out);
   // The world's floor: whatever leaves the map falls into it.
   const float sx = design.terrain.sizeX, sz = design.terrain.sizeZ;
   const Box floor{{sx / 2, -15, sz / 2}, {sx + 400, 10, sz + 400}, 0};
-  out.failureZones.push_back({floor, "the world's floor"});
-  out.removalZones.push_back({floor, "the world's floor"});
+  out.failureZones.push_back({floor, "the world's floor", "WorldFloor"});
+  out.removalZones.push_back({floor, "the world's floor", "WorldFloor"});
 
   for (const Placement& p : design.pickups) {
     const Gate g = GateAt(route, p, terrain);

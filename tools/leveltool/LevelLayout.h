@@ -29,6 +29,7 @@ struct Gate {
 struct Zone {
   Box box;
   std::string label;  // "failure zone 2", "river at 340 m", ...
+  std::string kind;   // the scene's name for it: "DeepWater", "Ravine", "WorldFloor"; empty for the design's
 };
 
 struct PlacedProp {

@@ -14,6 +14,7 @@
 #include "tools/leveltool/LevelCheck.h"
 #include "tools/leveltool/MapPainter.h"
 #include "tools/leveltool/RoadMesh.h"
+#include "tools/leveltool/WaterMesh.h"
 #include "tools/leveltool/SceneFragment.h"
 #include "tools/leveltool/SurfacePaint.h"
 
@@ -24,8 +25,9 @@ constexpr const char* kUsage =
     "usage: leveltool COMMAND DESIGN... [options]\n"
     "  build DESIGN... [--assets DIR]        check each level, then write its heightmap DIR/terrain/ID.png, "
     "its\n"
-    "                                        road DIR/models/ID_road.gltf and its scene file "
-    "DIR/levels/ID.json\n"
+    "                                        road DIR/models/ID_road.gltf, its rivers' water "
+    "DIR/models/ID_water.gltf\n"
+    "                                        and its scene file DIR/levels/ID.json\n"
     "                                        (DIR defaults to assets; scripts/make_game_scene.py then "
     "places\n"
     "                                        them in the Game scene)\n"
@@ -222,7 +224,12 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
       err << (o.assets / paths.surfaces).string() << ": " << saved.error() << "\n";
       return false;
     }
+    // A level without rivers has no water file; one left from an older design goes.
+    const std::string water = WaterGltf(level);
+    std::error_code gone;
+    if (water.empty()) std::filesystem::remove(o.assets / paths.water, gone);
     if (!WriteText(o.assets / paths.road, RoadGltf(level), err) ||
+        (!water.empty() && !WriteText(o.assets / paths.water, water, err)) ||
         !WriteText(o.assets / levelFile, SceneFragment(level).dump(1) + "\n", err))
       return false;
     out << "built " << level.design.id << " (" << Summary(level) << ")\n";

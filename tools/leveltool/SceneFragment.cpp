@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "tools/leveltool/GroundPaint.h"
 #include "tools/leveltool/TerrainBuilder.h"
@@ -314,7 +315,8 @@ json Prop(const PlacedProp& p, int index) {
 }  // namespace
 
 LevelAssetPaths AssetPathsFor(const std::string& id) {
-  return {"terrain/" + id + ".png", "models/" + id + "_road.gltf", "terrain/" + id + "_surface.png"};
+  return {"terrain/" + id + ".png", "models/" + id + "_road.gltf", "terrain/" + id + "_surface.png",
+          "models/" + id + "_water.gltf"};
 }
 
 json SceneFragment(const BuiltLevel& level) {
@@ -399,10 +401,13 @@ json SceneFragment(const BuiltLevel& level) {
 
   auto zones = [&](const std::vector<Zone>& list, const char* group, const char* item,
                    const char* component) {
+    // Named by what they are (the design's own by the group), numbered within each kind.
     json objects = json::array();
+    std::map<std::string, int> counts;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Box& b = list[i].box;
-      objects.push_back({{"name", item + std::to_string(i + 1)},
+      const std::string kind = list[i].kind.empty() ? item : list[i].kind;
+      objects.push_back({{"name", kind + std::to_string(++counts[kind])},
                          {"position", AtRounded(b.center)},
                          {"rotation", Rotation(b.heading)},
                          {"components", json::array({Trigger(b.size, {0, 0, 0}), {{"type", component}}})}});
@@ -412,20 +417,17 @@ json SceneFragment(const BuiltLevel& level) {
   zones(l.failureZones, "FailureZones", "Failure", "PlaneGameOver");
   zones(l.removalZones, "RemovalZones", "Removal", "DestroyObj");
 
+  // Every river's surface in one mesh, coloured and faded by the depth under it.
   json water = json::array();
-  for (std::size_t i = 0; i < l.waters.size(); ++i) {
-    const Water& w = l.waters[i];
-    water.push_back(
-        {{"name", "River" + std::to_string(i + 1)},
-         {"position", AtRounded(w.center)},
-         {"rotation", Rotation(w.heading)},
-         {"components", json::array({Mesh("Plane",
-                                          {{"size", Vec(Round(w.span + 12), 1, Round(w.length + 10))},
-                                           {"transparent", true},
-                                           {"castShadows", false},
-                                           {"static", true}},
-                                          Hex(theme.water, 0.78f))})}});
-  }
+  if (!l.waters.empty())
+    water.push_back({{"name", "Rivers"},
+                     {"components", json::array({Mesh("Model",
+                                                      {{"model", paths.water},
+                                                       {"transparent", true},
+                                                       {"unlit", true},
+                                                       {"castShadows", false},
+                                                       {"static", true}},
+                                                      "#ffffff")})}});
   children.push_back({{"name", "Water"}, {"children", water}});
 
   json pickups = json::array();

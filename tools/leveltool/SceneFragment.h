@@ -12,6 +12,7 @@ struct LevelAssetPaths {
   std::string heightmap;  // "terrain/Level07.png"
   std::string road;       // "models/Level07_road.gltf"
   std::string surfaces;   // "terrain/Level07_surface.png"
+  std::string water;      // "models/Level07_water.gltf", for a level with rivers
 };
 LevelAssetPaths AssetPathsFor(const std::string& id);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,8 @@
 #include "platform/image/ImageAssets.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PrimitiveColliders.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Terrain.h"
 #include "platform/core/Scene.h"
@@ -34,6 +37,7 @@
 #include "tools/leveltool/RoadMesh.h"
 #include "tools/leveltool/SceneFragment.h"
 #include "tools/leveltool/SurfacePaint.h"
+#include "tools/leveltool/WaterMesh.h"
 
 namespace leveltool {
 namespace {
@@ -188,6 +192,100 @@ TEST_P(LevelFiles, SceneFileLoadsAsALevelTheLevelSceneCanRun) {
   const auto* surfaces = root->FindChild("Terrain")->GetComponent<engine::SurfaceMap>();
   ASSERT_NE(surfaces, nullptr);
   EXPECT_EQ(surfaces->At(route->waypoints.front()).surface, engine::Surface::Road) << "the start is on the road";
+}
+
+// The drawn water over a point of the map: its height and opacity, from the triangle of the water
+// mesh that lies over it; none where no water is drawn.
+struct DrawnWater {
+  bool found = false;
+  float y = 0, alpha = 0;
+};
+DrawnWater WaterOver(const engine::MeshData& mesh, float x, float z) {
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const engine::MeshVertex& a = mesh.vertices[mesh.indices[i]];
+    const engine::MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+    const engine::MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+    const float area = (b.position.x - a.position.x) * (c.position.z - a.position.z) -
+                       (c.position.x - a.position.x) * (b.position.z - a.position.z);
+    if (std::fabs(area) < 1e-6f) continue;
+    const float wb = ((x - a.position.x) * (c.position.z - a.position.z) - (c.position.x - a.position.x) * (z - a.position.z)) / area;
+    const float wc = ((b.position.x - a.position.x) * (z - a.position.z) - (x - a.position.x) * (b.position.z - a.position.z)) / area;
+    const float wa = 1 - wb - wc;
+    if (wa < -1e-4f || wb < -1e-4f || wc < -1e-4f) continue;
+    return {true, wa * a.position.y + wb * b.position.y + wc * c.position.y,
+            (wa * a.a + wb * b.a + wc * c.a) / 255.0f};
+  }
+  return {};
+}
+
+// Wherever a vehicle on the ground would be inside a failure zone of deep water, a nearly opaque
+// water surface is drawn over it, above the zone; every ford on the route shows the road through a
+// film of water a wheel can drive through.
+TEST_P(LevelFiles, DeepWaterThatEndsARunIsDrawnAsWaterAndFordsAsShallowWater) {
+  const std::string id = Id(GetParam());
+  engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
+  engine::SetUpEngine(engine);
+  auto document = engine::ReadSceneFile(kAssets / "levels" / (id + ".json"));
+  ASSERT_TRUE(document) << document.error();
+  const engine::Result<engine::Scene*> built = engine::BuildScene(engine, id, *document, id, kAssets);
+  ASSERT_TRUE(built) << built.error();
+  engine::GameObject* root = (*built)->roots()[0];
+  root->SetActive(true);
+  engine.RunFrames(2);
+  const engine::Heightmap* ground = root->FindChild("Terrain")->GetComponent<engine::Terrain>()->loaded();
+  ASSERT_NE(ground, nullptr);
+  engine::GameObject* rivers = root->FindChild("Water")->FindChild("Rivers");
+  const engine::MeshData* water = nullptr;
+  if (rivers) {
+    const auto* look = rivers->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(look && look->mesh()) << id << ": the rivers' mesh did not load";
+    water = look->mesh().get();
+  }
+
+  int deepZones = 0;
+  for (engine::GameObject* zone : root->FindChild("FailureZones")->children()) {
+    if (zone->name.rfind("DeepWater", 0) != 0) continue;
+    ++deepZones;
+    ASSERT_NE(water, nullptr) << zone->name << " with no water drawn in the level";
+    const engine::Vector3 size = zone->GetComponent<engine::BoxCollider>()->size;
+    const float top = zone->transform().position().y + size.y / 2;
+    int wet = 0;
+    for (float a = -size.x / 2; a <= size.x / 2; a += 1)
+      for (float b = -size.z / 2; b <= size.z / 2; b += 1) {
+        const engine::Vector3 p = zone->transform().TransformPoint({a, 0, b});
+        const float floor = ground->HeightAt(p.x, p.z);
+        if (floor >= top) continue;  // a vehicle on the ground here is above the zone
+        ++wet;
+        const DrawnWater w = WaterOver(*water, p.x, p.z);
+        ASSERT_TRUE(w.found) << zone->name << ": no water drawn over (" << p.x << ", " << p.z << ")";
+        EXPECT_GE(w.y, top) << zone->name << " at (" << p.x << ", " << p.z << ")";
+        EXPECT_GE(w.alpha, kDeepWaterAlpha) << zone->name << " at (" << p.x << ", " << p.z << "): "
+                                            << w.y - floor << " m deep";
+      }
+    EXPECT_GT(wet, 0) << zone->name << " lies wholly under the ground";
+  }
+
+  const LevelRoute* route = root->GetComponent<LevelRoute>();
+  const auto* surfaces = root->FindChild("Terrain")->GetComponent<engine::SurfaceMap>();
+  int fordPoints = 0;
+  for (std::size_t i = 0; i + 1 < route->waypoints.size(); ++i) {
+    const engine::Vector3 a = route->waypoints[i], b = route->waypoints[i + 1];
+    for (float t = 0; t < 1; t += 0.1f) {
+      const engine::Vector3 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+      // The ford proper, not its last centimetres where the road climbs out.
+      const engine::GroundContact under = surfaces->At(p);
+      if (under.surface != engine::Surface::Water || under.waterDepth < 0.1f) continue;
+      ++fordPoints;
+      ASSERT_NE(water, nullptr) << id << ": a ford with no water drawn";
+      const DrawnWater w = WaterOver(*water, p.x, p.z);
+      ASSERT_TRUE(w.found) << "no water drawn over the ford at (" << p.x << ", " << p.z << ")";
+      const float depth = w.y - ground->HeightAt(p.x, p.z);
+      EXPECT_GT(depth, 0.05f) << "the ford at (" << p.x << ", " << p.z << ") is drawn dry";
+      EXPECT_GT(w.alpha, 0.2f) << "the ford at (" << p.x << ", " << p.z << ")";
+      EXPECT_LT(w.alpha, kDeepWaterAlpha) << "the ford at (" << p.x << ", " << p.z << ") hides the road";
+    }
+  }
+  EXPECT_EQ(deepZones > 0, fordPoints > 0) << id << ": deep water beside a ford, and a ford in every river";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelFiles, ::testing::Range(1, 26),

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "tools/leveltool/BuiltLevel.h"
+#include "tools/leveltool/Theme.h"
+
+namespace leveltool {
+
+// How the water of a river looks where it stands `depth` metres over the ground, `onRoad` (0 to 1)
+// as far as the point lies on the road: drawn unlit (it shows the sky, not the sun on the land),
+// the theme's water tinted by the sky, and as opaque as it is deep, nearly solid and a shade
+// darker from half a metre down. On the road (a ford) it stays a film the road shows through;
+// the shore fades out where the ground rises through the surface.
+struct WaterLook {
+  Rgb colour;
+  float alpha = 0;
+};
+WaterLook WaterAt(const Theme& theme, float depth, float onRoad);
+
+// The opacity at which water reads as water a vehicle cannot drive through.
+inline constexpr float kDeepWaterAlpha = 0.75f;
+
+// Every river's surface as one glTF 2.0 mesh: a grid at the water's height over the river's
+// reach (and its banks), coloured and faded by the depth under each vertex (WaterAt), with
+// the cells that lie wholly under the ground left out. Empty when the level has no river.
+std::string WaterGltf(const BuiltLevel& level);
+
+}  // namespace leveltool
