@@ -341,8 +341,11 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     float lateralGrip = a.lateralGrip * surfaceGrip * (handbraked ? 0.55f : 1.0f);
     float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load;
     fy = std::clamp(fy, -std::fabs(vs) * stopY, std::fabs(vs) * stopY);
-    // Friction circle of the tyre's load.
+    // Friction circle of the tyre's load: a wheel that touches the ground without load (its spring
+    // fully out) has no grip to brake or push with.
     float maxX = a.grip * surfaceGrip * load, maxY = lateralGrip * load;
+    if (!(maxX > 0)) fx = 0;
+    if (!(maxY > 0)) fy = 0;
     float use = (maxX > 0 ? (fx / maxX) * (fx / maxX) : 0) + (maxY > 0 ? (fy / maxY) * (fy / maxY) : 0);
     float spinSlip = 0;
     if (use > 1) {

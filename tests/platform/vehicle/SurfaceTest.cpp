@@ -70,31 +70,39 @@ TEST_P(EachSurface, TheWheelsSinkAndTheSpringsSoftenAsTheTableSays) {
   EXPECT_NEAR(wheelY, v.front.wheelRadius - t.sink, 0.01f);
 }
 
+// From two speeds, since how the nose dives and the springs rebound differs with where a stop
+// starts: a wheel that touches the ground with its spring fully out carries no load and must not
+// brake (it once braked with the whole brake torque, and stops came up to a fifth short).
 TEST_P(EachSurface, BrakingStopsWithinTheDistanceItsGripAndDragAllow) {
   const SurfaceCase c = GetParam();
   const SurfaceTraits& t = TraitsOf(c.surface);
   Cover({c.surface, c.waterDepth});
-  GameObject* car = MakeCar();
-  Settle();
-  Drive(car, 1, 0, 0);
-  const float target = c.surface == Surface::Water ? 7 : 12;
-  for (int i = 0; i < 1800 && V(car).speed() < target; ++i) engine_.RunFrames(1);
-  ASSERT_GE(V(car).speed(), target);
-  const float v0 = V(car).speed();
-  const float z0 = car->transform().position().z;
-  Drive(car, 0, 1, 0);
-  for (int frames = 0; V(car).speed() > 0.05f && frames < 900; ++frames) engine_.RunFrames(1);
-  const float distance = car->transform().position().z - z0;
-  // All four tyres at the surface's share of their grip (the rolling resistance is part of what a
-  // tyre gives); in water the drag at the mean speed besides.
-  float decel = V(car).front.grip * t.grip * kG;
-  if (c.waterDepth > 0) {
-    const float v = v0 / 2;
-    decel += 4 * c.waterDepth * (kWaterDrag * v * v + kWaterWade * v) / kMass;
+  float x = 50;
+  for (const float target : {c.surface == Surface::Water ? 7.0f : 12.0f, c.surface == Surface::Water ? 6.5f : 11.5f}) {
+    SCOPED_TRACE("from " + std::to_string(target) + " m/s");
+    GameObject* car = MakeVehicle({x, 1.2f, 50});
+    x += 10;
+    Settle();
+    Drive(car, 1, 0, 0);
+    for (int i = 0; i < 1800 && V(car).speed() < target; ++i) engine_.RunFrames(1);
+    ASSERT_GE(V(car).speed(), target);
+    const float v0 = V(car).speed();
+    const float z0 = car->transform().position().z;
+    Drive(car, 0, 1, 0);
+    for (int frames = 0; V(car).speed() > 0.05f && frames < 900; ++frames) engine_.RunFrames(1);
+    const float distance = car->transform().position().z - z0;
+    // All four tyres at the surface's share of their grip (the rolling resistance is part of what a
+    // tyre gives); in water the drag at the mean speed besides.
+    float decel = V(car).front.grip * t.grip * kG;
+    if (c.waterDepth > 0) {
+      const float v = v0 / 2;
+      decel += 4 * c.waterDepth * (kWaterDrag * v * v + kWaterWade * v) / kMass;
+    }
+    const float ideal = v0 * v0 / (2 * decel);
+    EXPECT_GT(distance, 0.85f * ideal);
+    EXPECT_LT(distance, 1.15f * ideal);
+    car->SetActive(false);
   }
-  const float ideal = v0 * v0 / (2 * decel);
-  EXPECT_GT(distance, 0.85f * ideal);
-  EXPECT_LT(distance, 1.15f * ideal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, EachSurface,
