@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
   std::vector<Leg> legs;
   int samples = 0, straightToGate = 0;
   float farthestAhead = 0, lastAlong = 0;
+  std::optional<float> stoppedReads;
   for (int frame = 0; !driver->outcome() && engine_->time().gameTime < 200; ++frame) {
     engine_->Step();
     if (driver->outcome() || frame % 15 != 0) continue;
@@ -122,9 +124,12 @@ TEST_F(HudTest, PointerLeadsAlongTheRouteThroughEveryCheckpointOfLevelOne) {
               CheckpointPointer::DistanceText(*pointer->distance()));
     if (legs.empty() || legs.back().goal != expected) legs.push_back({expected, *pointer->distance(), 0});
     legs.back().last = *pointer->distance();
+    if (body->isKinematic) stoppedReads = *pointer->distance();  // held in the finish zone
     ++samples;
   }
   ASSERT_EQ(driver->outcome(), Autopilot::Outcome::Complete);
+  ASSERT_TRUE(stoppedReads) << "the finish zone held the vehicle";
+  EXPECT_LT(*stoppedReads, 3.0f) << "the finish zone holds the vehicle at the finish gate";
   EXPECT_GT(samples, 20);
   EXPECT_GT(farthestAhead, 45) << "at the autopilot's cruising speed the arrow looks well ahead";
   EXPECT_GT(straightToGate, 0) << "level one has a straight run to a gate in sight";

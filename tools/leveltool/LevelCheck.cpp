@@ -13,8 +13,8 @@ constexpr float kSpawnHeadingTolerance = 30;
 constexpr float kRoadTolerance = 0.35f;  // metres between the designed road and the heightmap
 constexpr float kPickupClearOfGates = 15;
 constexpr float kMapMargin = 2;
-// The finish zone and the gate beyond it stand on the road after the finish line.
-constexpr float kFinishRoadAfter = 14;
+// The finish zone lies on the road after the finish line.
+constexpr float kFinishRoadAfter = kFinishEntry + kFinishLength;
 
 std::string Format(const char* pattern, double a = 0, double b = 0, double c = 0) {
   char text[256];

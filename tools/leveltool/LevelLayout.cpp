@@ -223,7 +223,6 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
   Placement finish =
       design.finish.value_or(Placement::AlongRoute(std::max(0.0f, route.Length() - kDefaultFinishBeforeEnd)));
   out.finish = GateAt(route, finish, terrain);
-  out.finishGate = GateAt(route, Placement::AlongRoute(out.finish.s + kFinishLength + 1), terrain);
 
   int index = 0;
   for (const Box& b : design.failureZones)
@@ -275,7 +274,10 @@ LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const Hei
   };
   std::vector<std::pair<float, Point3>> marks;
   for (const Gate& g : out.checkpoints) marks.push_back({g.s, g.position});
-  marks.push_back({out.finishGate.s, out.finishGate.position});
+  marks.push_back({out.finish.s, out.finish.position});
+  // On through the finish zone, so that whatever drives the route drives into it.
+  const float zoneEnd = std::min(route.Length(), out.finish.s + kFinishEntry + kFinishLength);
+  marks.push_back({zoneEnd, onRoad(zoneEnd)});
   out.waypoints.push_back({out.spawn.x, out.spawn.y - kSpawnLift, out.spawn.z});
   float s = out.spawnOnRoute.s;
   for (const auto& [markS, mark] : marks) {

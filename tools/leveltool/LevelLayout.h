@@ -11,7 +11,10 @@ namespace leveltool {
 
 // The spawn marker sits this far above the road so the vehicle settles onto its wheels.
 inline constexpr float kSpawnLift = 1.0f;
-// The finish zone's length along the road from the finish; the finish gate stands just past it.
+// The finish gate stands on the finish line; the finish zone, which stops the vehicle and ends
+// the level, begins kFinishEntry past it (at speed a vehicle stops with its middle about level with
+// the gate, slowly with its nose through it) and runs kFinishLength on along the road.
+inline constexpr float kFinishEntry = 0;
 inline constexpr float kFinishLength = 12;
 // A spawn higher than this above the ground drops the vehicle from the air.
 inline constexpr float kSpawnMaxAboveGround = 2.5f;
@@ -63,14 +66,13 @@ struct LevelLayout {
   float spawnHeading = 0;
   RouteProjection spawnOnRoute;
   std::vector<Gate> checkpoints;
-  Gate finish;
-  Gate finishGate;  // the last gate of the chain, just past the finish zone
+  Gate finish;  // the finish line, where the finish gate (the chain's last) stands
   std::vector<Zone> failureZones;  // the design's, then those of rivers, ravines and the world's floor
   std::vector<Zone> removalZones;
   std::vector<PlacedPickup> pickups;
   std::vector<PlacedProp> props;
   std::vector<Water> waters;
-  std::vector<Point3> waypoints;  // spawn, every checkpoint, the finish gate, with route points between
+  std::vector<Point3> waypoints;  // spawn, every checkpoint, the finish gate and the finish zone's far end, with route points between
 };
 
 LevelLayout BuildLayout(const LevelDesign& design, const Route& route, const HeightGrid& terrain);

@@ -387,11 +387,16 @@ json SceneFragment(const BuiltLevel& level) {
     gates.push_back(gate("Checkpoint" + std::to_string(i + 1), g.position, g.heading, g.halfWidth, i == 0,
                          "#ff8a1a", false));
   }
-  gates.push_back(gate("FinishGate", l.finishGate.position, l.finishGate.heading, l.finishGate.halfWidth,
-                       l.checkpoints.empty(), "#fafafa", true));
+  // The finish gate stands on the finish line; its own trigger lies past the finish zone, which
+  // stops the vehicle first.
+  json finishGate = gate("FinishGate", l.finish.position, l.finish.heading, l.finish.halfWidth,
+                         l.checkpoints.empty(), "#fafafa", true);
+  finishGate["components"][0] =
+      Trigger({2 * l.finish.halfWidth + 4, 8, kGateDepth}, {0, 4, kFinishEntry + kFinishLength + kGateDepth / 2});
+  gates.push_back(finishGate);
   children.push_back({{"name", "Checkpoints"}, {"children", gates}});
 
-  const RouteSample mid = level.route.At(l.finish.s + kFinishLength / 2);
+  const RouteSample mid = level.route.At(l.finish.s + kFinishEntry + kFinishLength / 2);
   children.push_back(
       {{"name", "Finish"},
        {"position", AtRounded({mid.position.x, level.route.SurfaceAt(mid.s, 0), mid.position.z})},

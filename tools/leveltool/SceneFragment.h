@@ -22,9 +22,10 @@ LevelAssetPaths AssetPathsFor(const std::string& id);
 // heightmap and colliders are built by their components when the level first becomes
 // active, so a scene holding every level loads quickly.
 //
-// The checkpoint chain ends with one more gate standing at the far end of the finish zone:
-// the finish zone stops the vehicle before it, so the level ends through the finish (which
-// pays), and the last designed checkpoint does not end the level on its own.
+// The checkpoint chain ends with one more gate, the chequered finish gate on the finish line;
+// the finish zone begins just past it and stops the vehicle with its nose through the gate, and
+// the gate's own trigger lies beyond the zone's far end, so the level ends through the finish
+// (which pays), and the last designed checkpoint does not end the level on its own.
 nlohmann::json SceneFragment(const BuiltLevel& level);
 
 }  // namespace leveltool
