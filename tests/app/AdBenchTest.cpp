@@ -46,12 +46,12 @@ class AdBenchScreenshotTest : public ::testing::TestWithParam<std::pair<int, int
 TEST_P(AdBenchScreenshotTest, ShowsTheBenchWithItsBannersAtTheAskedSize) {
   const auto [width, height] = GetParam();
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  fs::path shot = TempPath("adbench-" + size + ".png"), log = TempPath("adbench-" + size + ".log");
-  fs::path data = TempPath("adbench-data-" + size);
+  const TempFolder folder("adbench");
+  const fs::path shot = folder / "shot.png", log = folder / "adbench.log", data = folder / "data";
   Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "AdBench", "--seconds", "4", "--size", size,
                       "--screenshot", shot.string(), "--data-dir", data.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
-  ASSERT_EQ(WaitExit(game, 30s), 0) << ReadFile(log);
+  ASSERT_EQ(WaitExit(game, kPatience), 0) << ReadFile(log);
   EXPECT_NE(ReadFile(log).find("scene AdBench ran"), std::string::npos) << ReadFile(log);
   std::ifstream in(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -65,26 +65,20 @@ TEST_P(AdBenchScreenshotTest, ShowsTheBenchWithItsBannersAtTheAskedSize) {
   EXPECT_GT(bottomBanner.r + bottomBanner.g + bottomBanner.b, 600);
   EXPECT_GT(topRightBanner.r + topRightBanner.g + topRightBanner.b, 600);
   EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 120);
-  fs::remove(shot);
-  fs::remove(log);
-  fs::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AdBenchScreenshotTest,
                          ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)));
 
 TEST(AdBenchTest, AMalformedAdsSettingsFileStopsTheGameWithItsReason) {
-  fs::path assets = TempPath("broken-assets");
+  const TempFolder folder("broken-assets");
+  const fs::path assets = folder / "assets", log = folder / "broken-assets.log", data = folder / "data";
   fs::create_directories(assets / "ads");
   std::ofstream(assets / "ads" / "simulated.json") << "{ \"seed\": ";
-  fs::path log = TempPath("broken-assets.log"), data = TempPath("broken-assets-data");
   Child game = Spawn({OFFROAD_BINARY, "--headless", "--assets", assets.string(), "--data-dir", data.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
-  EXPECT_EQ(WaitExit(game, 20s), 1);
+  EXPECT_EQ(WaitExit(game, kPatience), 1);
   EXPECT_NE(ReadFile(log).find("simulated.json"), std::string::npos) << ReadFile(log);
-  fs::remove_all(assets);
-  fs::remove_all(data);
-  fs::remove(log);
 }
 
 // The bench scene on the fixed 60 Hz clock, started as the game starts it (the simulated SDK and
@@ -93,7 +87,7 @@ class AdBenchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllTypes();
-    data = TempPath("bench-run-data");
+    data = folder / "data";
     CommandLine cl;
     cl.scene = "AdBench";
     cl.dataDir = data.string();
@@ -102,13 +96,11 @@ class AdBenchRunTest : public ::testing::Test {
     session = std::move(*started);
     eng = &session->engine();
   }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(data);
-  }
+  void TearDown() override { session.reset(); }
 
   std::string Record() const { return session->ads().sdk().RecordText(); }
 
+  TempFolder folder{"bench-run"};
   fs::path data;
   std::unique_ptr<GameSession> session;
   engine::Engine* eng = nullptr;

@@ -59,8 +59,8 @@ std::string After(const std::string& text, const std::string& marker) {
 
 TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  fs::path assets = TempPath("adbench-assets");
-  fs::remove_all(assets);
+  const TempFolder folder("adbench-window");
+  const fs::path assets = folder / "assets", data = folder / "data", log = folder / "adbench-window.log";
   fs::copy(OFFROAD_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
   std::ofstream(assets / "ads" / "simulated.json") << kAlwaysFill;
 
@@ -72,8 +72,6 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
                     static_cast<int>(card.close.y + card.close.height / 2)};
 
   XvfbDisplay display;
-  fs::path log = TempPath("adbench-window.log");
-  fs::path data = TempPath("adbench-data");
   Child game =
       Spawn({OFFROAD_BINARY, "--scene", "AdBench", "--assets", assets.string(), "--data-dir", data.string()},
             WindowEnvironment(display.name()), log);
@@ -87,15 +85,10 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   };
   ASSERT_TRUE(clickAt(button));
   ASSERT_TRUE(WaitForText(log, "ads sdk: interstitial.show", 60s)) << ReadFile(log);
-  auto openedAfterShow = [&] {
-    for (int i = 0; i < 1200; ++i) {  // up to a minute
-      if (After(ReadFile(log), "ads sdk: interstitial.show").find(" opened") != std::string::npos)
-        return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+  const auto openedAfterShow = [&] {
+    return After(ReadFile(log), "ads sdk: interstitial.show").find(" opened") != std::string::npos;
   };
-  ASSERT_TRUE(openedAfterShow()) << ReadFile(log);
+  ASSERT_TRUE(PollUntil(openedAfterShow, kPatience, 50ms)) << ReadFile(log);
 
   // While the card is up the bench beneath takes no presses: a second press on the button shows nothing more.
   ASSERT_TRUE(clickAt(button));
@@ -111,9 +104,6 @@ TEST(AdBenchWindowTest, AButtonShowsAnAdvertAndItsCloseControlClosesIt) {
   display.Xdotool("key ctrl+q");
   EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   EXPECT_TRUE(fs::exists(data / "player.db"));  // the window keeps the player's progress too
-  fs::remove(log);
-  fs::remove_all(data);
-  fs::remove_all(assets);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // An assets folder of its own, reached by a relative path, with a broken scene in it.
-    dir = TempPath("cmdline");
     fs::create_directories(dir / "assets" / "scenes");
     fs::copy(fs::path(build_settings::kAssetsDir) / "ads", dir / "assets" / "ads",
              fs::copy_options::recursive);
@@ -51,7 +50,6 @@ class CommandLineTest : public ::testing::Test {
     };
     for (const auto& [name, json] : mediaScenes) std::ofstream(dir / "assets" / "scenes" / (std::string(name) + ".json")) << json;
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs the program in `dir` and returns its exit code and first printed line.
   std::pair<int, std::string> Run(const std::vector<std::string>& arguments) {
@@ -60,12 +58,13 @@ class CommandLineTest : public ::testing::Test {
     std::vector<std::string> args = {"/bin/sh", "-c", command, OFFROAD_BINARY};
     args.insert(args.end(), arguments.begin(), arguments.end());
     Child child = Spawn(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
-    const int exitCode = WaitExit(child, 20s);
+    const int exitCode = WaitExit(child, kPatience);
     const std::string text = ReadFile(log);
     return {exitCode, text.substr(0, text.find('\n'))};
   }
 
-  fs::path dir;
+  TempFolder folder{"cmdline"};
+  const fs::path dir = folder.Path();
 };
 
 TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
@@ -125,7 +124,7 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
 TEST_F(CommandLineTest, TheAdsDemoSaysWhatItRunsAndShowsRetriesWithinAShortRun) {
   const fs::path log = dir / "demo.log";
   Child child = Spawn({OFFROAD_BINARY, "--ads-demo", "--seconds", "12"}, {}, log);
-  ASSERT_EQ(WaitExit(child, 30s), 0);
+  ASSERT_EQ(WaitExit(child, kPatience), 0);
   const std::string text = ReadFile(log);
   EXPECT_EQ(text.rfind("offroad: ads demo: the ad manager in test mode on the simulated ads SDK", 0), 0u)
       << text;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app/ProgramHarness.h"
@@ -23,9 +21,9 @@ std::vector<float> TruckZ(const std::string& log) {
 
 TEST(DriveWindowTest, HoldingTheUpArrowInTheDriveSceneDrivesTheTruckForwards) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const TempFolder folder("drive-window");
+  const fs::path log = folder / "drive-window.log", data = folder / "data";
   XvfbDisplay display;
-  fs::path log = TempPath("drive-window.log");
-  fs::path data = TempPath("drive-data");
   Child game = Spawn({OFFROAD_BINARY, "--scene", "Drive", "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open: scene Drive", 60s)) << ReadFile(log);
@@ -38,12 +36,12 @@ TEST(DriveWindowTest, HoldingTheUpArrowInTheDriveSceneDrivesTheTruckForwards) {
   ASSERT_TRUE(display.Xdotool("keydown Up"));
   // Held until the truck has gone well forwards, however slowly a loaded machine runs the frames.
   std::vector<float> after;
-  const auto end = std::chrono::steady_clock::now() + 90s;
-  do {
-    std::this_thread::sleep_for(100ms);
-    after = TruckZ(ReadFile(log));
-  } while (!(after.size() > before.size() && after.back() > before.back() + 8) &&
-           std::chrono::steady_clock::now() < end);
+  PollUntil(
+      [&] {
+        after = TruckZ(ReadFile(log));
+        return after.size() > before.size() && after.back() > before.back() + 8;
+      },
+      90s, 100ms);
   ASSERT_TRUE(display.Xdotool("keyup Up"));
   ASSERT_GT(after.size(), before.size()) << ReadFile(log);
   // The truck faces +z: a couple of seconds on the throttle carry it well forwards.
@@ -52,8 +50,6 @@ TEST(DriveWindowTest, HoldingTheUpArrowInTheDriveSceneDrivesTheTruckForwards) {
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
   EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
-  fs::remove(log);
-  fs::remove_all(data);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/vehicle/Upgrades.h"
 #include "platform/vehicle/Vehicle.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

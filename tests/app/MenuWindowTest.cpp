@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,14 +21,9 @@ using namespace program_test;
 
 // The whole screen of `display` as ImageMagick's import reads it, or nothing.
 std::optional<engine::Texture> ScreenShot(const XvfbDisplay& display) {
-  const fs::path file = TempPath("menu-window-shot.png");
-  if (std::system(("import -display " + display.name() + " -window root png:" + file.string() + " 2>/dev/null")
-                      .c_str()) != 0)
-    return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  fs::remove(file);
+  const auto file = CommandOutput("import -display " + display.name() + " -window root png:- 2>/dev/null");
+  if (!file) return std::nullopt;
+  const std::vector<std::uint8_t> bytes(file->begin(), file->end());
   engine::Result<engine::Texture> png = engine::DecodePng(bytes);
   if (!png) return std::nullopt;
   return std::move(*png);
@@ -63,20 +57,12 @@ std::optional<engine::Texture> WaitForNewStillScreen(const XvfbDisplay& display,
   return std::nullopt;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + 60s;
-  while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-  return done();
-}
-
 TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  fs::path assets = TempPath("menu-window-assets");
-  fs::remove_all(assets);
+  const TempFolder folder("menu-window");
+  const fs::path assets = folder / "assets", data = folder / "data", log = folder / "menu-window.log";
   fs::copy(OFFROAD_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
   std::ofstream(assets / "ads" / "simulated.json") << kAdsNeverFill;
-  fs::path data = TempPath("menu-window-data");
-  fs::remove_all(data);
   fs::create_directories(data);
   engine::KeyValueStore::Open(data / "player.db")->SetInt("Coins", 600);
 
@@ -88,7 +74,6 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   ASSERT_EQ(at.size(), controls.size());
 
   XvfbDisplay display;
-  fs::path log = TempPath("menu-window.log");
   Child game = Spawn({OFFROAD_BINARY, "--assets", assets.string(), "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open: scene Menu", 60s)) << ReadFile(log);
@@ -105,7 +90,7 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
     ASSERT_TRUE(display.Xdotool("search --name offroad mousemove --window %1 " + std::to_string(at[i].x) +
                                 " " + std::to_string(at[i].y) + " click 1"))
         << controls[i];
-    EXPECT_TRUE(WaitFor(made[i])) << controls[i] << "\n" << ReadFile(log);
+    EXPECT_TRUE(PollUntil(made[i], kPatience, 100ms)) << controls[i] << "\n" << ReadFile(log);
     if (i + 1 < controls.size()) {
       screen = WaitForNewStillScreen(display, screen);
       ASSERT_TRUE(screen) << "no new screen after " << controls[i] << "\n" << ReadFile(log);
@@ -113,7 +98,8 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   }
   // The loading bar passes 90% and the level scene loads; its first start stores the control mode
   // (the store's file is committed every frame, and read here as another process would).
-  const bool levelStarted = WaitFor([&] { return store()->GetString("Controls") == "Arrows"; });
+  const bool levelStarted =
+      PollUntil([&] { return store()->GetString("Controls") == "Arrows"; }, kPatience, 100ms);
   EXPECT_TRUE(levelStarted) << ReadFile(log);
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
@@ -124,9 +110,6 @@ TEST(MenuWindowTest, ClicksBuyAndSelectVehicleTwoAndStartLevelOneInTheRealWindow
   EXPECT_EQ(stored->GetString("2"), "Unlocked");
   EXPECT_EQ(stored->GetInt("vehicles"), 2);
   EXPECT_EQ(stored->GetInt("Level"), 1);
-  fs::remove(log);
-  fs::remove_all(data);
-  fs::remove_all(assets);
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 #include <functional>
 #include <optional>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/RegisterTypes.h"
@@ -97,18 +95,14 @@ class PhoneWindow {
 
   // Reads the window's place and size off the X server; false when it cannot.
   bool Measure() {
-    const fs::path out = TempPath("phone-geometry.txt");
-    const int rc =
-        std::system(("DISPLAY=" + display_.name() +
-                     " timeout 10 xdotool search --name offroad getwindowgeometry --shell > " + out.string())
-                        .c_str());
-    const std::string text = ReadFile(out);
-    fs::remove(out);
-    x = Field(text, "X");
-    y = Field(text, "Y");
-    width = Field(text, "WIDTH");
-    height = Field(text, "HEIGHT");
-    return rc == 0 && width > 0 && height > 0;
+    const auto text = CommandOutput("DISPLAY=" + display_.name() +
+                                    " timeout 10 xdotool search --name offroad getwindowgeometry --shell");
+    if (!text) return false;
+    x = Field(*text, "X");
+    y = Field(*text, "Y");
+    width = Field(*text, "WIDTH");
+    height = Field(*text, "HEIGHT");
+    return width > 0 && height > 0;
   }
   // A phone pixel in the window: the phone's screen scaled to fit and centred.
   Point OnWindow(Point phone) const {
@@ -124,20 +118,15 @@ class PhoneWindow {
   bool Click(Point phone) const { return MoveTo(phone) && display_.Xdotool("click 1"); }
   // The window's pixels as the screen shows them, RGBA rows top to bottom.
   std::optional<engine::Texture> Shot(const std::string& name) const {
-    const fs::path file = TempPath("phone-" + name + ".png");
     const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
                              "+" + std::to_string(y);
-    if (std::system(("import -display " + display_.name() + " -window root -crop " + crop +
-                     " +repage png:" + file.string() + " 2>/dev/null")
-                        .c_str()) != 0)
-      return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const auto file = CommandOutput("import -display " + display_.name() + " -window root -crop " + crop +
+                                    " +repage png:- 2>/dev/null");
+    if (!file) return std::nullopt;
     // OFFROAD_PHONE_SHOTS=DIR keeps the pictures.
     if (const char* keep = std::getenv("OFFROAD_PHONE_SHOTS"))
-      fs::copy_file(file, fs::path(keep) / ("phone-" + name + ".png"), fs::copy_options::overwrite_existing);
-    fs::remove(file);
+      std::ofstream(fs::path(keep) / ("phone-" + name + ".png"), std::ios::binary) << *file;
+    const std::vector<std::uint8_t> bytes(file->begin(), file->end());
     engine::Result<engine::Texture> png = engine::DecodePng(bytes);
     if (!png) return std::nullopt;
     return std::move(*png);
@@ -175,12 +164,7 @@ double MeanDifference(const engine::Texture& a, const engine::Texture& b, double
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return done();
+  return PollUntil(done, timeout, 100ms);
 }
 
 // Shots of the window until `done` holds for one (true), or the time-out passes (false); `last`
@@ -228,14 +212,13 @@ int StoredInt(const fs::path& data, const std::string& key) {
 TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("import"))
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
-  const fs::path assets = TempPath("phone-assets"), data = TempPath("phone-data");
-  fs::remove_all(assets);
+  const TempFolder folder("phone");
+  const fs::path assets = folder / "assets", data = folder / "data", log = folder / "phone-window.log";
   fs::copy(OFFROAD_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
   // No advert, and no house ad in their place: nothing stands over the screens the clicks are for.
   std::ofstream(assets / "ads" / "simulated.json") << kAdsNeverFill;
   fs::remove(assets / "houseads" / "demo.feed");
   AddTelemetryToVehicles(assets);
-  fs::remove_all(data);
   fs::create_directories(data);
   engine::KeyValueStore::Open(data / "player.db")->SetInt("Coins", 600);
 
@@ -262,7 +245,6 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
               tilt = hud[6], wheelButton = hud[7], wheel = hud[8];
 
   XvfbDisplay display;
-  const fs::path log = TempPath("phone-window.log");
   Child game = Spawn({OFFROAD_BINARY, "--phone", "--assets", assets.string(), "--data-dir", data.string()},
                      WindowEnvironment(display.name()), log);
   ASSERT_TRUE(
@@ -287,15 +269,10 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   const auto still = WaitForNewStillScreen(window, "garage", title);
   ASSERT_TRUE(still) << "the garage never showed and stood still\n" << Tail(log);
   ASSERT_TRUE(window.MoveTo({900, 600}));
-  // Slowly enough that a slow build's frames see the finger down and moving, not only lifted.
   ASSERT_TRUE(display.Xdotool("mousedown 1"));
-  std::this_thread::sleep_for(200ms);
-  for (int x = 950; x <= 1500; x += 50) {
-    ASSERT_TRUE(window.MoveTo({x, 600}));
-    std::this_thread::sleep_for(80ms);
-  }
-  ASSERT_TRUE(display.Xdotool("mouseup 1"));
-  // The turntable eases towards where the drag left it; on a loaded machine that takes more frames.
+  for (int x = 950; x <= 1500; x += 50) ASSERT_TRUE(window.MoveTo({x, 600}));
+  // The finger stays down until the frames have seen it move: the turntable has turned on the
+  // screen, however slowly a loaded machine draws them.
   std::optional<engine::Texture> turned;
   double turntableChange = 0;
   WaitForShot(
@@ -305,6 +282,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
         return turntableChange > 2.0;
       },
       turned);
+  ASSERT_TRUE(display.Xdotool("mouseup 1"));
   EXPECT_GT(turntableChange, 2.0);
   std::printf("phone garage: the drag changed the turntable's pixels by %.1f on average\n", turntableChange);
   const auto garage = WaitForNewStillScreen(window, "garage-turned", std::nullopt);
@@ -452,23 +430,44 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   // A quarter of the way from the middle to the right edge: 11.25 degrees, (11.25 - 3) / (30 - 3) of lock.
   EXPECT_NEAR(tiltedRight.steer, 0.31f, 0.02f) << Tail(log);
 
-  // The steering wheel: the left button drags it up to a third of a turn clockwise round its
-  // centre and holds it there, some two thirds of its 180 degrees to lock (the first step of the
-  // drag may go to taking hold). Its button is picked while the mouse still tilts: the mode
-  // changes on the press.
+  // The steering wheel: the left button drags it clockwise round its centre, 15 degrees a step, to
+  // some two thirds of its 180 degrees to lock, and holds it there. Each step waits until the
+  // reports show the wheel turned by it. The frame that first sees the press takes hold wherever
+  // the pointer is by then, so until the wheel has turned at all a step waits only half a second
+  // of game time. Its button is picked while the mouse still tilts: the mode changes on the press.
   ASSERT_TRUE(window.Click(wheelButton)) << Tail(log);
   EXPECT_TRUE(WaitFor([&] { return StoredString(data, "Controls") == "Steering"; }, 60s)) << Tail(log);
   const float radius = 150;  // phone pixels, inside the wheel's 210
-  ASSERT_TRUE(window.MoveTo({wheel.x, wheel.y - int(radius)})) << Tail(log);
+  const float stepSteer = 15.0f / 180;
+  auto onWheel = [&](int step) {
+    const double a = step * 3.14159265 / 12;  // clockwise from the top
+    return Point{wheel.x + int(radius * std::sin(a)), wheel.y - int(radius * std::cos(a))};
+  };
+  ASSERT_TRUE(window.MoveTo(onWheel(0))) << Tail(log);
+  // The last tilt is gone: the vehicle reports the untouched wheel's straight ahead.
+  const size_t tilted = samples().size();
+  ASSERT_TRUE(WaitFor([&] { return samples().size() > tilted && latest().steer == 0; }, 60s)) << Tail(log);
   ASSERT_TRUE(display.Xdotool("mousedown 1"));
-  for (int step = 1; step <= 8; ++step) {
-    const double a = step * 3.14159265 / 12;  // 15 degrees a step, clockwise from the top
-    ASSERT_TRUE(window.MoveTo({wheel.x + int(radius * std::sin(a)), wheel.y - int(radius * std::cos(a))}));
-    after(250ms);  // a report later: frames have seen this step of the drag
+  float steer = 0;
+  std::vector<float> stepTurns;  // what each step turned it once it had turned at all
+  for (int step = 1; step <= 12 && steer < 0.6f - stepSteer / 2; ++step) {
+    ASSERT_TRUE(window.MoveTo(onWheel(step))) << Tail(log);
+    const float before = steer;
+    const size_t reports = samples().size();
+    const bool seen = WaitFor(
+        [&] {
+          steer = latest().steer;
+          return steer > before + stepSteer / 2 || (before == 0 && samples().size() >= reports + 2);
+        },
+        60s);
+    ASSERT_TRUE(seen) << "the wheel did not turn with step " << step << "\n" << Tail(log);
+    if (before > 0) stepTurns.push_back(steer - before);
   }
   const Sample wheeled = after(600ms);
   ASSERT_TRUE(display.Xdotool("mouseup 1"));
-  EXPECT_NEAR(wheeled.steer, 0.6f, 0.15f) << Tail(log);
+  EXPECT_NEAR(wheeled.steer, 0.6f, 0.05f) << Tail(log);
+  EXPECT_GE(stepTurns.size(), 5u) << Tail(log);
+  for (const float turn : stepTurns) EXPECT_NEAR(turn, stepSteer, 0.03f) << Tail(log);
   // Let go, it springs back to the middle (a loaded machine's frames may see the release late).
   float released = after(800ms).steer;
   for (int report = 0; report < 40 && released != 0; ++report) released = after(250ms).steer;
@@ -484,7 +483,7 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   ASSERT_TRUE(display.Xdotool("mouseup 3"));
 
   // Minimised the game pauses as a phone's app does, and restored it resumes.
-  MinimiseGame(display, log);
+  MinimiseGame(display);
   EXPECT_TRUE(WaitForText(log, "Application paused", 60s)) << Tail(log);
   display.Xdotool("search --name offroad windowmap --sync");
   EXPECT_TRUE(WaitForText(log, "Application resumed", 60s)) << Tail(log);
@@ -494,9 +493,6 @@ TEST(PhoneWindowTest, TheTitleGarageLevelMapAndHudArePlayedWithTheMouseAlone) {
   display.Xdotool("search --name offroad windowfocus --sync");
   display.Xdotool("key ctrl+q");
   EXPECT_EQ(WaitExit(game, 60s), 0) << Tail(log);
-  fs::remove(log);
-  fs::remove_all(data);
-  fs::remove_all(assets);
 }
 
 }  // namespace

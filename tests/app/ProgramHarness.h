@@ -6,13 +6,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFolder.h"
 
 namespace program_test {
 
@@ -35,8 +41,29 @@ constexpr const char* kAdsNeverFill = R"({
   "second_network": {"fill_rate": 0}
 })";
 
+// A child process, killed and reaped if it still runs when the object goes (a test that fails
+// part-way leaves no game behind writing into its removed folder).
 struct Child {
   pid_t pid = -1;
+
+  Child() = default;
+  Child(Child&& other) noexcept : pid(std::exchange(other.pid, -1)) {}
+  Child& operator=(Child&& other) noexcept {
+    if (this != &other) {
+      Kill();
+      pid = std::exchange(other.pid, -1);
+    }
+    return *this;
+  }
+  ~Child() { Kill(); }
+
+ private:
+  void Kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
 };
 
 // Starts a program with stdout and stderr going to `log`; `env` entries "NAME=value" are
@@ -100,12 +127,19 @@ inline bool WaitForText(const fs::path& log, const std::string& text, std::chron
   return false;
 }
 
-inline bool Installed(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+// What a shell command writes to its standard output, or nothing when it fails.
+inline std::optional<std::string> CommandOutput(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string out;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (::pclose(pipe) != 0) return std::nullopt;
+  return out;
 }
 
-inline fs::path TempPath(const std::string& what) {
-  return fs::temp_directory_path() / ("offroad-" + what + "-" + std::to_string(::getpid()));
+inline bool Installed(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // The environment of the game in a window on `display`. The X11 and D-Bus libraries that SDL
@@ -124,17 +158,14 @@ class XvfbDisplay {
       ++n;
     name_ = ":" + std::to_string(n);
     server_ =
-        Spawn({"Xvfb", name_, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, TempPath("xvfb.log"));
-    auto end = std::chrono::steady_clock::now() + 10s;
-    while (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(20ms);
+        Spawn({"Xvfb", name_, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, folder_ / "xvfb.log");
+    PollUntil([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); });
   }
   ~XvfbDisplay() {
     if (server_.pid > 0) {
       ::kill(server_.pid, SIGTERM);
       WaitExit(server_, 5s);
     }
-    fs::remove(TempPath("xvfb.log"));
   }
   const std::string& name() const { return name_; }
   // Runs xdotool against this display; true when it succeeded.
@@ -144,16 +175,17 @@ class XvfbDisplay {
   }
 
  private:
+  TempFolder folder_{"xvfb"};
   std::string name_;
   Child server_;
 };
 
-// Minimises the game's window. Without a window manager minimising may do nothing; unmapping is
-// what a minimise does to the window, so that follows when the game has not paused.
-inline void MinimiseGame(const XvfbDisplay& display, const fs::path& log) {
+// Minimises the game's window. Without a window manager (as on the test's own display) minimising
+// does nothing; unmapping is what a minimise does to the window, so that follows in any case (a
+// minimised window is unmapped already).
+inline void MinimiseGame(const XvfbDisplay& display) {
   display.Xdotool("search --name offroad windowminimize");
-  if (!WaitForText(log, "Application paused", 1500ms))
-    display.Xdotool("search --name offroad windowunmap --sync");
+  display.Xdotool("search --name offroad windowunmap --sync");
 }
 
 }  // namespace program_test

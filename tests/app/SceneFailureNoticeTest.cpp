@@ -14,7 +14,7 @@
 #include "platform/core/SceneFailure.h"
 #include "platform/os/Os.h"
 #include "platform/scene/SceneManager.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

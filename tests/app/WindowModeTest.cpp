@@ -12,13 +12,15 @@ using namespace program_test;
 
 TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const TempFolder folder("window");
+  const fs::path log = folder / "window.log";
   XvfbDisplay display;
-  fs::path log = TempPath("window.log");
-  Child game = Spawn({OFFROAD_BINARY}, WindowEnvironment(display.name()), log);
+  Child game = Spawn({OFFROAD_BINARY, "--data-dir", (folder / "data").string()},
+                     WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
 
-  MinimiseGame(display, log);
+  MinimiseGame(display);
   EXPECT_TRUE(WaitForText(log, "Application paused", 60s)) << ReadFile(log);
 
   display.Xdotool("search --name offroad windowmap --sync");
@@ -31,23 +33,22 @@ TEST(WindowModeTest, PausesWhenMinimisedResumesWhenRestoredAndQuitsCleanly) {
   EXPECT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   std::string text = ReadFile(log);
   EXPECT_LT(text.find("Application paused"), text.find("Application resumed"));
-  fs::remove(log);
 }
 
 TEST(WindowModeTest, NoDisplayGivesAClearMessageAndExitCode3) {
-  fs::path log = TempPath("nodisplay.log");
+  const TempFolder folder("nodisplay");
+  const fs::path log = folder / "nodisplay.log";
   // No display libraries' own complaints before the message: it is the first line.
   Child game =
       Spawn({OFFROAD_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, log);
   EXPECT_EQ(WaitExit(game, 60s), 3);
   EXPECT_EQ(ReadFile(log).rfind("offroad: no display is available for the game window (", 0), 0u)
       << ReadFile(log);
-  fs::remove(log);
 }
 
 TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
-  fs::path shot = TempPath("shot.png");
-  fs::path log = TempPath("shot.log");
+  const TempFolder folder("shot");
+  const fs::path shot = folder / "shot.png", log = folder / "shot.log";
   Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.5", "--size",
                       "2400x1080", "--screenshot", shot.string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
@@ -58,8 +59,6 @@ TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
   ASSERT_TRUE(frame) << frame.error();
   EXPECT_EQ(frame->width, 2400);
   EXPECT_EQ(frame->height, 1080);
-  fs::remove(shot);
-  fs::remove(log);
 }
 
 }  // namespace

@@ -41,20 +41,20 @@ int Field(const std::string& text, const std::string& name) {
 TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
   if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("import"))
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
-  const fs::path assets = TempPath("world-assets");
-  fs::remove_all(assets);
+  const TempFolder folder("world-window");
+  const fs::path assets = folder / "assets";
   fs::create_directories(assets / "scenes");
   fs::copy(OFFROAD_SOURCE_DIR "/assets", assets,
            fs::copy_options::recursive | fs::copy_options::skip_existing);
   std::ofstream(assets / "scenes" / "StillWorld.json") << kStillWorld;
-  const fs::path headlessShot = TempPath("world-headless.png"), windowShot = TempPath("world-window.png");
-  const fs::path log = TempPath("world-window.log"), data = TempPath("world-data");
+  const fs::path headlessShot = folder / "headless.png", windowShot = folder / "window.png";
+  const fs::path log = folder / "world-window.log", data = folder / "data";
 
   Child headless = Spawn(
       {OFFROAD_BINARY, "--headless", "--assets", assets.string(), "--data-dir", data.string(), "--scene",
        "StillWorld", "--seconds", "0.1", "--size", "640x360", "--screenshot", headlessShot.string()},
       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
-  ASSERT_EQ(WaitExit(headless, 30s), 0) << ReadFile(log);
+  ASSERT_EQ(WaitExit(headless, kPatience), 0) << ReadFile(log);
 
   XvfbDisplay display;
   Child game = Spawn({OFFROAD_BINARY, "--assets", assets.string(), "--data-dir", data.string(), "--scene",
@@ -62,7 +62,7 @@ TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
                      WindowEnvironment(display.name()), log);
   ASSERT_TRUE(WaitForText(log, "Window open: scene StillWorld", 60s)) << ReadFile(log);
   ASSERT_TRUE(display.Xdotool("search --sync --name offroad"));
-  const fs::path geometry = TempPath("world-geometry.txt");
+  const fs::path geometry = folder / "geometry.txt";
   ASSERT_EQ(std::system(("DISPLAY=" + display.name() + " timeout 10 xdotool search --name offroad " +
                          "getwindowgeometry --shell > " + geometry.string())
                             .c_str()),
@@ -121,10 +121,6 @@ TEST(WorldWindowTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreenshot) {
   EXPECT_GT(a->pixels[centre], 100);
   EXPECT_LT(a->pixels[centre + 1], a->pixels[centre] / 3);
   EXPECT_GT(a->pixels[(std::size_t(5) * 640 + 320) * 4 + 2], 150);
-
-  for (const fs::path& p : {headlessShot, windowShot, log, geometry}) fs::remove(p);
-  fs::remove_all(data);
-  fs::remove_all(assets);
 }
 
 }  // namespace

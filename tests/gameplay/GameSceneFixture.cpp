@@ -1,7 +1,6 @@
 #include "GameSceneFixture.h"
 
 #include <fstream>
-#include <random>
 
 #include "gameplay/GameplayTypes.h"
 #include "menu/PrefsKeys.h"
@@ -19,15 +18,6 @@
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
-
-std::filesystem::path UniqueTempDir() {
-  std::random_device seed;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("offroad-gameplay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              std::to_string(seed()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 }  // namespace
 
@@ -50,7 +40,12 @@ void GameSceneTest::SetUp() {
 void GameSceneTest::TearDown() {
   engine_.reset();
   engine::SceneManager::SetAssetsFolder(kAssets);
-  if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_);
+  tempFolder_.reset();
+}
+
+const std::filesystem::path& GameSceneTest::TempDir() {
+  if (!tempFolder_) tempFolder_.emplace("gameplay");
+  return tempFolder_->Path();
 }
 
 void GameSceneTest::StoreChoice(std::optional<int> vehicle, std::optional<int> level) {
@@ -66,15 +61,13 @@ void GameSceneTest::LoadGame() {
 void GameSceneTest::LoadEditedGame(const std::function<void(nlohmann::json&)>& edit) {
   nlohmann::json document = SceneDocument();
   edit(document);
-  if (tempDir_.empty()) tempDir_ = UniqueTempDir();
-  std::ofstream(tempDir_ / "Game.json") << document.dump(1);
-  engine::SceneManager::SetScenesFolder(tempDir_);
+  std::ofstream(TempDir() / "Game.json") << document.dump(1);
+  engine::SceneManager::SetScenesFolder(TempDir());
   LoadGame();
 }
 
 void GameSceneTest::WriteScene(const std::string& name, const nlohmann::json& document) {
-  if (tempDir_.empty()) tempDir_ = UniqueTempDir();
-  std::ofstream(tempDir_ / (name + ".json")) << document.dump(1);
+  std::ofstream(TempDir() / (name + ".json")) << document.dump(1);
 }
 
 const nlohmann::json& GameSceneTest::SceneDocument() {

@@ -13,6 +13,7 @@
 #include "gameplay/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/store/ScopedPlayerStore.h"
+#include "tests/support/TempFolder.h"
 
 // Loads the real level scene "Game" (or an edited copy of it) against a fresh in-memory store.
 class GameSceneTest : public ::testing::Test {
@@ -29,6 +30,8 @@ class GameSceneTest : public ::testing::Test {
   void LoadEditedGame(const std::function<void(nlohmann::json&)>& edit);
   // Writes a scene file beside the copied Game.json (LoadEditedGame's folder).
   void WriteScene(const std::string& name, const nlohmann::json& document);
+  // The test's scratch folder (made on first use, removed after the test), where the two above write.
+  const std::filesystem::path& TempDir();
 
   static const nlohmann::json& SceneDocument();
   static nlohmann::json& ControllerData(nlohmann::json& document);
@@ -44,5 +47,5 @@ class GameSceneTest : public ::testing::Test {
   RecordingAdPoints adCalls_;
   engine::ScopedPlayerStore store_;
   std::unique_ptr<engine::Engine> engine_;
-  std::filesystem::path tempDir_;
+  std::optional<TempFolder> tempFolder_;
 };

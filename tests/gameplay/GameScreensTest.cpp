@@ -41,8 +41,7 @@ class GameScreensTest : public GameSceneTest, public ::testing::WithParamInterfa
  protected:
   std::filesystem::path Folder() {
     if (const char* dir = std::getenv("OFFROAD_SHOTS_DIR")) return dir;
-    if (tempDir_.empty()) WriteScene("Unused", nlohmann::json::object());
-    return tempDir_;
+    return TempDir();
   }
   // Draws the frame, saves it as <prefix><what>-<size>.png, returns its pixels.
   engine::Texture Shoot(const std::string& what, const std::string& prefix = "game-") {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "menu/PrefsKeys.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/PlayerStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 class HeadlessGameRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    dir_ =
-        fs::temp_directory_path() / ("offroad-headless-" + std::to_string(seed()) + std::to_string(seed()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the game binary with `arguments` (and `environment` before it); returns its exit code.
   int Run(const std::string& environment, const std::string& arguments) {
     std::string command =
@@ -54,7 +46,8 @@ class HeadlessGameRunTest : public ::testing::Test {
     return rest;
   }
 
-  fs::path dir_;
+  TempFolder folder_{"headless"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(HeadlessGameRunTest, PlaysTheStoredLevelFromTheDataFolder) {

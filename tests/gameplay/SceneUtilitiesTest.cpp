@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/setup/EngineSetUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -34,16 +34,10 @@ class SceneUtilitiesTest : public ::testing::Test {
   ~SceneUtilitiesTest() override {
     engine::Input::Reset();
     engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   // Loads a scene holding the objects described by `objectsJson` and returns the last one.
   engine::GameObject* LoadObject(const std::string& objectsJson) {
-    if (dir_.empty()) {
-      dir_ = std::filesystem::temp_directory_path() /
-             ("offroad-utilities-" + std::to_string(std::random_device()()));
-      std::filesystem::create_directories(dir_);
-    }
     std::ofstream(dir_ / "Utilities.json") << R"({"objects": [)" << objectsJson << "]}";
     engine::SceneManager::SetScenesFolder(dir_);
     const auto loaded = engine::SceneManager::LoadSceneNow("Utilities");
@@ -70,7 +64,8 @@ class SceneUtilitiesTest : public ::testing::Test {
 
   engine::Engine engine_{std::make_unique<engine::FixedStepClock>(1.0 / 60)};
   float x_ = 400;
-  std::filesystem::path dir_;
+  TempFolder folder_{"utilities"};
+  const std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(SceneUtilitiesTest, InputManagerReportsDragsOnlyWhileTheButtonIsHeld) {

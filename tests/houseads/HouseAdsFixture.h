@@ -22,6 +22,7 @@
 #include "platform/ui/UiTypes.h"
 #include "tools/FeedTextEncoding.h"
 #include "tools/FeedWriting.h"
+#include "tests/support/PollUntil.h"
 
 // A running engine with the house-ad page (canvas, full-screen slot, countdown and close
 // button) and helpers that make real PNGs and encrypted feed texts.
@@ -85,15 +86,16 @@ class HouseAdsFixture : public ::testing::Test {
     return slot;
   }
 
-  // Steps frames until `done` holds, for at most a few seconds of real time (the
-  // network answers in real time while the frames run on the fixed clock).
+  // Steps frames until `done` holds (the network answers in real time while the frames run on
+  // the fixed clock); false if it never does.
   bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      eng.Step();
-    }
-    return true;
+    return PollUntil(
+        [&] {
+          if (done()) return true;
+          eng.Step();
+          return false;
+        },
+        kPatience, std::chrono::microseconds(0));
   }
 
   static int Width(const AdObject& ad) { return ad.texture2d ? ad.texture2d->width : -1; }

@@ -14,6 +14,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/PollUntil.h"
 
 using nlohmann::json;
 
@@ -220,11 +221,11 @@ bool MenuFixture::Click(const std::string& path) {
 }
 
 bool MenuFixture::StepUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    engine_->Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return PollUntil(
+      [&] {
+        if (done()) return true;
+        engine_->Step();
+        return false;
+      },
+      kPatience, std::chrono::milliseconds(1));
 }

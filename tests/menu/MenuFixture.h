@@ -15,7 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/ScopedPlayerStore.h"
 #include "platform/ui/Controls.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // A small menu scene written as data and loaded the way the game loads scenes, on the fixed
 // 60 Hz clock, against a fresh in-memory store and the scripted ads SDK:

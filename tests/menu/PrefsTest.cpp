@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/ScopedPlayerStore.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/tools/FeedtoolRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -16,19 +17,16 @@ using namespace feedtool_test;
 class FeedtoolBinary : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/feedtool-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     passFile_ = (dir_ / "pass.txt").string();
     otherPassFile_ = (dir_ / "other.txt").string();
     std::ofstream(passFile_) << "Test pass phrase, 31 chars long\n";
     std::ofstream(otherPassFile_) << "Other pass phrase, 31 chars lon";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   ToolRun Feedtool(const std::vector<std::string>& arguments) const { return RunFeedtool(arguments, dir_); }
 
-  std::filesystem::path dir_;
+  TempFolder folder_{"feedtool"};
+  const std::filesystem::path dir_ = folder_.Path();
   std::string passFile_;
   std::string otherPassFile_;
 };

@@ -6,6 +6,7 @@
 #include "houseads/NewCrypt.h"
 #include "tools/FeedTextEncoding.h"
 #include "tools/PassFile.h"
+#include "tests/support/TempFolder.h"
 
 TEST(FeedTextEncoding, ObfuscationIsAlwaysUndoneByTheReader) {
   const std::string base64 = "KKabKcdK+/K0123456789K==";
@@ -18,8 +19,7 @@ TEST(FeedTextEncoding, ObfuscationIsAlwaysUndoneByTheReader) {
 }
 
 TEST(PassFile, AcceptsExactly31PrintableCharactersAndOneLineBreak) {
-  const auto dir = std::filesystem::temp_directory_path() / ("passfile-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("passfile");
   const std::string phrase = "Test pass phrase, 31 chars long";
   const std::pair<std::string, bool> cases[] = {
       {phrase, true},
@@ -47,5 +47,4 @@ TEST(PassFile, AcceptsExactly31PrintableCharactersAndOneLineBreak) {
     }
   }
   EXPECT_FALSE(feedtool::ReadPassFile((dir / "missing").string()));
-  std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,7 @@
 #include "platform/image/PngEncoder.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/tools/FeedtoolRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -19,15 +20,11 @@ using namespace feedtool_test;
 class FeedtoolFeedCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/feedtool-feed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
     pass = (dir / "pass.txt").string();
     std::ofstream(pass) << "Test pass phrase, 31 chars long\n";
     banner = WritePng("banner.png", 250, 350);
     icon = WritePng("icon.png", 200, 200);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string WritePng(const std::string& name, int width, int height) {
     engine::Texture t;
@@ -41,7 +38,8 @@ class FeedtoolFeedCommands : public ::testing::Test {
 
   ToolRun Feedtool(const std::vector<std::string>& arguments) const { return RunFeedtool(arguments, dir); }
 
-  fs::path dir;
+  TempFolder folder{"feedtool-feed"};
+  const fs::path dir = folder.Path();
   std::string pass, banner, icon;
 };
 

@@ -2,8 +2,6 @@
 // a whole GET over loopback, and loading the trust store (kept out of the frame by Warm).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/platform/net/LocalTlsServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -52,11 +51,9 @@ BENCHMARK(BM_WarmTrustStore)->Unit(benchmark::kMillisecond);
 // The longest single Poll() of a first HTTPS GET by a fresh client: the frame that pays
 // for the handshake. Argument: 1 when the client was warmed (outside the timing) first.
 void BM_LongestPollOfFirstHttpsGet(benchmark::State& state) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("offroad-tls-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("tls-bench");
   {
-    httptest::LocalTlsServer server(dir);
+    httptest::LocalTlsServer server(dir.Path());
     for (auto _ : state) {
       engine::HttpClient client;
       if (state.range(0) == 1) client.Warm();
@@ -71,7 +68,6 @@ void BM_LongestPollOfFirstHttpsGet(benchmark::State& state) {
       state.SetIterationTime(longest);
     }
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LongestPollOfFirstHttpsGet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,6 @@
 // vehicle's parts cost in draws and triangles.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/VehicleTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -50,16 +49,13 @@ void BM_GarageFrame(benchmark::State& state) {
                                                    {{"type", "Vehicle"}, {"readPlayerInput", false}},
                                                    {{"type", "VehicleAudio"}, {"enabled", false}}})}},
        })}};
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("garage-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const TempFolder folder("garage-bench");
   std::ofstream(folder / "GarageBench.json") << scene.dump();
   engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
-  engine::SceneManager::SetScenesFolder(folder);
+  engine::SceneManager::SetScenesFolder(folder.Path());
   engine::Engine engine;
   engine::SetUpEngine(engine);
   const engine::Status loaded = engine::SceneManager::LoadSceneNow("GarageBench");
-  std::filesystem::remove_all(folder);
   if (!loaded) {
     state.SkipWithError(loaded.error().c_str());
     return;

@@ -5,8 +5,6 @@
 // with the engine (not timed).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -44,17 +43,14 @@ class Slot : public Component {
 
 // The scene files, in a folder of their own that goes when the program ends.
 struct BenchFolder {
-  fs::path dir = fs::temp_directory_path() / ("offroad-scene-bench-" + std::to_string(::getpid()));
+  TempFolder folder{"scene-bench"};
+  const fs::path& dir = folder.Path();
   BenchFolder() {
     fs::create_directories(dir / "scenes");
     RegisterUiTypes();
     RegisterType<Manager>("Manager");
     RegisterType<Slot>("Slot");
     SceneManager::SetAssetsFolder(dir);
-  }
-  ~BenchFolder() {
-    std::error_code error;
-    fs::remove_all(dir, error);
   }
 };
 

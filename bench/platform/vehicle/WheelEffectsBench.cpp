@@ -8,8 +8,6 @@
 // puffs' blending too.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +30,7 @@
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleTypes.h"
 #include "platform/vehicle/WheelEffects.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -68,15 +67,13 @@ void BM_SlidingFrame(benchmark::State& state) {
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
   engine::RegisterVehicleTypes();
-  const auto folder = std::filesystem::temp_directory_path() / ("wheel-effects-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const TempFolder folder("wheel-effects-bench");
   std::ofstream(folder / "WheelEffectsBench.json") << SceneData().dump();
   engine::SceneManager::SetAssetsFolder(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets");
-  engine::SceneManager::SetScenesFolder(folder);
+  engine::SceneManager::SetScenesFolder(folder.Path());
   engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
   engine::SetUpEngine(engine);
   const engine::Status loaded = engine::SceneManager::LoadSceneNow("WheelEffectsBench");
-  std::filesystem::remove_all(folder);
   if (!loaded) {
     state.SkipWithError(loaded.error().c_str());
     return;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "tests/platform/image/PngFixtures.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -123,9 +123,7 @@ TEST(Heightmap, RefusesBadInputWithAReason) {
 }
 
 TEST(Heightmap, SavedFileLoadsBackAndMissingFileIsNamed) {
-  std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("offroad-heightmap-" + std::to_string(rd()));
-  fs::create_directories(dir);
+  const TempFolder dir("heightmap");
   std::vector<std::uint16_t> samples(17 * 9);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint16_t(i * 397);
   std::string error;
@@ -141,7 +139,6 @@ TEST(Heightmap, SavedFileLoadsBackAndMissingFileIsNamed) {
   error = Refusal(Heightmap::Load(dir / "none.png", {64, 32, 20}));
   EXPECT_NE(error.find("none.png"), std::string::npos) << error;
   error = Refusal(engine::SaveHeightmapPng(dir / "bad.png", 2, 2, samples));
-  fs::remove_all(dir);
 }
 
 }  // namespace

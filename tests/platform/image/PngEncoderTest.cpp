@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "platform/image/PngDecoder.h"
 #include "platform/image/SpriteFactory.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,13 +24,8 @@ Texture Solid(int width, int height, std::uint8_t value) {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("offroad-png-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  TempFolder folder_{"png"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST(PngEncoder, RefusesTexturesThatDoNotHoldTheirPixels) {

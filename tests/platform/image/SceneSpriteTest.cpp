@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/image/ImageAssets.h"
@@ -10,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -21,8 +21,6 @@ class SceneSpriteTest : public ::testing::Test {
   void SetUp() override {
     RegisterUiTypes();
     RegisterImageAssetLoaders();
-    dir = fs::temp_directory_path() / ("offroad-sprites-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "sprites");
     SceneManager::SetAssetsFolder(dir);
@@ -32,13 +30,13 @@ class SceneSpriteTest : public ::testing::Test {
     t.pixels.assign(3 * 2 * 4, 200);
     ASSERT_EQ(SavePngFile(t, dir / "sprites" / "car.png").error(), "");
   }
-  void TearDown() override { fs::remove_all(dir); }
   void WriteScene(const std::string& sprite) {
     std::ofstream(dir / "scenes" / "S.json")
         << R"({"objects": [{"name": "Car", "components": [{"type": "Image", "sprite": ")" << sprite
         << R"("}]}]})";
   }
-  fs::path dir;
+  TempFolder folder{"sprites"};
+  const fs::path dir = folder.Path();
   Engine engine;
 };
 

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/setup/EngineSetUp.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,13 +24,12 @@ using httptest::Stalled;
 using httptest::Trickled;
 using httptest::Undeclared;
 
-// Steps polls like frames (about 1 ms apart) until the request is done; false after ~10 s.
+// Steps polls like frames (about 1 ms apart) until the request is done; false if it never is.
 bool RunUntilDone(HttpClient& client, const HttpRequestPtr& request) {
-  for (int frame = 0; frame < 10'000 && !request->IsDone(); ++frame) {
+  return PollUntil([&] {
     client.Poll();
-    if (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return request->IsDone();
+    return request->IsDone();
+  });
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -198,9 +197,7 @@ TEST_F(HttpClientTest, UnreachableAndUnsupportedAddressesAreNetworkErrors) {
 }
 
 TEST_F(HttpClientTest, FileAddressesReadShippedFiles) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("offroad-http-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("http");
   const std::string bytes("feed\0\x80\xFF", 7);
   std::ofstream(dir / "feed.txt", std::ios::binary) << bytes;
 
@@ -211,7 +208,6 @@ TEST_F(HttpClientTest, FileAddressesReadShippedFiles) {
 
   const auto missing = Fetch("file://" + (dir / "none.txt").string());
   EXPECT_TRUE(missing.networkError);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(HttpClientTest, ManyRequestsRunTogether) {
@@ -220,10 +216,10 @@ TEST_F(HttpClientTest, ManyRequestsRunTogether) {
     server.Add("/item" + std::to_string(i), Respond(200, "body " + std::to_string(i)));
     requests.push_back(client.Get(server.Url("/item" + std::to_string(i))));
   }
-  for (int frame = 0; frame < 10'000 && client.InFlight() > 0; ++frame) {
+  PollUntil([&] {
     client.Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return client.InFlight() == 0;
+  });
   for (int i = 0; i < 16; ++i) {
     ASSERT_TRUE(requests[i]->IsDone());
     EXPECT_EQ(requests[i]->Result().body, "body " + std::to_string(i));
@@ -278,11 +274,10 @@ TEST(HttpFramePolling, TheEngineFrameStartPollsTheGameClient) {
   engine::Engine world;
   engine::SetUpEngine(world);
   auto request = engine::Http().Get(server.Url("/feed"));
-  for (int frame = 0; frame < 10'000 && !request->IsDone(); ++frame) {
+  ASSERT_TRUE(PollUntil([&] {
     world.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(request->IsDone());
+    return request->IsDone();
+  }));
   EXPECT_EQ(request->Result().body, "from a frame");
 }
 

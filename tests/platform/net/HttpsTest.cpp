@@ -1,39 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
-#include <thread>
 
 #include "platform/net/HttpClient.h"
 #include "tests/platform/net/LocalTlsServer.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class Https : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("offroad-tls-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-    server_ = std::make_unique<httptest::LocalTlsServer>(dir_);
-  }
-  void TearDown() override {
-    server_.reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { server_ = std::make_unique<httptest::LocalTlsServer>(dir_.Path()); }
+  void TearDown() override { server_.reset(); }
   static engine::HttpResult Fetch(engine::HttpClient& client, const std::string& url) {
     auto request = client.Get(url);
-    for (int frame = 0; frame < 10'000 && !request->IsDone(); ++frame) {
+    EXPECT_TRUE(PollUntil([&] {
       client.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(request->IsDone());
+      return request->IsDone();
+    }));
     return request->Result();
   }
-  fs::path dir_;
+  TempFolder dir_{"tls"};
   std::unique_ptr<httptest::LocalTlsServer> server_;
 };
 

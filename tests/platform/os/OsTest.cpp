@@ -5,12 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
-#include <thread>
 
 #include "build_settings.h"
 #include "platform/core/Log.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -60,9 +60,7 @@ TEST_F(OsTest, ShellMetacharactersStayInOneArgument) {
 }
 
 TEST_F(OsTest, LaunchModeStartsTheOpenerWithTheUrlAsItsOnlyArgument) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("offroad-os-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("os");
   const auto opener = dir / "opener";
   const auto out = dir / "args";
   {
@@ -76,8 +74,8 @@ TEST_F(OsTest, LaunchModeStartsTheOpenerWithTheUrlAsItsOnlyArgument) {
   Os::SetUrlOpener(opener.string());
   const std::string url = "https://x.example/?id=a;touch " + (dir / "pwned").string() + " $(id)";
   ASSERT_TRUE(Os::OpenURL(url));
-  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The opener runs in a process of its own: wait for what it writes.
+  EXPECT_TRUE(PollUntil([&] { return std::filesystem::exists(out); }));
   std::ifstream in(out);
   std::stringstream text;
   text << in.rdbuf();
@@ -89,7 +87,6 @@ TEST_F(OsTest, LaunchModeStartsTheOpenerWithTheUrlAsItsOnlyArgument) {
   engine::LogCapture log;
   EXPECT_FALSE(Os::OpenURL("https://x.example/"));
   EXPECT_TRUE(log.Contains("Os: cannot start"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(OsTest, QuitSetsTheFlagTheRunnerReads) {

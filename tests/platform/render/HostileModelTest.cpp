@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/render/GltfLoader.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -111,17 +111,12 @@ void PrintTo(const HostileModel& m, std::ostream* out) { *out << m.label; }
 
 class HostileModelTest : public ::testing::TestWithParam<HostileModel> {
  protected:
-  static fs::path Folder() {
-    const fs::path dir = fs::temp_directory_path() / ("offroad-hostile-models-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-  }
-  static void TearDownTestSuite() { fs::remove_all(Folder()); }
-  static fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const fs::path path = Folder() / name;
+  fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const fs::path path = folder_ / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
   }
+  TempFolder folder_{"hostile-models"};
 };
 
 TEST_F(HostileModelTest, TheSharedTriangleLoads) {

@@ -13,6 +13,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -229,12 +230,11 @@ TEST(ScreenshotTest, WritesADecodablePngOfTheFrame) {
   l->anchorMax = {1, 1};
   l->sizeDelta = {0, 0};
   bg->AddComponent<Image>()->color = {0, 0, 1, 1};
-  auto file =
-      std::filesystem::temp_directory_path() / ("offroad-shot-" + std::to_string(::getpid()) + ".png");
+  const TempFolder folder("shot");
+  const auto file = folder / "shot.png";
   EXPECT_EQ(SaveScreenshot(file, 320, 180).error(), "");
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
   auto decoded = DecodePng(bytes);
   ASSERT_TRUE(decoded) << decoded.error();
   EXPECT_EQ(decoded->width, 320);

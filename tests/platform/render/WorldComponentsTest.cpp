@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/image/Heightmap.h"
@@ -18,6 +17,7 @@
 #include "platform/render/WorldScan.h"
 #include "platform/scene/SceneManager.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -28,8 +28,6 @@ class WorldComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterRenderTypes();
-    dir = fs::temp_directory_path() / ("offroad-world-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "terrain");
     SceneManager::SetAssetsFolder(dir);
@@ -37,15 +35,13 @@ class WorldComponentsTest : public ::testing::Test {
     samples[12] = 65535;  // a peak in the middle
     ASSERT_EQ(SaveHeightmapPng(dir / "terrain" / "peak.png", 5, 5, samples).error(), "");
   }
-  void TearDown() override {
-    SceneManager::SetAssetsFolder(fs::path(OFFROAD_SOURCE_DIR) / "assets");
-    fs::remove_all(dir);
-  }
+  void TearDown() override { SceneManager::SetAssetsFolder(fs::path(OFFROAD_SOURCE_DIR) / "assets"); }
   void WriteScene(const std::string& objects) {
     std::ofstream(dir / "scenes" / "W.json") << R"({"objects": [)" << objects << "]}";
   }
 
-  fs::path dir;
+  TempFolder folder{"world"};
+  const fs::path dir = folder.Path();
   Engine engine;
 };
 
@@ -217,8 +213,7 @@ constexpr const char* kTriangleGltf = R"({
 })";
 
 TEST(GltfLoader, ReadsATriangleWithNodeTransformAndMaterialColour) {
-  const fs::path dir = fs::temp_directory_path() / ("offroad-gltf-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempFolder dir("gltf");
   std::ofstream(dir / "tri.gltf") << kTriangleGltf;
   auto mesh = LoadGltfMesh(dir / "tri.gltf");
   ASSERT_TRUE(mesh) << mesh.error();
@@ -237,7 +232,6 @@ TEST(GltfLoader, ReadsATriangleWithNodeTransformAndMaterialColour) {
   error = Refusal(LoadGltfMesh(dir / "empty.gltf"));
   EXPECT_NE(error.find("no triangles"), std::string::npos) << error;
   error = Refusal(LoadGltfMesh(dir / "missing.glb"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +12,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTypes.h"
 #include "tests/platform/core/Recorder.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -27,8 +28,6 @@ class PiecewiseLoadTest : public ::testing::Test {
     RegisterUiTypes();
     RegisterRecorder();
     Recorder::journal = &journal;
-    assets = fs::temp_directory_path() / ("offroad-piecewise-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(assets / "scenes");
     fs::create_directories(assets / "parts");
     SceneManager::SetAssetsFolder(assets);
@@ -36,26 +35,26 @@ class PiecewiseLoadTest : public ::testing::Test {
   ~PiecewiseLoadTest() override {
     SceneManager::SetBuildSliceTime(SceneManager::kDefaultBuildSliceTime);
     Recorder::journal = nullptr;
-    fs::remove_all(assets);
   }
   void Write(const fs::path& file, const json& document) { std::ofstream(assets / file) << document.dump(); }
 
   // Steps frames until the load is done, in real time, bounded: its files are read on a worker.
   void StepUntilDone(const AsyncOperation& op) {
-    for (int i = 0; i < 20000 && !op.isDone(); ++i) {
-      engine.Step();
-      if (op.progress() < 0.9f) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(op.isDone());
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          engine.Step();
+          return op.isDone();
+        },
+        kPatience, std::chrono::microseconds(200)));
   }
   void StepUntilRead(const AsyncOperation& op) {
-    for (int i = 0; i < 5000 && op.progress() < 0.9f && !op.isDone(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(PollUntil([&] { return op.progress() >= 0.9f || op.isDone(); }));
     ASSERT_GE(op.progress(), 0.9f);
   }
 
   std::vector<std::string> journal;
-  fs::path assets;
+  TempFolder folder{"piecewise"};
+  const fs::path assets = folder.Path();
   Engine engine;
 };
 

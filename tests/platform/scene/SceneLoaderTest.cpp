@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiTypes.h"
 #include "tests/platform/core/Recorder.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -23,17 +24,10 @@ class SceneLoaderTest : public ::testing::Test {
     RegisterUiTypes();
     RegisterRecorder();
     Recorder::journal = &journal;
-    // A parameterised test's name holds a slash ("Case/param"): one folder per test, all removed.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir = fs::temp_directory_path() / ("offroad-scenes-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(dir / "scenes");
     SceneManager::SetAssetsFolder(dir);
   }
-  void TearDown() override {
-    Recorder::journal = nullptr;
-    fs::remove_all(dir);
-  }
+  void TearDown() override { Recorder::journal = nullptr; }
   void Write(const std::string& name, const std::string& json) {
     std::ofstream(dir / "scenes" / (name + ".json")) << json;
   }
@@ -42,8 +36,9 @@ class SceneLoaderTest : public ::testing::Test {
     std::ofstream(dir / path) << json;
   }
 
+  TempFolder folder{"scenes"};
+  const fs::path dir = folder.Path();
   std::vector<std::string> journal;
-  fs::path dir;
   Engine engine;
 };
 
@@ -120,12 +115,11 @@ TEST_F(SceneLoaderTest, BackgroundLoadReplacesTheSceneWhenReady) {
   Write("Game", R"({"objects": [{"name": "Level"}]})");
   ASSERT_EQ(SceneManager::LoadSceneNow("Menu").error(), "");
   auto op = SceneManager::LoadSceneAsync("Game");
-  // The file is read on a worker thread: give it real time, bounded.
-  for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+  // The file is read on a worker thread: frames go on until it is loaded.
+  ASSERT_TRUE(PollUntil([&] {
     engine.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(op->isDone());
+    return op->isDone();
+  }));
   EXPECT_EQ(op->progress(), 1.0f);
   EXPECT_NE(GameObject::Find("Level"), nullptr);
   EXPECT_EQ(GameObject::Find("Logic"), nullptr);

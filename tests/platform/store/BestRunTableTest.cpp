@@ -12,7 +12,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/ScopedPlayerStore.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

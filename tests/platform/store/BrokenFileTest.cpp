@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

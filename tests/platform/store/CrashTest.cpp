@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/platform/store/CrashBlob.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/store/WriterProcess.h"
 
 namespace engine {

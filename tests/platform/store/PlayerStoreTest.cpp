@@ -4,7 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/ScopedPlayerStore.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

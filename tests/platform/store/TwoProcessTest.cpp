@@ -3,7 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/store/WriterProcess.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "platform/store/BestRunTable.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/UpgradeTable.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/store/UpgradeWriter.h"
 #include "tests/platform/store/WriterProcess.h"
 

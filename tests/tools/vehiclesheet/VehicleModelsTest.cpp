@@ -3,8 +3,6 @@
 // keeps clear of the wheels, steered or not.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/setup/EngineSetUp.h"
 #include "platform/vehicle/Vehicle.h"
+#include "tests/support/TempFolder.h"
 #include "tools/vehiclesheet/VehicleTrials.h"
 
 namespace vehiclesheet {
@@ -40,9 +39,7 @@ bool Within(const engine::GameObject* part, const engine::GameObject* wheel) {
 TEST(VehicleModels, SettledOnTheGroundTyresFitTheirWheelsAndTheBodyClearsThem) {
   RegisterTrialTypes();
   const std::filesystem::path assets = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vehiclemodels-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const TempFolder folder("vehiclemodels");
   for (int n = 1; n <= 10; ++n) {
     char file[64];
     std::snprintf(file, sizeof file, "vehicles/Vehicle%02d.json", n);
@@ -58,7 +55,7 @@ TEST(VehicleModels, SettledOnTheGroundTyresFitTheirWheelsAndTheBodyClearsThem) {
                     })}};
     std::ofstream(folder / "Models.json") << scene.dump();
     engine::SceneManager::SetAssetsFolder(assets);
-    engine::SceneManager::SetScenesFolder(folder);
+    engine::SceneManager::SetScenesFolder(folder.Path());
     ASSERT_EQ(engine::SceneManager::LoadSceneNow("Models").error(), "");
     engine::GameObject* car = engine::GameObject::Find("Car");
     ASSERT_TRUE(car);
@@ -124,7 +121,6 @@ TEST(VehicleModels, SettledOnTheGroundTyresFitTheirWheelsAndTheBodyClearsThem) {
         EXPECT_EQ(clashes(i), 0) << vehicle->wheelModels[i].Get()->name << " steered " << steer;
     }
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
