@@ -21,33 +21,3 @@ target_compile_options(offroad_options INTERFACE -Wno-deprecated-experimental-co
 # C++ exceptions are caught in the game (JSON parsing), so they must work, not abort.
 target_compile_options(offroad_options INTERFACE -fexceptions)
 target_link_options(offroad_options INTERFACE -fexceptions)
-
-# Most of emcc's time on this game goes to reading the same standard and JSON headers in every
-# source (the code generation is the smaller part), so the browser build reads them once: one
-# precompiled header, made by offroad_web_headers and taken by every other C++ target (they all
-# compile with the same flags). The code compiled is the same; the desktop builds still check
-# that each source includes what it uses.
-set(OFFROAD_WEB_PRECOMPILED
-  <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <filesystem> <functional> <map> <memory>
-  <mutex> <optional> <string> <string_view> <unordered_map> <utility> <variant> <vector>
-  <nlohmann/json.hpp>)
-function(offroad_web_precompile_headers)
-  file(WRITE ${CMAKE_BINARY_DIR}/generated/web_headers.cpp "// The precompiled headers' own source.\n")
-  add_library(offroad_web_headers OBJECT ${CMAKE_BINARY_DIR}/generated/web_headers.cpp)
-  target_link_libraries(offroad_web_headers PRIVATE offroad_options nlohmann_json::nlohmann_json)
-  target_precompile_headers(offroad_web_headers PRIVATE ${OFFROAD_WEB_PRECOMPILED})
-  set(folders ${CMAKE_SOURCE_DIR})
-  while(folders)
-    list(POP_FRONT folders folder)
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    list(APPEND folders ${subfolders})
-    foreach(target IN LISTS targets)
-      get_target_property(type ${target} TYPE)
-      if(NOT target STREQUAL offroad_web_headers AND (type STREQUAL STATIC_LIBRARY OR type STREQUAL EXECUTABLE))
-        target_precompile_headers(${target} REUSE_FROM offroad_web_headers)
-      endif()
-    endforeach()
-  endwhile()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL offroad_web_precompile_headers)
