@@ -408,12 +408,33 @@ void Vehicle::SelfRight(float dt) {
     Vector3 u = q * Vector3{0, 1, 0};
     heading = std::atan2(-u.x, -u.z) * kRadToDeg;  // nose straight down or up: the roof says where
   }
-  float lift = std::max(front.wheelRadius, rear.wheelRadius) +
-               std::max(front.suspensionTravel, rear.suspensionTravel) + 1.0f;
-  transform().SetPosition(transform().position() + Vector3{0, lift, 0});
-  transform().SetRotation(Quaternion::AngleAxis(heading, {0, 1, 0}));
+  // Set down on its wheels the way the ground under it lies, the springs just reaching it, so that
+  // it neither drops onto them nor lands on one side on a slope.
+  const Quaternion yaw = Quaternion::AngleAxis(heading, {0, 1, 0});
+  const Vector3 at = transform().position(), ahead = yaw * Vector3{0, 0, 1}, right = yaw * Vector3{1, 0, 0};
+  const float above = std::max(front.wheelRadius, rear.wheelRadius) + std::max(front.suspensionTravel, rear.suspensionTravel) + 3;
+  auto groundAt = [&](Vector3 p) {
+    const auto hit = PhysicsWorld::Current().Raycast(p + Vector3{0, above, 0}, {0, -1, 0}, above + 20, 0xFFFFFFFFu,
+                                                      &gameObject());
+    return hit ? hit->point.y : at.y - above;
+  };
+  const float span = std::max(0.5f, std::max(front.halfTrack, rear.halfTrack));
+  const float frontY = groundAt(at + ahead * front.z), backY = groundAt(at + ahead * rear.z);
+  const float leftY = groundAt(at - right * span), rightY = groundAt(at + right * span);
+  const float wheelbase = std::max(0.5f, front.z - rear.z);
+  const float pitch = -std::atan2(frontY - backY, wheelbase) * kRadToDeg;
+  const float roll = std::atan2(rightY - leftY, 2 * span) * kRadToDeg;
+  float reach = 0;  // how far the chassis' origin stands above the ground with its springs fully out
+  for (int i = 0; i < 4; ++i) {
+    const Axle& a = AxleOf(i);
+    reach = std::max(reach, a.wheelRadius + a.suspensionTravel - a.height);
+  }
+  const float ground = std::max({groundAt(at), frontY, backY, leftY, rightY});
+  transform().SetPosition({at.x, ground + reach + 0.1f, at.z});
+  transform().SetRotation(yaw * Quaternion::AngleAxis(pitch, {1, 0, 0}) * Quaternion::AngleAxis(roll, {0, 0, 1}));
   rb->SetVelocity({});
   rb->SetAngularVelocity({});
+  ForgetWheelContacts();
   righted_ = true;
 }
 

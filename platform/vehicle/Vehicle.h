@@ -46,7 +46,8 @@ struct VehicleTuning {
 // SurfaceMap of the ground its ray hit) sinks it, softens its spring, adds rolling resistance
 // and scales its grip by the surface table; water holds the vehicle back by its depth. In the air, throttle and steer
 // turn the vehicle (airControl). A vehicle lying on its side or roof for
-// selfRightDelay seconds is set back on its wheels where it is. A kinematic chassis casts no
+// selfRightDelay seconds is set back on its wheels where it is, as the ground lies there and with
+// its springs just reaching it, its wheels' old contacts forgotten. A kinematic chassis casts no
 // rays and keeps its wheels where they last were; one that has never been simulated (placed
 // by code, as on a showroom turntable) shows them where its springs settle under its weight
 // on level ground, so it stands on what it is placed on.
@@ -159,7 +160,7 @@ class Vehicle : public Component {
   // Drag, downforce, and the driver's turn while no wheel touches.
   void Air(const ChassisStep& chassis, const Pedals& pedals);
   float Downforce(const ChassisStep& chassis, bool speedPart) const;  // N
-  // A vehicle on its side or roof for selfRightDelay seconds is set upright where it is.
+  // A vehicle on its side or roof for selfRightDelay seconds is set on its wheels where it is.
   void SelfRight(float dt);
   void PlaceWheelModels();
   void RestWheelsUnderWeight(const Rigidbody& rb);

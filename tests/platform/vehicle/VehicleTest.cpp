@@ -158,7 +158,20 @@ TEST_F(VehicleTest, AVehicleOnItsRoofIsSetBackOnItsWheelsWhereItIs) {
   engine_.RunFor(1.5f);
   EXPECT_LT(Up(car).y, -0.9f);
   EXPECT_EQ(V(car).wheelsOnGround(), 0);
-  engine_.RunFor(5);
+  (void)V(car).TakeLandingImpact();
+  float hardest = 0, deepest = 0;
+  int rightedAt = -1;
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    engine_.RunFrames(1);
+    if (V(car).rightedLastStep()) rightedAt = frame;
+    if (rightedAt < 0) continue;
+    hardest = std::max(hardest, V(car).TakeLandingImpact());
+    for (int i = 0; i < 4; ++i) deepest = std::max(deepest, V(car).SuspensionCompression(i));
+  }
+  ASSERT_GE(rightedAt, 0);
+  // Set down with its springs reaching the ground, not dropped onto them from where it lay.
+  EXPECT_LT(hardest, 1.5f) << "m/s onto the springs";
+  EXPECT_LT(deepest, 0.7f * V(car).front.suspensionTravel) << "the springs bottomed out";
   EXPECT_GT(Up(car).y, 0.98f);
   EXPECT_EQ(V(car).wheelsOnGround(), 4);
   Vector3 p = car->transform().position();
