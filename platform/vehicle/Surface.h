@@ -16,7 +16,8 @@ inline constexpr int kSurfaceCount = 10;
 struct SurfaceTraits {
   Surface surface;
   const char* name;         // as level designs, maps and tools spell it
-  float grip;               // multiplies the tyre's grip, along and across
+  float grip;               // multiplies the tyre's grip along it (traction, braking)
+  float cornering;          // multiplies the tyre's grip across it (turning)
   float rollingResistance;  // share of the wheel's load, added to the vehicle's own
   float sink;               // metres the wheel rides below the ground's top
   float softness;           // multiplies the spring's stiffness and damping

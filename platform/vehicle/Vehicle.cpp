@@ -325,25 +325,27 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     const float load = contacts.load[i];
 
     const SurfaceTraits& ground = TraitsOf(w.ground.surface);
-    const float surfaceGrip = ground.grip * (ground.loose ? tuning_.looseGrip : 1.0f);
-    // Traction control: the drive never asks more of a tyre than its grip gives, so a spinning
-    // wheel keeps some hold sideways on slippery ground.
-    const float driveLimit = 0.95f * a.grip * surfaceGrip * load;
-    float fx = a.driven ? std::clamp(wheelTorque / a.wheelRadius, -driveLimit, driveLimit) : 0.0f;
-    float brakeForce = pedals.braking * brakeTorque / a.wheelRadius;
+    const float looseGrip = ground.loose ? tuning_.looseGrip : 1.0f;
+    const float surfaceGrip = ground.grip * looseGrip;
     bool handbraked = command_.handbrake && &a == &rear;
-    if (handbraked) brakeForce += handbrakeTorque / a.wheelRadius;
-    // Brakes oppose the rolling speed, never more than stops the wheel within the step.
     const float stopX = sharing / body->computeImpulseDenominator(contact, fwd) / dt;
     const float stopY = sharing / body->computeImpulseDenominator(lateralPoint, side) / dt;
-    fx -= std::clamp(vf * stopX, -brakeForce, brakeForce);
-    fx -= (rollingResistance + ground.rollingResistance * sinkingShare) * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
-    float lateralGrip = a.lateralGrip * surfaceGrip * (handbraked ? 0.55f : 1.0f);
+    float lateralGrip = a.lateralGrip * ground.cornering * looseGrip * (handbraked ? 0.55f : 1.0f);
     float fy = -std::clamp(vs / a.slipVelocity, -1.0f, 1.0f) * lateralGrip * load;
     fy = std::clamp(fy, -std::fabs(vs) * stopY, std::fabs(vs) * stopY);
+    float maxX = a.grip * surfaceGrip * load, maxY = lateralGrip * load;
+    // Traction control: the drive never asks more of a tyre than the grip its turn leaves it, so a
+    // wheel under full throttle in a bend keeps its hold sideways on slippery ground.
+    const float sideUse = maxY > 0 ? std::min(1.0f, std::fabs(fy) / maxY) : 0.0f;
+    const float driveLimit = 0.95f * maxX * std::max(0.3f, std::sqrt(1 - sideUse * sideUse));
+    float fx = a.driven ? std::clamp(wheelTorque / a.wheelRadius, -driveLimit, driveLimit) : 0.0f;
+    float brakeForce = pedals.braking * brakeTorque / a.wheelRadius;
+    if (handbraked) brakeForce += handbrakeTorque / a.wheelRadius;
+    // Brakes oppose the rolling speed, never more than stops the wheel within the step.
+    fx -= std::clamp(vf * stopX, -brakeForce, brakeForce);
+    fx -= (rollingResistance + ground.rollingResistance * sinkingShare) * load * std::clamp(vf / 0.5f, -1.0f, 1.0f);
     // Friction circle of the tyre's load: a wheel that touches the ground without load (its spring
     // fully out) has no grip to brake or push with.
-    float maxX = a.grip * surfaceGrip * load, maxY = lateralGrip * load;
     if (!(maxX > 0)) fx = 0;
     if (!(maxY > 0)) fy = 0;
     float use = (maxX > 0 ? (fx / maxX) * (fx / maxX) : 0) + (maxY > 0 ? (fy / maxY) * (fy / maxY) : 0);

@@ -168,9 +168,11 @@ SurfaceResult MeasureOnSurface(const std::filesystem::path& assets, const std::s
   return result;
 }
 
-TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& file, float kmh, float seconds) {
+TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& file, float kmh, float seconds,
+                       std::optional<engine::Surface> ground, float throttle) {
   TurnResult result;
-  Trial run(assets, file, result.error);
+  Trial run(assets, file, result.error,
+            ground ? std::optional<engine::GroundContact>(engine::GroundContact{*ground, 0}) : std::nullopt);
   if (!run.ok()) return result;
   auto heading = [&](engine::Vector3 d) { return std::atan2(d.x, d.z) * 57.2957795f; };
   auto forward = [&] { return run.car()->transform().rotation() * engine::Vector3{0, 0, 1}; };
@@ -182,9 +184,20 @@ TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& f
   TurnRun r;
   r.startKmh = run.Speed() * 3.6f;
   float previous = heading(forward());
-  for (int frame = 0; frame < std::lround(seconds / kStep); ++frame) {
-    run.Drive(1, -1);
+  const long frames = std::lround(seconds / kStep);
+  float course = 0, travelled = 0, lastCourse = 0;
+  engine::Vector3 lastAt = run.car()->transform().position();
+  for (long frame = 0; frame < frames; ++frame) {
+    run.Drive(throttle, -1);
     run.Step();
+    const engine::Vector3 at = run.car()->transform().position();
+    const float courseNow = heading(at - lastAt);
+    if (frame > 0 && frame >= frames / 2) {
+      course += std::fabs(std::fmod(courseNow - lastCourse + 540.0f, 360.0f) - 180);
+      travelled += std::hypot(at.x - lastAt.x, at.z - lastAt.z);
+    }
+    lastCourse = courseNow;
+    lastAt = at;
     const float now = heading(forward());
     r.degrees -= std::fmod(now - previous + 540.0f, 360.0f) - 180;  // turning left counts up
     previous = now;
@@ -194,6 +207,8 @@ TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& f
           std::max(r.largestSideslip, std::fabs(std::fmod(heading(v) - now + 540.0f, 360.0f) - 180));
     r.lowestUp = std::min(r.lowestUp, (run.car()->transform().rotation() * engine::Vector3{0, 1, 0}).y);
   }
+  r.endKmh = run.Speed() * 3.6f;
+  r.pathRadius = course > 0 ? travelled / (course / 57.2957795f) : 0;
   result.run = r;
   return result;
 }

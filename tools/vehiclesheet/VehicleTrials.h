@@ -45,15 +45,19 @@ SurfaceResult MeasureOnSurface(const std::filesystem::path& assets, const std::s
 // lowest vertical share: 1 level, 0 on its side).
 struct TurnRun {
   float degrees = 0;
+  float pathRadius = 0;  // metres: the path's radius over the trial's last half, from its course's turn
   float largestSideslip = 0;  // degrees
   float lowestUp = 1;
   float startKmh = 0;
+  float endKmh = 0;
 };
 struct TurnResult {
   std::optional<TurnRun> run;
   std::string error;
 };
-TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& file, float kmh, float seconds);
+// On another ground than the road when given, and with `throttle` of the pedal held through the turn.
+TurnResult MeasureTurn(const std::filesystem::path& assets, const std::string& file, float kmh, float seconds,
+                       std::optional<engine::Surface> ground = std::nullopt, float throttle = 1);
 
 // Registers the engine types a vehicle file uses; once per process.
 void RegisterTrialTypes();

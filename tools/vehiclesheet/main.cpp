@@ -82,6 +82,42 @@ int PrintTurns(const std::filesystem::path& assets) {
   return failed == 0 ? 0 : 1;
 }
 
+// The path's radius at full lock and full throttle from 55 and 70 km/h, the speeds a player takes
+// into the levels' bends, on the road and the grounds beside it: docs/balance.md's "Turning on
+// soft ground".
+constexpr engine::Surface kTurnGrounds[] = {engine::Surface::Road, engine::Surface::Grass, engine::Surface::Snow,
+                                            engine::Surface::Ice};
+constexpr float kBendSpeeds[] = {55, 70};
+
+int PrintGroundTurns(const std::filesystem::path& assets) {
+  std::cout << "| # | vehicle |";
+  for (engine::Surface g : kTurnGrounds)
+    for (float kmh : kBendSpeeds) std::cout << " " << engine::TraitsOf(g).name << " " << kmh << " |";
+  std::cout << "\n|---|---|";
+  for (size_t i = 0; i < std::size(kTurnGrounds) * std::size(kBendSpeeds); ++i) std::cout << "---|";
+  std::cout << "\n";
+  int failed = 0;
+  for (int n = 1; n <= 10; ++n) {
+    std::ifstream in(assets / VehicleFile(n));
+    std::string row = "| " + std::to_string(n) + " | " +
+                      nlohmann::json::parse(in, nullptr, false).value("objects", nlohmann::json::array()).at(0).value("name", "?");
+    for (engine::Surface g : kTurnGrounds)
+      for (float kmh : kBendSpeeds) {
+        const auto r = vehiclesheet::MeasureTurn(assets, VehicleFile(n), kmh, 2, g);
+        if (!r.run) {
+          std::cerr << r.error << "\n";
+          ++failed;
+          continue;
+        }
+        char cell[32];
+        std::snprintf(cell, sizeof cell, " | %.0f", r.run->pathRadius);
+        row += cell;
+      }
+    std::cout << row << " |\n";
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,20 +128,24 @@ int main(int argc, char** argv) {
   }
   const bool surfaces = !args.empty() && args[0] == "--surfaces";
   const bool turns = !args.empty() && args[0] == "--turns";
-  if (surfaces || turns) args.erase(args.begin());
+  const bool groundTurns = !args.empty() && args[0] == "--ground-turns";
+  if (surfaces || turns || groundTurns) args.erase(args.begin());
   const std::filesystem::path assets = args.empty() ? "assets" : args[0];
   if (args.size() > 1 || (args.size() == 1 && args[0].rfind("--", 0) == 0)) {
-    std::cerr << "usage: vehiclesheet [--surfaces | --turns] [ASSETS_DIR]\n  drives assets/vehicles/Vehicle01.json to "
+    std::cerr << "usage: vehiclesheet [--surfaces | --turns | --ground-turns] [ASSETS_DIR]\n  drives assets/vehicles/Vehicle01.json to "
                  "Vehicle10.json on flat ground and\n"
                  "  prints their mass, top speed, time to 60 km/h and turning circle as a Markdown table;\n"
                  "  with --surfaces, one tab-separated line per vehicle, upgrade (stock or full) and surface:\n"
                  "  vehicle, upgrade, surface, top_kmh, zero_to_60_s (inf when 60 km/h is never reached);\n"
-                 "  with --turns, a Markdown table of the degrees each turns in 1 s of full left from 40-85 km/h\n";
+                 "  with --turns, a Markdown table of the degrees each turns in 1 s of full left from 40-85 km/h;\n"
+                 "  with --ground-turns, one of the radius (m) of its path at full left and full throttle from\n"
+                 "  55 and 70 km/h on road, grass, snow and ice\n";
     return 2;
   }
   vehiclesheet::RegisterTrialTypes();
   if (surfaces) return PrintSurfaces(assets);
   if (turns) return PrintTurns(assets);
+  if (groundTurns) return PrintGroundTurns(assets);
   std::cout
       << "| # | vehicle | mass (kg) | top speed (km/h) | 0-60 km/h (s) | circle radius at 20 km/h (m) |\n"
          "|---|---|---|---|---|---|\n";

@@ -67,5 +67,30 @@ TEST(VehicleFiles, OneSecondOfFullLeftAtSpeedTurnsTheHeadingAndKeepsItUpright) {
   }
 }
 
+// The Scout holds the levels' bends on the grounds beside the road at the speeds players take into
+// them: two seconds of full left at full throttle from 55 and 70 km/h draw a path no wider than the
+// bends of the snow levels ask (55-65 m, 65 m where ice lies in them at 55 km/h), and never
+// tighter than the road's. Snow once drew 41 and 52 m, ice 108 m.
+TEST(VehicleFiles, TheScoutHoldsABendOnGrassSnowAndIceAtThePaceAPlayerTakesIt) {
+  RegisterTrialTypes();
+  const std::filesystem::path assets = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
+  using engine::Surface;
+  struct Case {
+    Surface ground;
+    float kmh, widestRadius;
+  };
+  for (const Case c : {Case{Surface::Grass, 55, 27}, Case{Surface::Grass, 70, 33}, Case{Surface::Snow, 55, 32},
+                       Case{Surface::Snow, 70, 40}, Case{Surface::Ice, 55, 70}}) {
+    SCOPED_TRACE(std::string(engine::TraitsOf(c.ground).name) + " at " + std::to_string(static_cast<int>(c.kmh)) +
+                 " km/h");
+    const TurnResult road = MeasureTurn(assets, "vehicles/Vehicle01.json", c.kmh, 2, Surface::Road);
+    const TurnResult soft = MeasureTurn(assets, "vehicles/Vehicle01.json", c.kmh, 2, c.ground);
+    ASSERT_TRUE(road.run && soft.run) << road.error << soft.error;
+    EXPECT_LE(soft.run->pathRadius, c.widestRadius) << "metres";
+    EXPECT_GE(soft.run->pathRadius, road.run->pathRadius) << "grips better than the road";
+    EXPECT_LT(soft.run->largestSideslip, 10) << "it slid round";
+  }
+}
+
 }  // namespace
 }  // namespace vehiclesheet
