@@ -83,14 +83,27 @@ void NewA::SetUi() {
         if (NewASlave* s = slave.Get()) s->SetAd(ads[j]);
       }
     }
-    // One rotation per slot: a slot fed again restarts it instead of running a second one.
-    if (rotation_) StopRoutine(rotation_);
-    rotation_ = StartRoutine(Shuffle());
+    StartRotation();
   } else {
     LinkIndex = adindex;
     if (adindex >= 0 && adindex < count && UiImage) UiImage->sprite = ads[adindex].adImage;
   }
 }
+
+// One rotation per slot: a slot fed again restarts it instead of running a second one. A step
+// sequence runs only on an active object, and stops when the object goes inactive: a slot fed or
+// shown while hidden (the title screen's slot while the garage is up) starts it when it shows.
+void NewA::StartRotation() {
+  if (rotation_) StopRoutine(rotation_);
+  rotation_ = 0;
+  if (gameObject().activeInHierarchy()) rotation_ = StartRoutine(Shuffle());
+}
+
+void NewA::OnEnable() {
+  if (RandomAds && isRegistered && !ads.empty()) StartRotation();
+}
+
+void NewA::OnDisable() { rotation_ = 0; }
 
 engine::Routine NewA::Shuffle() {
   co_await engine::Wait(refreshRate);

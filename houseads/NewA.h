@@ -29,6 +29,8 @@ class NewA : public engine::Component {
   void SetAdDetails(const std::vector<AdObject>& details);
   void OnClickListener();
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // What the slot holds and shows, for the page and for tests.
   bool registered() const { return isRegistered; }
@@ -39,6 +41,7 @@ class NewA : public engine::Component {
  private:
   void RegisterThis();
   void SetUi();
+  void StartRotation();
   engine::Routine Shuffle();
 
   engine::Ref<engine::Image> UiImage;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "houseads/NewASlave.h"
+#include "platform/core/Log.h"
 #include "tests/houseads/HouseAdsFixture.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -165,6 +166,39 @@ TEST_F(NewASlotTest, SlotStartedBeforeTheFeedAsksEveryRefreshAndIsFedAtItsNextRe
   // Registered: it stops asking.
   eng.RunFor(3.1);
   EXPECT_FALSE(slot->IsInvoking("RegisterThis"));
+}
+
+// The title screen's slot while the garage hides it: its repeated request feeds it hidden, and its
+// rotation starts, or starts again, once it shows.
+TEST_F(NewASlotTest, SlotFedOrRotatingWhileHiddenRotatesOnceShown) {
+  httptest::LocalHttpServer server;
+  server.Add("/feed", httptest::Hanging());
+  NewAd* manager = MakeManager(server.Url("/feed"));
+  NewA* slot = MakeSlot("Banner", AdTypes::Banner250x350);
+  eng.Step();
+  slot->gameObject().SetActive(false);
+  manager->DecryptAndProceed(Item("#BN", 1, "a") + "spliting" + Item("#BN", 2, "b") + "spliting" +
+                             Item("#BN", 3, "c"));
+  ASSERT_EQ(3u, manager->AdObjects.size());
+  engine::LogCapture log;
+  eng.RunFor(3.1);
+  ASSERT_TRUE(slot->registered());
+  EXPECT_FALSE(log.Contains("cannot start"));
+
+  const auto rotations = [&] {
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i) {
+      eng.RunFor(3.0);
+      seen.insert(slot->linkIndex());
+    }
+    return seen.size();
+  };
+  EXPECT_EQ(1u, rotations());  // hidden, it holds its ad
+  slot->gameObject().SetActive(true);
+  EXPECT_EQ(3u, rotations());
+  slot->gameObject().SetActive(false);
+  slot->gameObject().SetActive(true);
+  EXPECT_EQ(3u, rotations());
 }
 
 TEST_F(NewASlotTest, TapOnTheSlotImageOpensTheShownAd) {
