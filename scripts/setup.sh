@@ -5,18 +5,25 @@
 # Idempotent: prints nothing and changes nothing when every package is there.
 set -euo pipefail
 
+# Installs the given packages (none: does nothing), as root or through sudo. The front end is
+# set past sudo, which would drop it from the environment.
+install_packages() {
+  [ $# -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing $*" >&2
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+missing=()
+
 if [ "${1:-}" = "--web" ]; then
   # Asked by command, not by package: a Node.js from elsewhere that has npm and node is kept.
-  missing=()
   for need in emcc:emscripten chromium:chromium node:nodejs npm:npm dpkg-source:dpkg-dev python3:python3; do
     command -v "${need%%:*}" >/dev/null || missing+=("${need#*:}")
   done
-  [ ${#missing[@]} -eq 0 ] && exit 0
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "setup: installing ${missing[*]}" >&2
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  install_packages "${missing[@]}"
   exit 0
 fi
 
@@ -33,16 +40,9 @@ packages=(
   sox
 )
 
-missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "setup: installing ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_packages "${missing[@]}"
