@@ -41,9 +41,11 @@ void Renderer::DrawFrameInto(int w, int h, const Viewport& into) {
     glScissor(into.x, into.y, into.width, into.height);
   }
   glViewport(into.x, into.y, into.width, into.height);
-  glDepthMask(GL_TRUE);
-  glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const auto clearViewport = [] {
+    glDepthMask(GL_TRUE);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
 
   // The world at the render scale into a target of its own, scaled up into the viewport; the UI
   // after it at the full size.
@@ -57,12 +59,21 @@ void Renderer::DrawFrameInto(int w, int h, const Viewport& into) {
     const bool drawn = world_->Draw(w, h);
     if (boxed) glEnable(GL_SCISSOR_TEST);
     if (drawn) {
-      scaled_.DrawInto(GLuint(screen), into.x, into.y, into.width, into.height);
+      // The scaled world covers every pixel of the viewport and nothing after it reads depth, so
+      // the screen is not cleared: without a GPU a clear of its colour and depth costs about as
+      // much as half the scaling pass at 2400 x 1080. Invalidating it instead lets a tiling GPU
+      // skip loading what it held.
+      scaled_.DrawInto(GLuint(screen), into.x, into.y, into.width, into.height, !boxed);
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
       glViewport(into.x, into.y, into.width, into.height);
+      clearViewport();
     }
   } else {
+    // (A target that could not be made may have left no framebuffer bound.)
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+    glViewport(into.x, into.y, into.width, into.height);
+    clearViewport();
     world_->Draw(w, h);
   }
 

@@ -77,8 +77,14 @@ bool ScaledTarget::Bind(int width, int height) {
   return true;
 }
 
-void ScaledTarget::DrawInto(GLuint framebuffer, int x, int y, int width, int height) {
+void ScaledTarget::DrawInto(GLuint framebuffer, int x, int y, int width, int height, bool whole) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (whole) {
+    // A window's own framebuffer names its buffers apart from a framebuffer object's.
+    static const GLenum kWindow[] = {GL_COLOR, GL_DEPTH, GL_STENCIL};
+    static const GLenum kObject[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 3, framebuffer == 0 ? kWindow : kObject);
+  }
   glViewport(x, y, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

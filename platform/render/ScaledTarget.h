@@ -20,8 +20,9 @@ class ScaledTarget {
   // false when GL cannot make it (then nothing is bound and the caller draws at full size).
   bool Bind(int width, int height);
   // Draws what it holds scaled into the rectangle (x, y, width, height) of `framebuffer`, and
-  // leaves that bound with the rectangle as its viewport.
-  void DrawInto(GLuint framebuffer, int x, int y, int width, int height);
+  // leaves that bound with the rectangle as its viewport. `whole`: the rectangle is all of the
+  // framebuffer, whose old colour, depth and stencil are then let go before it is drawn over.
+  void DrawInto(GLuint framebuffer, int x, int y, int width, int height, bool whole);
 
  private:
   void Release();
