@@ -170,23 +170,12 @@ Result<std::vector<std::uint8_t>> EncodeHeightmapPng(int width, int height, std:
     raw[i * 2] = std::uint8_t(samples[i] >> 8);
     raw[i * 2 + 1] = std::uint8_t(samples[i] & 0xFF);
   }
-  spng::Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return Fail("the PNG encoder could not start");
-  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
   ihdr.width = static_cast<std::uint32_t>(width);
   ihdr.height = static_cast<std::uint32_t>(height);
   ihdr.bit_depth = 16;
   ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
-  int rc = spng_set_ihdr(ctx.get(), &ihdr);
-  if (rc == 0) rc = spng_encode_image(ctx.get(), raw.data(), raw.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE);
-  if (rc != 0) return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
-  std::size_t length = 0;
-  spng::Buffer buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
-  if (!buffer || rc != 0)
-    return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
-  const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
-  return std::vector<std::uint8_t>(begin, begin + length);
+  return spng::EncodeImage(ihdr, raw, SPNG_FMT_RAW);
 }
 
 Status SaveHeightmapPng(const std::filesystem::path& path, int width, int height,

@@ -21,27 +21,12 @@ Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture, const PngEnc
   if (options.compressionLevel < 0 || options.compressionLevel > 9)
     return Fail("compression level must be 0 to 9, got " + std::to_string(options.compressionLevel));
 
-  spng::Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return Fail("the PNG encoder could not start");
-  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
   spng_ihdr ihdr{};
   ihdr.width = static_cast<std::uint32_t>(texture.width);
   ihdr.height = static_cast<std::uint32_t>(texture.height);
   ihdr.bit_depth = 8;
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  int rc = spng_set_ihdr(ctx.get(), &ihdr);
-  if (rc == 0)
-    rc = spng_encode_image(ctx.get(), texture.pixels.data(), texture.pixels.size(), SPNG_FMT_PNG,
-                           SPNG_ENCODE_FINALIZE);
-  if (rc != 0) return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
-
-  std::size_t length = 0;
-  spng::Buffer buffer(spng_get_png_buffer(ctx.get(), &length, &rc));
-  if (!buffer || rc != 0)
-    return Fail(std::string("PNG encoding failed: ") + spng_strerror(rc));
-  const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
-  return std::vector<std::uint8_t>(begin, begin + length);
+  return spng::EncodeImage(ihdr, texture.pixels, SPNG_FMT_PNG, options.compressionLevel);
 }
 
 Status SavePngFile(const Texture& texture, const std::filesystem::path& path, const PngEncodeOptions& options) {
