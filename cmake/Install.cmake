@@ -7,7 +7,11 @@
 # AppStream metainfo.
 include(GNUInstallDirs)
 
-set(OFFROAD_HOMEPAGE "https://offroad.example.org" CACHE STRING "The game's home page (AppStream metainfo)")
+# Who publishes the game, as the package and the AppStream metainfo name it. The defaults are
+# placeholders (example.org is kept for examples) until the studio sets its own.
+set(OFFROAD_DEVELOPER "The offroad team" CACHE STRING "Who makes the game (package vendor, metainfo developer)")
+set(OFFROAD_CONTACT "team@offroad.example.org" CACHE STRING "The studio's e-mail address (package contact)")
+set(OFFROAD_HOMEPAGE "https://offroad.example.org" CACHE STRING "The game's home page (package, metainfo)")
 set(OFFROAD_SCREENSHOT_URL "${OFFROAD_HOMEPAGE}/docs" CACHE STRING
   "Where the README's screenshots (docs/*.png) are published, for the AppStream metainfo")
 string(TIMESTAMP OFFROAD_RELEASE_DATE "%Y-%m-%d" UTC)
@@ -22,8 +26,9 @@ install(FILES ${CMAKE_BINARY_DIR}/generated/com.offroad.drive.metainfo.xml DESTI
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 set(CPACK_PACKAGE_NAME offroad)
-set(CPACK_PACKAGE_VENDOR "The offroad team")
-set(CPACK_PACKAGE_CONTACT "The offroad team <team@offroad.example.org>")
+set(CPACK_PACKAGE_VENDOR "${OFFROAD_DEVELOPER}")
+set(CPACK_PACKAGE_CONTACT "${OFFROAD_DEVELOPER} <${OFFROAD_CONTACT}>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OFFROAD_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Off-road driving game")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
