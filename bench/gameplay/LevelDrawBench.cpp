@@ -7,7 +7,9 @@
 // `taskset -c 0,1` for a 2-core phone. The world is drawn at the render scale the game picks for
 // the screen's size (see RenderQualitySetting). "cpu_ms" is the CPU time a frame costs on all the
 // process's threads together: what a frame asks of the cores whatever else the machine runs, where the
-// frame rate of a shared machine falls with its load.
+// frame rate of a shared machine falls with its load. "step_ms" and "draw_ms" are the game's own
+// thread's CPU time a frame in the step and in handing over the frame's draws (with llvmpipe's
+// vertex work, done on that thread).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,6 +41,14 @@ double ProcessCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// CPU time of the calling thread alone: the game's own thread, which steps the world and hands
+// llvmpipe its draws (llvmpipe shades vertices there and rasterises on threads of its own).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 constexpr int kWarmFrames = 60;       // the level's build and the first shaders, not timed
 constexpr int kTimedFrames = 600;     // 10 s of the drive at 60 steps a second
 std::map<long, double> gLevelOneFps;  // by width
@@ -62,7 +72,7 @@ void BM_LevelDrawn(benchmark::State& state) {
   const engine::RenderQuality quality = RenderQualitySetting::Stored(width, height);
   RenderQualitySetting::Apply(width, height);
   engine::FrameMeter::Summary summary;
-  double terrainTriangles = 0, cpuMs = 0;
+  double terrainTriangles = 0, cpuMs = 0, stepMs = 0, drawMs = 0;
   for (auto _ : state) {
     engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60));
     engine::SetUpEngine(engine);
@@ -87,8 +97,12 @@ void BM_LevelDrawn(benchmark::State& state) {
     const double cpuStart = ProcessCpuMs();
     for (int i = 0; i < kTimedFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const double threadStart = ThreadCpuMs();
       engine.Step();
+      const double stepped = ThreadCpuMs();
       offscreen.DrawFrame();
+      stepMs += (stepped - threadStart) / kTimedFrames;
+      drawMs += (ThreadCpuMs() - stepped) / kTimedFrames;
       meter.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
                 renderer.world().stats().drawCalls + renderer.uiDrawCalls(), renderer.world().stats().triangles);
       terrainTriangles += double(renderer.world().stats().terrainTriangles) / kTimedFrames;
@@ -105,6 +119,8 @@ void BM_LevelDrawn(benchmark::State& state) {
   state.counters["triangles"] = summary.triangles;
   state.counters["ground_tris"] = terrainTriangles;
   state.counters["cpu_ms"] = cpuMs;
+  state.counters["step_ms"] = stepMs;
+  state.counters["draw_ms"] = drawMs;
   if (gLevelOneFps.count(width)) state.counters["vs_level1"] = summary.fps / gLevelOneFps[width];
   state.SetLabel(std::string(RenderQualitySetting::Name(quality)) + ", " + engine::FrameMeter::Line(summary));
 }
