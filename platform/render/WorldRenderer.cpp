@@ -15,6 +15,7 @@
 #include "platform/image/SpriteFactory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
+#include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/GroundDetail.h"
@@ -29,31 +30,6 @@
 #include "platform/render/WorldShaders.h"
 
 namespace engine {
-
-// What one frame sees: the camera's matrices, its frustum and the lighting.
-struct FrameView {
-  glm::mat4 viewProjection{1};
-  glm::vec3 eye{0};
-  std::array<glm::vec4, 6> planes{};  // inside where dot(plane, (p, 1)) >= 0
-  glm::vec3 skyTop{0}, skyHorizon{0}, toSun{0, 1, 0}, sunColour{1}, skyAmbient{0.5f}, groundAmbient{0.3f};
-  glm::vec3 fogColour{0};
-  glm::vec2 fogRange{1e9f, 2e9f};
-  float pixelsPerRadian = 1;  // of the target drawn into, up and down
-  bool sunShadows = true;
-
-  bool SphereVisible(glm::vec3 centre, float radius) const {
-    for (const glm::vec4& p : planes)
-      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
-  }
-  bool BoxVisible(glm::vec3 lo, glm::vec3 hi) const {
-    for (const glm::vec4& p : planes) {
-      const glm::vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
-      if (glm::dot(glm::vec3(p), far) + p.w < 0) return false;
-    }
-    return true;
-  }
-};
 
 // Static meshes of one material in one area of the world, merged in world space.
 struct WorldRenderer::Batch {
@@ -195,12 +171,10 @@ std::uint64_t Key(SlotHandle h) { return (std::uint64_t(h.generation) << 32) | h
 WorldRenderer::WorldRenderer(TextureCache& textures) : textures_(textures) {}
 
 WorldRenderer::~WorldRenderer() {
-  for (GLuint p : {litProgram_, grainProgram_, skyProgram_, shadowProgram_})
+  for (GLuint p : {litProgram_, grainProgram_, skyProgram_})
     if (p) glDeleteProgram(p);
   if (detailTexture_) glDeleteTextures(1, &detailTexture_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-  if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
-  if (shadowVbo_) glDeleteBuffers(1, &shadowVbo_);
 }
 
 Status WorldRenderer::Init() {
@@ -214,7 +188,6 @@ Status WorldRenderer::Init() {
   if (Status built = build(litProgram_, kLitVertex, kLitFragment); !built) return built;
   if (Status built = build(grainProgram_, WithGrain(kLitVertex), WithGrain(kLitFragment)); !built) return built;
   if (Status built = build(skyProgram_, kSkyVertex, kSkyFragment); !built) return built;
-  if (Status built = build(shadowProgram_, kShadowVertex, kShadowFragment); !built) return built;
   gLit = Locate(litProgram_);
   gGrain = Locate(grainProgram_);
   const std::vector<std::uint8_t> detail = MakeGroundDetailPixels(kDetailSize);
@@ -223,17 +196,7 @@ Status WorldRenderer::Init() {
   // lookup: llvmpipe pays for every texel read, and grit at a distance needs no better.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glGenVertexArrays(1, &skyVao_);
-  glGenVertexArrays(1, &shadowVao_);
-  glGenBuffers(1, &shadowVbo_);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
-  return {};
+  return shadows_.Init();
 }
 
 bool WorldRenderer::Draw(int width, int height) {
@@ -343,7 +306,11 @@ int TerrainLevelAt(const TerrainMesh::Chunk& chunk, float distance, float spacin
 }  // namespace
 
 void WorldRenderer::DrawTerrains(const WorldScan& scan, const FrameView& view) {
-  glDisable(GL_CULL_FACE);  // skirts are seen from either side
+  // The ground's back faces (the far sides of hills) are culled before they are rasterised; its
+  // skirts are wound both ways. Front faces turn clockwise on screen: the view flips z.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   for (Terrain* terrain : scan.terrains) {
     TerrainMesh* mesh = TerrainFor(*terrain);
     if (!mesh) continue;
@@ -613,7 +580,11 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   // The ground after the props (they hide much of it), then the sky where nothing is.
   DrawTerrains(scan, view);
   if (clearToSky_) DrawSky(view);
-  if (view.sunShadows) DrawShadows(scan, view);
+  if (view.sunShadows && shadows_.Draw(scan, view)) {
+    ++stats_.drawCalls;
+    currentLit_ = 0;
+    UseLit(false);
+  }
 
   if (!transparent.empty()) {
     currentLit_ = 0;
@@ -630,105 +601,6 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   // Meshes whose data is gone give their buffers back.
   for (auto it = meshes_.begin(); it != meshes_.end();)
     it = it->second.first.expired() ? meshes_.erase(it) : std::next(it);
-}
-
-void WorldRenderer::DrawShadows(const WorldScan& scan, const FrameView& view) {
-  // The ground under a point: the first terrain that spans it, else none.
-  auto groundAt = [&](glm::vec3 p, float& y, glm::vec3& normal) {
-    for (Terrain* t : scan.terrains) {
-      const Heightmap* map = t->loaded();
-      if (!map) continue;
-      const Vector3 local = t->transform().InverseTransformPoint({p.x, p.y, p.z});
-      if (local.x < 0 || local.z < 0 || local.x > map->extent().sizeX || local.z > map->extent().sizeZ)
-        continue;
-      const Vector3 ground =
-          t->transform().TransformPoint({local.x, map->HeightAt(local.x, local.z), local.z});
-      y = ground.y;
-      const Vector3 n = t->transform().rotation() * map->NormalAt(local.x, local.z);
-      normal = glm::normalize(V(n));
-      return true;
-    }
-    return false;
-  };
-  const glm::vec3 toSun = glm::normalize(view.toSun);
-  // One blob an assembly: the parts of a body that moves as one (under an object with a
-  // rigid body: a vehicle's body, cabin and wheels) cast one shadow from the box that holds
-  // them all; any other mesh casts its own.
-  struct Caster {
-    glm::vec3 lo{1e30f}, hi{-1e30f};
-  };
-  std::map<const GameObject*, Caster> casters;
-  for (MeshRenderer* r : scan.meshes) {
-    if (!r->mesh() || !r->castShadows || r->unlit || r->transparent) continue;
-    const GameObject* owner = &r->gameObject();
-    const GameObject* group = owner;
-    for (const GameObject* o = owner; o; o = o->parent())
-      if (std::any_of(o->components().begin(), o->components().end(),
-                      [](const auto& c) { return c->type() && c->type()->name == "Rigidbody"; })) {
-        group = o;
-        break;
-      }
-    const glm::vec3 p = V(r->transform().position());
-    const float radius = r->boundingRadius() * MaxScale(r->transform()) * 0.85f;
-    Caster& c = casters[group];
-    c.lo = glm::min(c.lo, p - glm::vec3(radius));
-    c.hi = glm::max(c.hi, p + glm::vec3(radius));
-  }
-  std::vector<float> vertices;
-  for (const auto& [group, caster] : casters) {
-    const glm::vec3 p = (caster.lo + caster.hi) * 0.5f;
-    float radius = std::max(caster.hi.x - caster.lo.x, caster.hi.z - caster.lo.z) * 0.5f;
-    const float halfHeight = (caster.hi.y - caster.lo.y) * 0.5f;
-    if (radius <= 0 || !view.SphereVisible(p, radius * 2 + halfHeight)) continue;
-    float groundY = 0;
-    glm::vec3 normal(0, 1, 0);
-    if (!groundAt(p, groundY, normal)) continue;
-    const float above = p.y - groundY;
-    if (above < -halfHeight - 1 || above > halfHeight * 6 + 10) continue;
-    // The blob reaches from under the object along the way the sun casts it, as far as the
-    // object's height over the ground and the sun's elevation throw it.
-    glm::vec3 away = -glm::vec3(toSun.x, 0, toSun.z);
-    const float flat = glm::length(away);
-    away = flat > 1e-4f ? away / flat : glm::vec3(1, 0, 0);
-    const float throwLength =
-        std::min((std::max(above, 0.0f) + halfHeight * 0.5f) * flat / std::max(toSun.y, 0.3f), radius * 3);
-    glm::vec3 centre = glm::vec3(p.x, groundY, p.z) + away * (throwLength * 0.5f);
-    float cy = groundY;
-    glm::vec3 cn = normal;
-    groundAt(centre, cy, cn);
-    centre.y = cy + 0.04f;
-    const float strength =
-        0.6f * std::clamp(1.0f - std::max(above - halfHeight, 0.0f) / (halfHeight * 4 + 2), 0.0f, 1.0f);
-    const float across = radius * 0.95f, along = across + throwLength * 0.5f;
-    // Axes on the ground plane: along the throw and across it.
-    const glm::vec3 side = glm::normalize(glm::cross(cn, away));
-    const glm::vec3 forward = glm::cross(side, cn);
-    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    for (const glm::vec2 c : corners) {
-      const glm::vec3 w = centre + forward * (c.x * along) + side * (c.y * across);
-      vertices.insert(vertices.end(), {w.x, w.y, w.z, c.x, c.y, strength});
-    }
-  }
-  if (vertices.empty()) return;
-  glUseProgram(shadowProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "viewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(view.viewProjection));
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-2, -2);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 6));
-  ++stats_.drawCalls;
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  currentLit_ = 0;
-  UseLit(false);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Result.h"
+#include "platform/render/BlobShadows.h"
 #include "platform/render/TextureCache.h"
 
 namespace engine {
@@ -47,13 +48,13 @@ class WorldRenderer {
   // is no camera to draw through (nothing was drawn, not even the sky).
   bool Draw(int width, int height);
   const Stats& stats() const { return stats_; }
+  const BlobShadows& shadows() const { return shadows_; }
 
  private:
   struct Batch;
   void DrawSky(const FrameView& view);
   void DrawTerrains(const WorldScan& scan, const FrameView& view);
   void DrawMeshes(const WorldScan& scan, const FrameView& view);
-  void DrawShadows(const WorldScan& scan, const FrameView& view);
   void RebuildStaticBatches(const std::vector<MeshRenderer*>& statics);
   GpuMesh* MeshFor(const std::shared_ptr<const MeshData>& mesh);
   TerrainMesh* TerrainFor(Terrain& terrain);
@@ -63,9 +64,9 @@ class WorldRenderer {
   bool UseLit(bool grain);
 
   TextureCache& textures_;
-  GLuint litProgram_ = 0, grainProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  GLuint litProgram_ = 0, grainProgram_ = 0, skyProgram_ = 0;
   GLuint currentLit_ = 0;
-  GLuint skyVao_ = 0, shadowVao_ = 0, shadowVbo_ = 0;
+  GLuint skyVao_ = 0;
   GLuint detailTexture_ = 0;
   std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, std::unique_ptr<GpuMesh>>>
       meshes_;
@@ -73,6 +74,7 @@ class WorldRenderer {
   std::vector<std::uint64_t> staticKey_;
   std::vector<std::unique_ptr<Batch>> batches_;
   std::map<std::string, TexturePtr> loadedTextures_;
+  BlobShadows shadows_;
   Stats stats_;
   bool clearToSky_ = true;
 };

@@ -101,6 +101,24 @@ TEST_F(WorldComponentsTest, SceneFieldsReachTheComponentsAndHeavyDataWaitsForAct
   EXPECT_EQ(WorldScan::Collect().terrains.size(), 1u);
 }
 
+// Camera::Main is the enabled camera of the highest depth; of equals, the first in hierarchy order.
+TEST_F(WorldComponentsTest, TheMainCameraIsTheDeepestEnabledOneAndOfEqualsTheFirst) {
+  WriteScene(kWorld);
+  ASSERT_EQ(SceneManager::LoadSceneNow("W").error(), "");
+  engine.Step();
+  EXPECT_EQ(Camera::Main()->gameObject().name, "Main");
+  GameObject::Find("Main")->GetComponent<Camera>()->SetEnabled(false);
+  EXPECT_EQ(Camera::Main()->gameObject().name, "Other");
+  // Of two cameras of one depth, the first in hierarchy order: "Other" until it hangs under "Late".
+  GameObject* late = GameObject::Create("Late");
+  late->AddComponent<Camera>()->depth = 1;
+  EXPECT_EQ(Camera::Main()->gameObject().name, "Other");
+  GameObject::Find("Other")->SetParent(late);
+  EXPECT_EQ(Camera::Main()->gameObject().name, "Late");
+  late->SetActive(false);  // and everything under it
+  EXPECT_EQ(Camera::Main(), nullptr);
+}
+
 TEST_F(WorldComponentsTest, BadFilesAndValuesRefuseTheSceneNamingThem) {
   struct Case {
     const char* component;

@@ -61,6 +61,30 @@ float Grain(const Texture& t, float x0, float y0, float x1, float y1) {
 }
 bool IsRed(Rgb c) { return c.r > 60 && c.r > 3 * c.g && c.r > 3 * c.b; }
 
+// The red box's extent on screen and the ground's brightness just beside its foot on either side
+// and on open ground further off.
+struct Shade {
+  int left = 0, right = 0;
+  float leftSide = 0, rightSide = 0, open = 0;
+};
+Shade ShadeBeside(const Texture& frame) {
+  Shade s{frame.width, 0};
+  int bottom = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (IsRed(At(frame, x, y))) {
+        s.left = std::min(s.left, x);
+        s.right = std::max(s.right, x);
+        bottom = std::max(bottom, y);
+      }
+  const float w = float(frame.width), h = float(frame.height), width = float(s.right - s.left);
+  const float top = (float(bottom) - width * 0.4f) / h, foot = float(bottom) / h;
+  s.rightSide = Luma(Mean(frame, (float(s.right) + width * 0.25f) / w, top, (float(s.right) + width) / w, foot));
+  s.leftSide = Luma(Mean(frame, (float(s.left) - width) / w, top, (float(s.left) - width * 0.25f) / w, foot));
+  s.open = Luma(Mean(frame, 0.9f, top, 0.95f, foot));
+  return s;
+}
+
 // A flat 100 m square of ground, a red 2 m box standing on it straight ahead of the camera,
 // the sun in the west (shining towards +x, so shadows fall to the screen's right), a box
 // behind the camera and a 40 m static wall far off to the side.
@@ -124,30 +148,34 @@ TEST_P(WorldRenderTest, SkyAboveGroundBelowRedBoxAheadAndItsShadowBeside) {
 
   // The box: red at the middle of the frame (the camera looks at its centre), none at the sides.
   EXPECT_TRUE(IsRed(At(frame, frame.width / 2, frame.height / 2)));
-  int redLeft = frame.width, redRight = 0, redBottom = 0;
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x)
-      if (IsRed(At(frame, x, y))) {
-        redLeft = std::min(redLeft, x);
-        redRight = std::max(redRight, x);
-        redBottom = std::max(redBottom, y);
-      }
-  EXPECT_LT(redLeft, frame.width / 2);
-  EXPECT_GT(redRight, frame.width / 2);
-  const int width = redRight - redLeft;
-  EXPECT_LT(width, frame.width / 3);
-
+  const Shade shade = ShadeBeside(frame);
+  EXPECT_LT(shade.left, frame.width / 2);
+  EXPECT_GT(shade.right, frame.width / 2);
+  EXPECT_LT(shade.right - shade.left, frame.width / 3);
   // The shadow: beside the box's foot on the sunless side the ground is darker than the
   // same ground on the sunny side and than open ground further off.
-  const float w = float(frame.width), h = float(frame.height);
-  const float top = float(redBottom) - float(width) * 0.4f, bottom = float(redBottom);
-  const float shade = Luma(Mean(frame, (float(redRight) + float(width) * 0.25f) / w, top / h,
-                                (float(redRight) + float(width)) / w, bottom / h));
-  const float sunny = Luma(Mean(frame, (float(redLeft) - float(width)) / w, top / h,
-                                (float(redLeft) - float(width) * 0.25f) / w, bottom / h));
-  const float open = Luma(Mean(frame, 0.9f, top / h, 0.95f, bottom / h));
-  EXPECT_LT(shade, sunny * 0.85f) << shade << " vs " << sunny;
-  EXPECT_LT(shade, open * 0.85f) << shade << " vs " << open;
+  EXPECT_LT(shade.rightSide, shade.leftSide * 0.85f) << shade.rightSide << " vs " << shade.leftSide;
+  EXPECT_LT(shade.rightSide, shade.open * 0.85f) << shade.rightSide << " vs " << shade.open;
+}
+
+TEST_P(WorldRenderTest, AStaticPropsShadowIsLaidOnceAndAgainWhenTheSunMoves) {
+  terrain->detail = 0;
+  box->GetComponent<MeshRenderer>()->isStatic = true;
+  auto [w, h] = GetParam();
+  OffscreenRenderer offscreen(w, h);
+  ASSERT_EQ(offscreen.error(), "");
+  const BlobShadows& shadows = offscreen.renderer()->world().shadows();
+  offscreen.RenderFrame();
+  const Shade west = ShadeBeside(offscreen.RenderFrame());
+  EXPECT_EQ(shadows.staticPlacements(), 1);  // the box's, kept for the second frame
+  EXPECT_LT(west.rightSide, west.leftSide * 0.85f) << west.rightSide << " vs " << west.leftSide;
+
+  // The sun in the east: the shadow moves to the other side.
+  GameObject::Find("Sun")->transform().SetRotation(LookRotation({-1, -0.8f, 0.15f}));
+  engine.Step();
+  const Shade east = ShadeBeside(offscreen.RenderFrame());
+  EXPECT_EQ(shadows.staticPlacements(), 2);
+  EXPECT_LT(east.leftSide, east.rightSide * 0.85f) << east.leftSide << " vs " << east.rightSide;
 }
 
 TEST_P(WorldRenderTest, WhatTheCameraCannotSeeIsCulled) {
