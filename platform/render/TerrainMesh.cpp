@@ -141,7 +141,9 @@ TerrainMesh::TerrainMesh(const Terrain& terrain, const Heightmap& map) : revisio
         auto skirtEdge = [&](int ca, int ra, int cb, int rb) {
           const std::uint32_t a = at(ca, ra), b = at(cb, rb);
           const std::uint32_t as = a - base + sunk, bs = b - base + sunk;
-          data.indices.insert(data.indices.end(), {a, b, bs, a, bs, as});
+          // Wound both ways: the ground is drawn with back faces culled, and a skirt is seen from
+          // either side.
+          data.indices.insert(data.indices.end(), {a, b, bs, a, bs, as, a, bs, b, a, as, bs});
         };
         auto edge = [&](Edge e, auto&& strips) {
           chunk.skirts[level][e].first = std::uint32_t(data.indices.size());

@@ -20,7 +20,7 @@ class Terrain;
 // index buffer (kept while the choice stays the same) and draws them in one call.
 class TerrainMesh {
  public:
-  static constexpr int kChunkQuads = 32;
+  static constexpr int kChunkQuads = 16;
   static constexpr int kLevels = 5;
   enum Edge { kLowZ, kHighZ, kLowX, kHighX };
 
