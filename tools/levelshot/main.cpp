@@ -36,7 +36,8 @@ int Usage() {
                "usage: levelshot LEVEL METRES OUT_PREFIX [--view 0|1|2] [--keys KEYS] [--shots T,T,...]\n"
                "                 [--size WxH] [--assets DIR]\n"
                "  keeps to LEVEL's road at full gas for METRES, then holds KEYS (a script of KEY:SECONDS\n"
-               "  steps joined by commas, KEY one or more of U D L R or - for none, e.g. U:1,UR:0.5,U:3)\n"
+               "  steps joined by commas, KEY one or more of U D L R or - for none, e.g. U:1,UR:0.5,U:3;\n"
+               "  without --keys it keeps to the road)\n"
                "  and saves OUT_PREFIX-T.png at each time T (seconds after METRES; default 0).\n"
                "  --view: 0 near chase (default), 1 far chase, 2 bonnet.\n");
   return 2;
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
       leftAt = frame;
       std::printf("levelshot: at %.0f m along, %.0f km/h\n", travelled, drive->speed() * 3.6f);
     }
-    if (leftAt < 0) {  // the road's next point a little ahead, as a player on the arrows
+    if (leftAt < 0 || steps.empty()) {  // the road's next point a little ahead, as a player on the arrows
       while (segment + 2 < route->waypoints.size()) {
         const engine::Vector3 next = route->WorldWaypoint(segment + 1);
         if (std::hypot(next.x - at.x, next.z - at.z) >= 6 + 0.6f * drive->speed()) break;
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
       const float turn = std::atan2(local.x, local.z) * 57.2957795f;
       Hold(KeyCode::LeftArrow, turn < -4);
       Hold(KeyCode::RightArrow, turn > 4);
-    } else {
+    }
+    if (leftAt >= 0) {
       const float t = static_cast<float>(frame - leftAt) / kFps;
       float until = 0;
       Step now;
@@ -185,10 +187,12 @@ int main(int argc, char** argv) {
         }
       }
       if (t >= until && !steps.empty()) now = steps.back();
-      Hold(KeyCode::UpArrow, now.up);
-      Hold(KeyCode::DownArrow, now.down);
-      Hold(KeyCode::LeftArrow, now.left);
-      Hold(KeyCode::RightArrow, now.right);
+      if (!steps.empty()) {
+        Hold(KeyCode::UpArrow, now.up);
+        Hold(KeyCode::DownArrow, now.down);
+        Hold(KeyCode::LeftArrow, now.left);
+        Hold(KeyCode::RightArrow, now.right);
+      }
       if (t + 0.5f / kFps >= shots[shot]) {
         const std::string file = prefix + "-" + std::to_string(static_cast<int>(std::lround(shots[shot] * 10))) + ".png";
         const engine::Status saved = engine::SavePng(offscreen.RenderFrame(), file);

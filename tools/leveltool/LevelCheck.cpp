@@ -115,6 +115,24 @@ void CheckRoad(const LevelDesign& design, const Route& route, const HeightGrid& 
   }
 }
 
+// The sharpest the road may turn: degrees between two chords of 2.5 m (the route eases out its
+// hairpins to 20; a design whose control points cannot be eased that far is refused).
+constexpr float kMaxRoadTurn = 22;
+constexpr float kTurnChord = 2.5f;
+
+void CheckTurns(const Route& route, std::vector<std::string>& problems) {
+  for (float s = kTurnChord; s + kTurnChord <= route.Length(); s += 0.5f) {
+    const Ground a = route.At(s - kTurnChord).position, b = route.At(s).position, c = route.At(s + kTurnChord).position;
+    const Ground in = (b - a).Normalized(), out = (c - b).Normalized();
+    const float turn = std::atan2(std::fabs(Cross(in, out)), Dot(in, out)) * 180.0f / kPi;
+    if (turn > kMaxRoadTurn) {
+      problems.push_back(Format("the road turns %.0f degrees between two chords of 2.5 m at %.0f m (at most %.0f)",
+                                turn, s, kMaxRoadTurn));
+      return;
+    }
+  }
+}
+
 void CheckZones(const Route& route, const LevelLayout& layout, std::vector<std::string>& problems) {
   for (const Zone& zone : layout.failureZones) {
     bool hit = false;
@@ -169,6 +187,7 @@ std::vector<std::string> CheckLevel(const LevelDesign& design, const Route& rout
   CheckSpawn(route, terrain, layout, problems);
   CheckGates(route, layout, problems);
   CheckRoad(design, route, terrain, problems);
+  CheckTurns(route, problems);
   CheckZones(route, layout, problems);
   CheckPickupsAndProps(route, layout, problems);
   return problems;

@@ -62,6 +62,70 @@ float Window(float s, float from, float to, float ease) {
   return 1;
 }
 
+// Where the control points' curve turns harder than a road can (a hairpin drawn through a control
+// point comes out a few metres across, and the road's ribbon kinks there), the line is eased out:
+// the points of such a stretch are drawn towards their neighbours' middle, a little at a time,
+// until no 2.5 m of it turns more than kMaxTurn. The rest of the line is left as it was.
+constexpr float kSmoothSpacing = 0.5f;  // metres between the points smoothed
+constexpr float kTurnChord = 2.5f;      // metres before and after a point over which its turn is read
+constexpr float kMaxTurn = 20;          // degrees between two chords of 2.5 m: a radius of about 7 m
+constexpr int kEaseReach = 16;          // points each side of a sharp one that move with it
+
+// The turn at each point of the line: degrees between the chords to the points kTurnChord
+// before and after it along the line (0 where the line is too short for them).
+std::vector<float> Turns(const std::vector<Ground>& line) {
+  std::vector<float> along(line.size(), 0), turns(line.size(), 0);
+  for (std::size_t i = 1; i < line.size(); ++i) along[i] = along[i - 1] + (line[i] - line[i - 1]).Length();
+  std::size_t back = 0, ahead = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    while (back + 1 < i && along[i] - along[back + 1] >= kTurnChord) ++back;
+    while (ahead < line.size() && along[ahead] - along[i] < kTurnChord) ++ahead;
+    if (along[i] - along[back] < kTurnChord || ahead >= line.size()) continue;
+    const Ground in = (line[i] - line[back]).Normalized(), out = (line[ahead] - line[i]).Normalized();
+    turns[i] = std::atan2(std::fabs(Cross(in, out)), Dot(in, out)) * 180.0f / kPi;
+  }
+  return turns;
+}
+
+// The line resampled every kSmoothSpacing metres, its sharpest turns eased out; `marks` (indices
+// into the old line) are moved to the new points nearest them.
+std::vector<Ground> EaseSharpTurns(const std::vector<Ground>& fine, const std::vector<float>& fineS,
+                                   std::vector<std::size_t>& marks) {
+  const float length = fineS.back();
+  const auto count = static_cast<std::size_t>(std::max(2.0f, std::ceil(length / kSmoothSpacing) + 1));
+  std::vector<Ground> line;
+  line.reserve(count);
+  std::size_t j = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float s = std::min(length, static_cast<float>(k) * length / static_cast<float>(count - 1));
+    while (j + 2 < fineS.size() && fineS[j + 1] < s) ++j;
+    const float span = fineS[j + 1] - fineS[j];
+    const float t = span > 0 ? std::clamp((s - fineS[j]) / span, 0.0f, 1.0f) : 0.0f;
+    line.push_back(fine[j] + (fine[j + 1] - fine[j]) * t);
+  }
+  for (std::size_t& m : marks)
+    m = static_cast<std::size_t>(std::lround(fineS[m] / length * static_cast<float>(count - 1)));
+
+  std::vector<char> moves(count);
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<float> turns = Turns(line);
+    std::fill(moves.begin(), moves.end(), 0);
+    bool sharp = false;
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+      if (turns[i] <= kMaxTurn) continue;
+      sharp = true;
+      const std::size_t from = i > static_cast<std::size_t>(kEaseReach) + 1 ? i - kEaseReach : 1;
+      for (std::size_t k = from; k <= std::min(count - 2, i + kEaseReach); ++k) moves[k] = 1;
+    }
+    if (!sharp) break;
+    std::vector<Ground> eased = line;
+    for (std::size_t i = 1; i + 1 < count; ++i)
+      if (moves[i]) eased[i] = line[i] * 0.5f + (line[i - 1] + line[i + 1]) * 0.25f;
+    line.swap(eased);
+  }
+  return line;
+}
+
 }  // namespace
 
 Route::Route(const LevelDesign& design) {
@@ -80,21 +144,27 @@ void Route::BuildCentreLine(const LevelDesign& design) {
     return {cp[static_cast<std::size_t>(i)].x, cp[static_cast<std::size_t>(i)].z};
   };
 
-  // A fine polyline first, with the distance at which each control point is passed.
-  std::vector<Ground> fine{at(0)};
-  std::vector<float> fineS{0};
-  std::vector<float> controlS{0};
+  // A fine polyline first, with the point at which each control point is passed.
+  std::vector<Ground> curve{at(0)};
+  std::vector<float> curveS{0};
+  std::vector<std::size_t> controlAt{0};
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const auto k = static_cast<std::ptrdiff_t>(i);
     const Ground p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
     const int steps = std::max(4, static_cast<int>((p2 - p1).Length() * 4));
     for (int j = 1; j <= steps; ++j) {
       const Ground q = CatmullRom(p0, p1, p2, p3, static_cast<float>(j) / static_cast<float>(steps));
-      fineS.push_back(fineS.back() + (q - fine.back()).Length());
-      fine.push_back(q);
+      curveS.push_back(curveS.back() + (q - curve.back()).Length());
+      curve.push_back(q);
     }
-    controlS.push_back(fineS.back());
+    controlAt.push_back(curve.size() - 1);
   }
+  // Its hairpins eased out, then measured again.
+  const std::vector<Ground> fine = EaseSharpTurns(curve, curveS, controlAt);
+  std::vector<float> fineS{0};
+  for (std::size_t i = 1; i < fine.size(); ++i) fineS.push_back(fineS.back() + (fine[i] - fine[i - 1]).Length());
+  std::vector<float> controlS;
+  for (std::size_t i : controlAt) controlS.push_back(fineS[i]);
 
   std::vector<float> ys, widths;
   for (const RoutePoint& p : cp) {

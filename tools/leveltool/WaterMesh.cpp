@@ -15,8 +15,8 @@ constexpr float kBankAlong = 5, kBankAcross = 6;
 // The water's surface lies this far over the heights it was cut from, so that the drawn ground
 // between its samples does not show through it.
 constexpr float kLift = 0.03f;
-// Past the road's edge the film over a ford turns to deep water over these metres.
-constexpr float kRoadEdge = 2;
+// Past the road's edge the film over a ford turns to deep water within this metre.
+constexpr float kRoadEdge = 1;
 
 Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
@@ -29,7 +29,7 @@ float Ripple(float along, float across) {
 
 WaterLook WaterAt(const Theme& theme, float depth, float onRoad) {
   WaterLook look;
-  const float deep = SmoothStep(depth / 0.5f) * (1 - onRoad);
+  const float deep = SmoothStep(depth / 0.35f) * (1 - onRoad);
   look.colour = Mix(Mix(theme.water, theme.sky, 0.6f), Mix(theme.water, theme.sky, 0.3f), deep);
   // A few centimetres at the shore fade in.
   look.alpha = SmoothStep(depth / 0.08f) * (0.45f + 0.5f * deep);

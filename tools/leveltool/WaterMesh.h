@@ -9,7 +9,7 @@ namespace leveltool {
 // How the water of a river looks where it stands `depth` metres over the ground, `onRoad` (0 to 1)
 // as far as the point lies on the road: drawn unlit (it shows the sky, not the sun on the land),
 // the theme's water tinted by the sky, and as opaque as it is deep, nearly solid and a shade
-// darker from half a metre down. On the road (a ford) it stays a film the road shows through;
+// darker from a third of a metre down. On the road (a ford) it stays a film the road shows through;
 // the shore fades out where the ground rises through the surface.
 struct WaterLook {
   Rgb colour;

@@ -254,7 +254,10 @@ TEST_P(LevelFiles, DeepWaterThatEndsARunIsDrawnAsWaterAndFordsAsShallowWater) {
       for (float b = -size.z / 2; b <= size.z / 2; b += 1) {
         const engine::Vector3 p = zone->transform().TransformPoint({a, 0, b});
         const float floor = ground->HeightAt(p.x, p.z);
-        if (floor >= top) continue;  // a vehicle on the ground here is above the zone
+        // A vehicle on the ground here has its body above the zone (no chassis rides lower than
+        // kLowestBody over the ground under it).
+        constexpr float kLowestBody = 0.25f;
+        if (floor + kLowestBody >= top) continue;
         ++wet;
         const DrawnWater w = WaterOver(*water, p.x, p.z);
         ASSERT_TRUE(w.found) << zone->name << ": no water drawn over (" << p.x << ", " << p.z << ")";

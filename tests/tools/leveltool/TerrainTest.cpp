@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/tools/leveltool/SmallLevel.h"
 #include "tools/leveltool/BuiltLevel.h"
+#include "tools/leveltool/LevelCheck.h"
 
 namespace leveltool {
 namespace {
@@ -73,6 +75,33 @@ TEST(Terrain, FeaturesShapeTheRoadAndTheGroundBesideIt) {
   EXPECT_NEAR(GroundAt(b, 221, 0), river.surface - 0.4f, 0.1);
   EXPECT_LT(GroundAt(b, 221, 25), river.surface - 2);
   ASSERT_GE(b.layout.waters.size(), 1u);
+}
+
+// A hairpin drawn through one control point (the curve through it turns some 145 degrees in a few
+// metres) comes out as a bend no 2.5 m of which turns more than 20 degrees, still reaching out
+// towards that point; the road stays one piece and on its ground, and the level passes its checks.
+TEST(Terrain, AHairpinThroughAControlPointIsEasedIntoABendARoadCanTake) {
+  json j = SmallLevel();
+  j["route"] = json::array({{{"x", 40}, {"z", 175}, {"y", 10}, {"width", 8}},
+                            {{"x", 60}, {"z", 30}, {"y", 12}},
+                            {{"x", 130}, {"z", 160}, {"y", 13}}});
+  j["checkpoints"] = json::array({{{"at", 60}}, {{"at", 200}}});
+  auto level = Build(j);
+  const Route& route = level->route;
+  float sharpest = 0, apart = 0;
+  for (float s = 2.5f; s + 2.5f <= route.Length(); s += 0.5f) {
+    const Ground a = route.At(s - 2.5f).position, b = route.At(s).position, c = route.At(s + 2.5f).position;
+    const Ground in = (b - a).Normalized(), out = (c - b).Normalized();
+    sharpest = std::max(sharpest, std::atan2(std::fabs(Cross(in, out)), Dot(in, out)) * 180 / kPi);
+  }
+  for (std::size_t i = 1; i < route.Samples().size(); ++i)
+    apart = std::max(apart, (route.Samples()[i].position - route.Samples()[i - 1].position).Length());
+  EXPECT_LE(sharpest, 20.5f);
+  EXPECT_LT(apart, 1.2f) << "metres between the road's samples";
+  EXPECT_LT(route.Project({60, 30}).distance, 12) << "the bend still reaches out to its control point";
+  EXPECT_NEAR((route.Samples().front().position - Ground{40, 175}).Length(), 0, 0.01);
+  EXPECT_NEAR((route.Samples().back().position - Ground{130, 160}).Length(), 0, 0.01);
+  for (const std::string& p : CheckLevel(level->design, route, level->terrain, level->layout)) ADD_FAILURE() << p;
 }
 
 TEST(Terrain, SameDesignGivesTheSameHeightmap) {
