@@ -57,7 +57,11 @@ class CommandLineTest : public ::testing::Test {
     const std::string command = "cd " + dir.string() + " && exec \"$0\" \"$@\"";
     std::vector<std::string> args = {"/bin/sh", "-c", command, OFFROAD_BINARY};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    Child child = Spawn(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
+    // A run that gets as far as its log and store keeps them here, not in the user's data folder.
+    Child child = Spawn(
+        args,
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "OFFROAD_DATA_DIR=" + (dir / "data").string()},
+        log);
     const int exitCode = WaitExit(child, kPatience);
     const std::string text = ReadFile(log);
     return {exitCode, text.substr(0, text.find('\n'))};
@@ -123,7 +127,8 @@ TEST_F(CommandLineTest, IsRefusedWithAMessageThatNamesTheProblem) {
 
 TEST_F(CommandLineTest, TheAdsDemoSaysWhatItRunsAndShowsRetriesWithinAShortRun) {
   const fs::path log = dir / "demo.log";
-  Child child = Spawn({OFFROAD_BINARY, "--ads-demo", "--seconds", "12"}, {}, log);
+  Child child = Spawn({OFFROAD_BINARY, "--ads-demo", "--seconds", "12"},
+                      {"OFFROAD_DATA_DIR=" + (dir / "data").string()}, log);
   ASSERT_EQ(WaitExit(child, kPatience), 0);
   const std::string text = ReadFile(log);
   EXPECT_EQ(text.rfind("offroad: ads demo: the ad manager in test mode on the simulated ads SDK", 0), 0u)

@@ -50,7 +50,7 @@ TEST(WindowModeTest, HeadlessScreenshotSavesTheLastFrameAtTheAskedSize) {
   const TempFolder folder("shot");
   const fs::path shot = folder / "shot.png", log = folder / "shot.log";
   Child game = Spawn({OFFROAD_BINARY, "--headless", "--scene", "Demo", "--seconds", "0.5", "--size",
-                      "2400x1080", "--screenshot", shot.string()},
+                      "2400x1080", "--screenshot", shot.string(), "--data-dir", (folder / "data").string()},
                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, log);
   ASSERT_EQ(WaitExit(game, 60s), 0) << ReadFile(log);
   std::ifstream in(shot, std::ios::binary);
