@@ -20,6 +20,7 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/GroundDetail.h"
 #include "platform/render/Light.h"
+#include "platform/render/MergedMesh.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScale.h"
@@ -46,6 +47,17 @@ struct WorldRenderer::Batch {
   std::unique_ptr<GpuMesh> farMesh;
   long farTriangles = 0;
   float propRadius = 0;
+  // Where its far form (the far meshes, else the mesh) lies in the far pool of its material.
+  int pool = -1;
+  MergedMesh::Range poolRange;
+};
+
+// The far forms of every batch of one material, drawn together: far off, a level's many cells of
+// props are one draw call, not one a cell.
+struct WorldRenderer::FarPool {
+  GLuint texture = 0;
+  bool unlit = false;
+  std::unique_ptr<MergedMesh> mesh;
 };
 
 namespace {
@@ -407,6 +419,7 @@ GLuint WorldRenderer::TextureFor(MeshRenderer& renderer) {
 
 void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& statics) {
   batches_.clear();
+  pools_.clear();
   struct Group {
     MeshData data, farData;  // every prop's mesh, and the same with each one's far mesh
     GLuint texture;
@@ -472,6 +485,7 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
       }
     }
   }
+  std::map<std::pair<GLuint, bool>, std::pair<int, MeshData>> pools;  // by texture and lighting
   for (auto& [key, g] : groups) {
     auto batch = std::make_unique<Batch>();
     glm::vec3 lo(1e30f), hi(-1e30f);
@@ -492,7 +506,22 @@ void WorldRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& stati
       batch->farMesh = std::make_unique<GpuMesh>(g.farData);
       batch->propRadius = g.propRadius;
     }
+    const MeshData& far = batch->farMesh ? g.farData : g.data;
+    auto& [index, pool] = pools.try_emplace({g.texture, g.unlit}, int(pools.size()), MeshData{}).first->second;
+    const auto base = std::uint32_t(pool.vertices.size());
+    batch->pool = index;
+    batch->poolRange = {std::uint32_t(pool.indices.size()), std::uint32_t(far.indices.size())};
+    pool.vertices.insert(pool.vertices.end(), far.vertices.begin(), far.vertices.end());
+    for (const std::uint32_t i : far.indices) pool.indices.push_back(base + i);
     batches_.push_back(std::move(batch));
+  }
+  pools_.resize(pools.size());
+  for (auto& [material, entry] : pools) {
+    auto pool = std::make_unique<FarPool>();
+    pool->texture = material.first;
+    pool->unlit = material.second;
+    pool->mesh = std::make_unique<MergedMesh>(entry.second);
+    pools_[std::size_t(entry.first)] = std::move(pool);
   }
 }
 
@@ -548,14 +577,27 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
     seen.emplace_back(distance, batch.get());
   }
   std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::vector<MergedMesh::Range>> pooled(pools_.size());
   for (const auto& [distance, batch] : seen) {
+    const bool far = batch->farMesh && batch->propRadius * view.pixelsPerRadian < kFarMeshPixels * distance;
+    ++stats_.staticBatches;
+    // Past the grain, a batch drawn in its far form joins its material's one draw (still near to far).
+    if (distance >= kGrainReach && (far || !batch->farMesh) && batch->pool >= 0) {
+      pooled[std::size_t(batch->pool)].push_back(batch->poolRange);
+      continue;
+    }
     if (UseLit(batch->detail > 0 && distance < kGrainReach)) SetModel(glm::mat4(1));
     SetMaterial(Color::White(), batch->texture, true, batch->unlit, batch->detail);
-    const bool far = batch->farMesh && batch->propRadius * view.pixelsPerRadian < kFarMeshPixels * distance;
     (far ? batch->farMesh : batch->mesh)->Draw();
     ++stats_.drawCalls;
-    ++stats_.staticBatches;
     stats_.triangles += far ? batch->farTriangles : batch->triangles;
+  }
+  for (std::size_t i = 0; i < pools_.size(); ++i) {
+    if (pooled[i].empty()) continue;
+    if (UseLit(false)) SetModel(glm::mat4(1));
+    SetMaterial(Color::White(), pools_[i]->texture, true, pools_[i]->unlit);
+    stats_.triangles += pools_[i]->mesh->Draw(pooled[i]);
+    ++stats_.drawCalls;
   }
 
   // By material (texture, then lighting), near to far within one, so depth testing

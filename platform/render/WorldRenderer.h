@@ -33,7 +33,7 @@ class WorldRenderer {
     int drawCalls = 0;
     int objectsDrawn = 0, objectsCulled = 0;
     int chunksDrawn = 0, chunksCulled = 0;
-    int staticBatches = 0;
+    int staticBatches = 0;  // drawn, whether alone or in a far pool's draw
     long triangles = 0;
     long terrainTriangles = 0;  // of them, the ground's
   };
@@ -52,6 +52,7 @@ class WorldRenderer {
 
  private:
   struct Batch;
+  struct FarPool;
   void DrawSky(const FrameView& view);
   void DrawTerrains(const WorldScan& scan, const FrameView& view);
   void DrawMeshes(const WorldScan& scan, const FrameView& view);
@@ -73,6 +74,7 @@ class WorldRenderer {
   std::unordered_map<std::uint64_t, std::unique_ptr<TerrainMesh>> terrains_;  // by component handle
   std::vector<std::uint64_t> staticKey_;
   std::vector<std::unique_ptr<Batch>> batches_;
+  std::vector<std::unique_ptr<FarPool>> pools_;
   std::map<std::string, TexturePtr> loadedTextures_;
   BlobShadows shadows_;
   Stats stats_;

@@ -187,6 +187,33 @@ TEST_P(WorldRenderTest, WhatTheCameraCannotSeeIsCulled) {
   EXPECT_GT(stats.chunksCulled, 0);  // the ground behind the camera
 }
 
+TEST_P(WorldRenderTest, FarStaticPropsInManyCellsAreOneDraw) {
+  WorldRenderer::Stats before, after;
+  Render(&before);
+  // Magenta posts in five cells, 150-400 m up the view: past the grain, five batches.
+  for (int i = 0; i < 5; ++i) {
+    GameObject* post = GameObject::Create("Post");
+    post->transform().SetPosition({50 + float(i % 2) * 10, 4, 150 + 64 * float(i)});
+    auto* mesh = post->AddComponent<MeshRenderer>();
+    mesh->shape = MeshShape::Box;
+    mesh->size = {6, 8, 6};
+    mesh->color = {1, 0, 1, 1};
+    mesh->isStatic = true;
+    mesh->Rebuild();
+  }
+  engine.Step();
+  const Texture frame = Render(&after);
+  EXPECT_EQ(after.staticBatches - before.staticBatches, 5);
+  EXPECT_EQ(after.drawCalls - before.drawCalls, 1);
+  int magenta = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const Rgb p = At(frame, x, y);
+      magenta += p.r > 60 && p.b > 60 && p.r > 2 * p.g && p.b > 2 * p.g;
+    }
+  EXPECT_GT(magenta, 30) << "the posts are drawn";
+}
+
 TEST_P(WorldRenderTest, FlatGroundBeyondTheVehicleIsDrawnCoarserThanBumpyGround) {
   WorldRenderer::Stats flat, bumpy;
   Render(&flat);
