@@ -7,6 +7,8 @@
 //   DRIVETRACE_PAUSE=S     every S seconds Escape pauses for half a second and resumes, keys held
 //   DRIVETRACE_KMH=K       with F, the gas let go above K km/h, as a player holding a pace
 //   DRIVETRACE_QUIET=1     with F, only the lines where the car runs 4 m wide and the finish
+//   DRIVETRACE_LEAVE=M     with F, the arrows let go from M metres along the route on
+//   DRIVETRACE_SPIKES=X    each step where a wheel's slip leaps by more than X m/s from under 0.5
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,11 +112,22 @@ int main(int argc, char** argv) {
     engine::Canvas::SetScreenSize(1280, 720);
     offscreen = std::make_unique<engine::OffscreenRenderer>(1280, 720);
   }
-  const bool follow = keys.find('F') != std::string::npos;
+  bool follow = keys.find('F') != std::string::npos;
   size_t segment = 0;
   float worstSide = 0;
   bool wide = false;
   for (int frame = 0; frame <= int(seconds * 60); ++frame) {
+    // DRIVETRACE_LEAVE=M: with F, the arrows let go from M metres along the route on (straight on).
+    if (const char* leave = std::getenv("DRIVETRACE_LEAVE"); follow && leave) {
+      float along = 0, side = 0, ryaw = 0;
+      OffRoute(*route, car->transform().position(), along, side, ryaw);
+      if (along >= std::atof(leave)) {
+        follow = false;
+        Input::FeedKeyUp(KeyCode::LeftArrow);
+        Input::FeedKeyUp(KeyCode::RightArrow);
+        std::printf("straight on from %.0f m at %.0f km/h\n", along, drive->speed() * 3.6f);
+      }
+    }
     if (follow) {  // the arrows towards the route a little ahead, as groundsweep keeps to the road
       const Vector3 at = car->transform().position();
       while (segment + 2 < route->waypoints.size()) {
@@ -171,6 +184,18 @@ int main(int argc, char** argv) {
       }
     }
     engine.RunFrames(1);
+    // DRIVETRACE_SPIKES=X: each step where a wheel's slip leaps by more than X m/s from under 0.5.
+    if (const char* spikes = std::getenv("DRIVETRACE_SPIKES")) {
+      static float last[4] = {};
+      for (int w = 0; w < 4; ++w) {
+        const float slip = drive->WheelSlip(w);
+        if (last[w] < 0.5f && slip - last[w] > std::atof(spikes))
+          std::printf("spike %.3f s wheel %d: %.2f -> %.2f m/s, compression %.3f, on %s, %.0f km/h, steer %.1f\n",
+                      frame / 60.0f, w, last[w], slip, drive->SuspensionCompression(w),
+                      engine::TraitsOf(drive->WheelGround(w).surface).name, drive->speed() * 3.6f, drive->steerAngle());
+        last[w] = slip;
+      }
+    }
   }
   Input::Reset();
   return 0;
