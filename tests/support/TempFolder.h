@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-// A fresh folder of its own under the system's temp folder ("offroad-WHAT-PID.test-XXXXXX"),
+// A fresh folder of its own under the system's temp folder ("offroad-WHAT-PID.scratch-XXXXXX"),
 // removed with everything in it when the object goes: at the end of a test, and also when an
 // assertion fails and returns early. Every test and bench that needs scratch files makes them in one.
 //
@@ -44,9 +44,9 @@ class TempFolder {
   std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
  private:
-  static constexpr std::string_view kMark = ".test-";
+  static constexpr std::string_view kMark = ".scratch-";
 
-  // The process id in a name "offroad-WHAT-PID.test-XXXXXX", or 0 when the name is not of that form.
+  // The process id in a name "offroad-WHAT-PID.scratch-XXXXXX", or 0 when the name is not of that form.
   static pid_t OwnerOf(std::string_view name) {
     const std::size_t mark = name.rfind(kMark);
     if (!name.starts_with("offroad-") || mark == std::string_view::npos ||

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <cmath>
 #include <vector>
@@ -40,10 +42,17 @@ class Trial {
         std::optional<engine::GroundContact> ground = std::nullopt, engine::VehicleTuning tuning = {})
       : engine_(std::make_unique<engine::FixedStepClock>(kStep)) {
     engine::SetUpEngine(engine_);
-    // A scene of its own: flat ground and the vehicle file placed on it.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vehiclesheet-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    // A scene of its own: flat ground and the vehicle file placed on it, in a folder of its own that
+    // goes once the scene is read. It is named as the test programs' scratch folders are, so that
+    // one a killed run left behind is removed by the next test program.
+    std::string pattern = (std::filesystem::temp_directory_path() /
+                           ("offroad-vehiclesheet-" + std::to_string(::getpid()) + ".scratch-XXXXXX"))
+                              .string();
+    if (!mkdtemp(pattern.data())) {
+      error = "cannot make a folder " + pattern + ": " + std::strerror(errno);
+      return;
+    }
+    const std::filesystem::path folder = pattern;
     const nlohmann::json scene = {
         {"objects",
          nlohmann::json::array({
