@@ -348,7 +348,9 @@ def card(name, title, title_colour, lines, buttons, extra=(), buttons_in_a_row=F
         for i, b in enumerate(buttons):
             b["components"][0]["anchoredPosition"] = [(i - (len(buttons) - 1) / 2) * (width + 12), y]
             b["components"][0]["sizeDelta"] = [width, 80]
-            b["children"][0]["components"][0]["sizeDelta"] = [width, 80]
+            # The caption's box leaves a margin inside the button, so a long caption ("Main menu")
+            # is drawn smaller rather than touching the button's edges.
+            b["children"][0]["components"][0]["sizeDelta"] = [width - 32, 80]
             b["children"][0]["components"][1].update({"fontSize": 30, "bestFit": True, "minFontSize": 20})
             children.append(b)
     else:
