@@ -304,7 +304,11 @@ def level_icon(n):
     stars = {"name": "Stars", "active": False, "components": [at((0.5, 0.5), (90, 30), (-42, -20))],
              "children": [image(f"Star{i + 1}", (0.5, 0.5), (26, 26), (-30 + 30 * i, 0), colour="#00000048",
                                 sprite="textures/menu/star.png") for i in range(3)]}
-    name = fitted(label("Name", design["name"], (0.5, 0.5), (134, 30), (24, 22), font_size=18, colour="#E9F6EE"), 10)
+    # A name that one line holds only at a small size ("Deep Woods Descent") takes two lines instead.
+    if len(design["name"]) <= 13:
+        name = fitted(label("Name", design["name"], (0.5, 0.5), (134, 30), (24, 22), font_size=18, colour="#E9F6EE"), 12)
+    else:
+        name = label("Name", design["name"], (0.5, 0.5), (134, 44), (24, 22), font_size=17, colour="#E9F6EE")
     return {"name": f"Level{n}", "components": [
         at((0.5, 0.5), (188, 94), position), {"type": "Image", "color": "#233140"},
         {"type": "Button", "onClick": [menu_call("PlayLevel", n)]},
