@@ -91,6 +91,11 @@ HeightGrid BuildTerrain(const LevelDesign& design, const Route& route, const The
         const float f = RiverDepthFactor(r, p);
         if (f > 0) h = std::min(h, h + (r.bed - h) * f);
       }
+      // The rim, eased in from nothing so the bank's foot is soft and its top rounded.
+      const float toEdge = std::min({p.x, p.z, spec.sizeX - p.x, spec.sizeZ - p.z});
+      if (toEdge < kRimWidth)
+        h += kRimHeight * SmoothStep(1 - toEdge / kRimWidth) *
+             SmoothStep((fromRoad - maxHalfWidth - kRimClearOfRoad) / kRimWidth);
 
       RouteProjection near;
       float shoulder = kShoulder;
