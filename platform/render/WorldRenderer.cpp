@@ -102,19 +102,20 @@ float MaxScale(const Transform& t) {
 }
 
 struct Uniforms {
-  GLint model, normalMatrix, viewProjection, baseColour, useTexture, useVertexColour, unlit, image, toSun,
-      sunColour, skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange, detail, detailMap;
+  GLint model, normalMatrix, viewProjection, baseColour, useVertexColour, unlit, image, toSun, sunColour,
+      skyAmbient, groundAmbient, cameraPosition, fogColour, fogRange, detail, detailMap;
 };
-Uniforms gLit, gGrain;       // of the plain lit program and of the one with the ground grain
-const Uniforms* gU = &gLit;  // the current one's
+// The lit programs: plain, with the ground grain, each with and without a texture.
+int LitIndex(bool grain, bool textured) { return (grain ? 2 : 0) + (textured ? 1 : 0); }
+Uniforms gLit[4];               // of each lit program, by LitIndex
+const Uniforms* gU = &gLit[0];  // the current one's
 
 Uniforms Locate(GLuint program) {
   auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-  return {at("model"),          at("normalMatrix"),    at("viewProjection"), at("baseColour"),
-          at("useTexture"),     at("useVertexColour"), at("unlit"),          at("image"),
-          at("toSun"),          at("sunColour"),       at("skyAmbient"),     at("groundAmbient"),
-          at("cameraPosition"), at("fogColour"),       at("fogRange"),       at("detail"),
-          at("detailMap")};
+  return {at("model"),        at("normalMatrix"),   at("viewProjection"), at("baseColour"),
+          at("useVertexColour"), at("unlit"),       at("image"),          at("toSun"),
+          at("sunColour"),    at("skyAmbient"),     at("groundAmbient"),  at("cameraPosition"),
+          at("fogColour"),    at("fogRange"),       at("detail"),         at("detailMap")};
 }
 
 void SetModel(const glm::mat4& model) {
@@ -126,7 +127,6 @@ void SetModel(const glm::mat4& model) {
 void SetMaterial(Color colour, GLuint texture, bool vertexColours, bool unlit, float detail = 0) {
   glUniform4f(gU->baseColour, colour.r, colour.g, colour.b, colour.a);
   if (gU->detail >= 0) glUniform1f(gU->detail, std::clamp(detail, 0.0f, 1.0f));
-  glUniform1i(gU->useTexture, texture != 0);
   glUniform1i(gU->useVertexColour, vertexColours);
   glUniform1i(gU->unlit, unlit);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
@@ -183,7 +183,9 @@ std::uint64_t Key(SlotHandle h) { return (std::uint64_t(h.generation) << 32) | h
 WorldRenderer::WorldRenderer(TextureCache& textures) : textures_(textures) {}
 
 WorldRenderer::~WorldRenderer() {
-  for (GLuint p : {litProgram_, grainProgram_, skyProgram_})
+  for (GLuint p : litPrograms_)
+    if (p) glDeleteProgram(p);
+  for (GLuint p : {skyProgram_})
     if (p) glDeleteProgram(p);
   if (detailTexture_) glDeleteTextures(1, &detailTexture_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -197,11 +199,15 @@ Status WorldRenderer::Init() {
     into = *program;
     return {};
   };
-  if (Status built = build(litProgram_, kLitVertex, kLitFragment); !built) return built;
-  if (Status built = build(grainProgram_, WithGrain(kLitVertex), WithGrain(kLitFragment)); !built) return built;
+  for (bool grain : {false, true})
+    for (bool textured : {false, true}) {
+      const int i = LitIndex(grain, textured);
+      const Status built = build(litPrograms_[i], WithDefines(kLitVertex, grain, textured),
+                                 WithDefines(kLitFragment, grain, textured));
+      if (!built) return built;
+      gLit[i] = Locate(litPrograms_[i]);
+    }
   if (Status built = build(skyProgram_, kSkyVertex, kSkyFragment); !built) return built;
-  gLit = Locate(litProgram_);
-  gGrain = Locate(grainProgram_);
   const std::vector<std::uint8_t> detail = MakeGroundDetailPixels(kDetailSize);
   detailTexture_ = UploadTexture(detail.data(), kDetailSize, kDetailSize, kDetailSize, true).id;
   // Close up (magnified) the grain is filtered; further off one texel of one mip level a
@@ -226,8 +232,9 @@ bool WorldRenderer::Draw(int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const auto& [program, u] : {std::pair{grainProgram_, &gGrain}, std::pair{litProgram_, &gLit}}) {
-    glUseProgram(program);
+  for (int i = 0; i < 4; ++i) {
+    const Uniforms* u = &gLit[i];
+    glUseProgram(litPrograms_[i]);
     glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(u->toSun, 1, glm::value_ptr(view.toSun));
     glUniform3fv(u->sunColour, 1, glm::value_ptr(view.sunColour));
@@ -236,11 +243,11 @@ bool WorldRenderer::Draw(int width, int height) {
     glUniform3fv(u->cameraPosition, 1, glm::value_ptr(view.eye));
     glUniform3fv(u->fogColour, 1, glm::value_ptr(view.fogColour));
     glUniform2fv(u->fogRange, 1, glm::value_ptr(view.fogRange));
-    glUniform1i(u->image, 0);
+    if (u->image >= 0) glUniform1i(u->image, 0);
     if (u->detailMap >= 0) glUniform1i(u->detailMap, kDetailUnit);
   }
-  currentLit_ = litProgram_;
-  gU = &gLit;
+  currentLit_ = 0;
+  UseLit(false);
   glActiveTexture(GL_TEXTURE0 + kDetailUnit);
   glBindTexture(GL_TEXTURE_2D, detailTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -253,9 +260,10 @@ bool WorldRenderer::Draw(int width, int height) {
   return true;
 }
 
-bool WorldRenderer::UseLit(bool grain) {
-  const GLuint wanted = grain ? grainProgram_ : litProgram_;
-  gU = grain ? &gGrain : &gLit;
+bool WorldRenderer::UseLit(bool grain, bool textured) {
+  const int i = LitIndex(grain, textured);
+  const GLuint wanted = litPrograms_[i];
+  gU = &gLit[i];
   if (currentLit_ == wanted) return false;
   glUseProgram(wanted);
   currentLit_ = wanted;
@@ -586,7 +594,7 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
       pooled[std::size_t(batch->pool)].push_back(batch->poolRange);
       continue;
     }
-    if (UseLit(batch->detail > 0 && distance < kGrainReach)) SetModel(glm::mat4(1));
+    if (UseLit(batch->detail > 0 && distance < kGrainReach, batch->texture != 0)) SetModel(glm::mat4(1));
     SetMaterial(Color::White(), batch->texture, true, batch->unlit, batch->detail);
     (far ? batch->farMesh : batch->mesh)->Draw();
     ++stats_.drawCalls;
@@ -594,7 +602,7 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   }
   for (std::size_t i = 0; i < pools_.size(); ++i) {
     if (pooled[i].empty()) continue;
-    if (UseLit(false)) SetModel(glm::mat4(1));
+    if (UseLit(false, pools_[i]->texture != 0)) SetModel(glm::mat4(1));
     SetMaterial(Color::White(), pools_[i]->texture, true, pools_[i]->unlit);
     stats_.triangles += pools_[i]->mesh->Draw(pooled[i]);
     ++stats_.drawCalls;
@@ -609,7 +617,8 @@ void WorldRenderer::DrawMeshes(const WorldScan& scan, const FrameView& view) {
   });
   const auto draw = [this](const Item& item) {
     MeshRenderer& r = *item.renderer;
-    UseLit(r.detail > 0 && item.distance - r.boundingRadius() * MaxScale(r.transform()) < kGrainReach);
+    UseLit(r.detail > 0 && item.distance - r.boundingRadius() * MaxScale(r.transform()) < kGrainReach,
+           item.texture != 0);
     SetModel(WorldMatrix(r.transform()));
     SetMaterial(r.color, item.texture, r.vertexColors, r.unlit, r.detail);
     item.mesh->Draw();

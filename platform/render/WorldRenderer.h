@@ -60,12 +60,13 @@ class WorldRenderer {
   GpuMesh* MeshFor(const std::shared_ptr<const MeshData>& mesh);
   TerrainMesh* TerrainFor(Terrain& terrain);
   GLuint TextureFor(MeshRenderer& renderer);
-  // Makes the lit program with or without the ground grain current (its model and material
-  // uniforms are its own: set them after a switch). True when it switched.
-  bool UseLit(bool grain);
+  // Makes the lit program with or without the ground grain and a texture current (its model and
+  // material uniforms are its own: set them after a switch). True when it switched.
+  bool UseLit(bool grain, bool textured = false);
 
   TextureCache& textures_;
-  GLuint litProgram_ = 0, grainProgram_ = 0, skyProgram_ = 0;
+  GLuint litPrograms_[4] = {};  // by LitIndex(grain, textured)
+  GLuint skyProgram_ = 0;
   GLuint currentLit_ = 0;
   GLuint skyVao_ = 0;
   GLuint detailTexture_ = 0;

@@ -5,12 +5,13 @@ namespace engine::world_shaders {
 
 // Meshes and terrain, lit per vertex (llvmpipe's cost is in the pixels, and the low-poly
 // look wants no more): the sun (diffuse) plus a sky-and-ground ambient, linear distance fog;
-// each pixel is base colour times texture times vertex colour, then fogged. Built a second
-// time with GRAIN defined for ground, road and rock near the camera (`detail` > 0): those
-// read the tiling ground grain in world space, grit and mottling that fade out by about 90 m
-// so that speed and the lie of the ground read close up. Everything else keeps the plain
-// program, since llvmpipe pays for every texel read and every value passed to the pixels
-// (the broad swathes and patches further off are in the terrain's vertex colours: free).
+// each pixel is base colour times vertex colour (times its texture where the mesh has one:
+// built with TEXTURE defined), then fogged. Built with GRAIN defined for ground, road and rock
+// near the camera (`detail` > 0): those read the tiling ground grain in world space, grit and
+// mottling that fade out by about 90 m so that speed and the lie of the ground read close up.
+// Each program reads only the textures it shows, since llvmpipe pays for every texel read and
+// every value passed to the pixels, even a read a uniform switches off (the broad swathes and
+// patches further off are in the terrain's vertex colours: free).
 inline const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -28,7 +29,9 @@ uniform vec3 skyAmbient;
 uniform vec3 groundAmbient;
 uniform vec3 cameraPosition;
 uniform vec2 fogRange;
+#ifdef TEXTURE
 out vec2 vUv;
+#endif
 out vec4 vColour;
 out float vFog;
 #ifdef GRAIN
@@ -45,7 +48,9 @@ void main() {
     c.rgb *= ambient + sunColour * max(dot(n, toSun), 0.0);
   }
   vColour = c;
+#ifdef TEXTURE
   vUv = uv;
+#endif
   float d = distance(world.xyz, cameraPosition);
   vFog = clamp((d - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
 #ifdef GRAIN
@@ -59,20 +64,25 @@ void main() {
 
 inline const char* kLitFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
 in vec4 vColour;
 in float vFog;
+#ifdef TEXTURE
+in vec2 vUv;
+uniform sampler2D image;
+#endif
 #ifdef GRAIN
 in highp vec2 vGrainUv;  // hundreds of metres at centimetre grain: beyond half floats
 in float vGrain;
 uniform sampler2D detailMap;
 #endif
-uniform bool useTexture;
-uniform sampler2D image;
 uniform vec3 fogColour;
 out vec4 fragColour;
 void main() {
-  vec4 c = useTexture ? vColour * texture(image, vUv) : vColour;
+#ifdef TEXTURE
+  vec4 c = vColour * texture(image, vUv);
+#else
+  vec4 c = vColour;
+#endif
 #ifdef GRAIN
   vec2 grain = texture(detailMap, vGrainUv).rg - 0.5;
   c.rgb *= 1.0 + (grain.r * 0.5 + grain.g * 0.3) * vGrain;
@@ -81,11 +91,11 @@ void main() {
 }
 )";
 
-// The same sources with GRAIN defined: the line after "#version".
-inline std::string WithGrain(const char* source) {
+// The same sources with GRAIN and TEXTURE defined as asked: on the line after "#version".
+inline std::string WithDefines(const char* source, bool grain, bool texture) {
   std::string s(source);
   const auto line = s.find('\n');
-  return s.insert(line + 1, "#define GRAIN 1\n");
+  return s.insert(line + 1, std::string(grain ? "#define GRAIN 1\n" : "") + (texture ? "#define TEXTURE 1\n" : ""));
 }
 
 // A full-screen triangle at the far plane, drawn after the solid world so that only the
