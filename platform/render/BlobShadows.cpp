@@ -1,8 +1,9 @@
 #include "platform/render/BlobShadows.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -18,6 +19,14 @@
 
 namespace engine {
 namespace {
+
+// A 32-bit value's bits kept in a float of a key. std::bit_cast would say it, but the browser
+// build's library (emscripten's libc++) has none.
+float BitsAsFloat(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
 
 glm::vec3 V(Vector3 v) { return {v.x, v.y, v.z}; }
 
@@ -165,8 +174,8 @@ int BlobShadows::Draw(const WorldScan& scan, const FrameView& view) {
     const Vector3 at = t->transform().position();
     const Quaternion turn = t->transform().rotation();
     const std::uint64_t handle = Key(t->handle());
-    ground.insert(ground.end(), {std::bit_cast<float>(std::uint32_t(handle)), std::bit_cast<float>(std::uint32_t(handle >> 32)),
-                                 std::bit_cast<float>(t->revision()), t->loaded() ? 1.0f : 0.0f, at.x, at.y, at.z,
+    ground.insert(ground.end(), {BitsAsFloat(std::uint32_t(handle)), BitsAsFloat(std::uint32_t(handle >> 32)),
+                                 BitsAsFloat(t->revision()), t->loaded() ? 1.0f : 0.0f, at.x, at.y, at.z,
                                  turn.x, turn.y, turn.z, turn.w});
   }
   if (ground != groundKey_) {
