@@ -58,11 +58,16 @@ bool ParseKeys(const std::string& text, std::vector<Step>& steps) {
     if (colon == std::string::npos) return false;
     Step s;
     for (char c : part.substr(0, colon)) {
-      if (c == 'U') s.up = true;
-      else if (c == 'D') s.down = true;
-      else if (c == 'L') s.left = true;
-      else if (c == 'R') s.right = true;
-      else if (c != '-') return false;
+      if (c == 'U')
+        s.up = true;
+      else if (c == 'D')
+        s.down = true;
+      else if (c == 'L')
+        s.left = true;
+      else if (c == 'R')
+        s.right = true;
+      else if (c != '-')
+        return false;
     }
     s.seconds = std::strtof(part.c_str() + colon + 1, nullptr);
     steps.push_back(s);
@@ -145,7 +150,8 @@ int main(int argc, char** argv) {
   engine.RunFrames(1);
   GameManager* game = GameManager::instance.Get();
   engine::GameObject* car = game ? game->selectedVehicle.Get() : nullptr;
-  const LevelRoute* route = game && game->Levels[level - 1] ? game->Levels[level - 1]->GetComponent<LevelRoute>() : nullptr;
+  const LevelRoute* route =
+      game && game->Levels[level - 1] ? game->Levels[level - 1]->GetComponent<LevelRoute>() : nullptr;
   if (!car || !route || route->waypoints.size() < 2) {
     std::fprintf(stderr, "levelshot: level %d has no vehicle or route\n", level);
     return 1;
@@ -194,7 +200,8 @@ int main(int argc, char** argv) {
         Hold(KeyCode::RightArrow, now.right);
       }
       if (t + 0.5f / kFps >= shots[shot]) {
-        const std::string file = prefix + "-" + std::to_string(static_cast<int>(std::lround(shots[shot] * 10))) + ".png";
+        const std::string file =
+            prefix + "-" + std::to_string(static_cast<int>(std::lround(shots[shot] * 10))) + ".png";
         const engine::Status saved = engine::SavePng(offscreen.RenderFrame(), file);
         std::printf("levelshot: %s at %.1f s, %.0f km/h, (%.1f, %.1f, %.1f)%s\n", file.c_str(), shots[shot],
                     drive->speed() * 3.6f, at.x, at.y, at.z, saved ? "" : " (not saved)");
@@ -204,7 +211,8 @@ int main(int argc, char** argv) {
     engine.RunFrames(1);
     if (!over && game->gameOverPanel && game->gameOverPanel->activeInHierarchy()) {
       over = true;
-      std::printf("levelshot: game over %.1f s after %.0f m\n", static_cast<float>(frame - leftAt) / kFps, leaveAt);
+      std::printf("levelshot: game over %.1f s after %.0f m\n", static_cast<float>(frame - leftAt) / kFps,
+                  leaveAt);
     }
   }
   Input::Reset();

@@ -25,8 +25,8 @@ constexpr const char* kUsage =
     "usage: leveltool COMMAND DESIGN... [options]\n"
     "  build DESIGN... [--assets DIR]        check each level, then write its heightmap DIR/terrain/ID.png, "
     "its\n"
-    "                                        road DIR/models/ID_road.gltf, its rivers' water "
-    "DIR/models/ID_water.gltf\n"
+    "                                        road DIR/models/ID_road.gltf, each river's water "
+    "DIR/models/ID_waterN.gltf\n"
     "                                        and its scene file DIR/levels/ID.json\n"
     "                                        (DIR defaults to assets; scripts/make_game_scene.py then "
     "places\n"
@@ -224,12 +224,17 @@ int RunLeveltool(const std::vector<std::string>& arguments, std::ostream& out, s
       err << (o.assets / paths.surfaces).string() << ": " << saved.error() << "\n";
       return false;
     }
-    // A level without rivers has no water file; one left from an older design goes.
-    const std::string water = WaterGltf(level);
+    // One water file a river; any left from an older design go.
+    const std::size_t rivers = level.route.Rivers().size();
+    for (std::size_t i = 0; i < rivers; ++i)
+      if (!WriteText(o.assets / WaterPathFor(level.design.id, i), WaterGltf(level, i), err)) return false;
+    for (std::size_t i = rivers; i < kMaxRivers; ++i) {
+      std::error_code gone;
+      std::filesystem::remove(o.assets / WaterPathFor(level.design.id, i), gone);
+    }
     std::error_code gone;
-    if (water.empty()) std::filesystem::remove(o.assets / paths.water, gone);
+    std::filesystem::remove(o.assets / "models" / (level.design.id + "_water.gltf"), gone);
     if (!WriteText(o.assets / paths.road, RoadGltf(level), err) ||
-        (!water.empty() && !WriteText(o.assets / paths.water, water, err)) ||
         !WriteText(o.assets / levelFile, SceneFragment(level).dump(1) + "\n", err))
       return false;
     out << "built " << level.design.id << " (" << Summary(level) << ")\n";

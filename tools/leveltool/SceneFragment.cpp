@@ -315,8 +315,11 @@ json Prop(const PlacedProp& p, int index) {
 }  // namespace
 
 LevelAssetPaths AssetPathsFor(const std::string& id) {
-  return {"terrain/" + id + ".png", "models/" + id + "_road.gltf", "terrain/" + id + "_surface.png",
-          "models/" + id + "_water.gltf"};
+  return {"terrain/" + id + ".png", "models/" + id + "_road.gltf", "terrain/" + id + "_surface.png"};
+}
+
+std::string WaterPathFor(const std::string& id, std::size_t index) {
+  return "models/" + id + "_water" + std::to_string(index + 1) + ".gltf";
 }
 
 json SceneFragment(const BuiltLevel& level) {
@@ -422,12 +425,13 @@ json SceneFragment(const BuiltLevel& level) {
   zones(l.failureZones, "FailureZones", "Failure", "PlaneGameOver");
   zones(l.removalZones, "RemovalZones", "Removal", "DestroyObj");
 
-  // Every river's surface in one mesh, coloured and faded by the depth under it.
+  // Each river's surface, coloured and faded by the depth under it, placed at its centre.
   json water = json::array();
-  if (!l.waters.empty())
-    water.push_back({{"name", "Rivers"},
+  for (std::size_t i = 0; i < l.waters.size(); ++i)
+    water.push_back({{"name", "River" + std::to_string(i + 1)},
+                     {"position", AtRounded(l.waters[i].center)},
                      {"components", json::array({Mesh("Model",
-                                                      {{"model", paths.water},
+                                                      {{"model", WaterPathFor(d.id, i)},
                                                        {"transparent", true},
                                                        {"unlit", true},
                                                        {"castShadows", false},

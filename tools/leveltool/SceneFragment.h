@@ -12,9 +12,12 @@ struct LevelAssetPaths {
   std::string heightmap;  // "terrain/Level07.png"
   std::string road;       // "models/Level07_road.gltf"
   std::string surfaces;   // "terrain/Level07_surface.png"
-  std::string water;      // "models/Level07_water.gltf", for a level with rivers
 };
 LevelAssetPaths AssetPathsFor(const std::string& id);
+// River `index`'s water (from 0): "models/Level07_water1.gltf".
+std::string WaterPathFor(const std::string& id, std::size_t index);
+// How many water files a level may have; the build removes those past its rivers.
+inline constexpr std::size_t kMaxRivers = 9;
 
 // The level as a scene file with one root object (inactive), for the Game scene's level
 // slot to include: its LevelRoute, terrain, road, lighting and fog, the checkpoint chain,

@@ -20,9 +20,10 @@ WaterLook WaterAt(const Theme& theme, float depth, float onRoad);
 // The opacity at which water reads as water a vehicle cannot drive through.
 inline constexpr float kDeepWaterAlpha = 0.75f;
 
-// Every river's surface as one glTF 2.0 mesh: a grid at the water's height over the river's
-// reach (and its banks), coloured and faded by the depth under each vertex (WaterAt), with
-// the cells that lie wholly under the ground left out. Empty when the level has no river.
-std::string WaterGltf(const BuiltLevel& level);
+// River `index`'s surface as a glTF 2.0 mesh about its centre at the water's height (where the
+// scene places it, so that a river out of view is not drawn): a grid over the river's reach and
+// its banks, coloured and faded by the depth under each vertex (WaterAt), with the cells that
+// lie wholly under the ground left out.
+std::string WaterGltf(const BuiltLevel& level, std::size_t index);
 
 }  // namespace leveltool

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "gameplay/Checkpoints.h"
 #include "gameplay/DestroyObj.h"
@@ -88,6 +89,8 @@ TEST_P(LevelFiles, DesignPassesItsChecksAndItsFilesAreUpToDate) {
       same = heightmap->SampleAt(c, r) == expected[static_cast<std::size_t>(r) * heightmap->width() + c];
   EXPECT_TRUE(same) << paths.heightmap << " is stale: run leveltool build";
   EXPECT_EQ(Slurp(kAssets / paths.road), RoadGltf(*level)) << paths.road << " is stale";
+  for (std::size_t i = 0; i < level->route.Rivers().size(); ++i)
+    EXPECT_EQ(Slurp(kAssets / WaterPathFor(id, i)), WaterGltf(*level, i)) << WaterPathFor(id, i) << " is stale";
   const SurfaceGrid surfaces = PaintSurfaces(*level);
   const auto surfaceMap = engine::Heightmap::Load(
       kAssets / paths.surfaces, {level->design.terrain.sizeX, level->design.terrain.sizeZ, 65535});
@@ -200,20 +203,32 @@ struct DrawnWater {
   bool found = false;
   float y = 0, alpha = 0;
 };
-DrawnWater WaterOver(const engine::MeshData& mesh, float x, float z) {
-  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    const engine::MeshVertex& a = mesh.vertices[mesh.indices[i]];
-    const engine::MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
-    const engine::MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
-    const float area = (b.position.x - a.position.x) * (c.position.z - a.position.z) -
-                       (c.position.x - a.position.x) * (b.position.z - a.position.z);
-    if (std::fabs(area) < 1e-6f) continue;
-    const float wb = ((x - a.position.x) * (c.position.z - a.position.z) - (c.position.x - a.position.x) * (z - a.position.z)) / area;
-    const float wc = ((b.position.x - a.position.x) * (z - a.position.z) - (x - a.position.x) * (b.position.z - a.position.z)) / area;
-    const float wa = 1 - wb - wc;
-    if (wa < -1e-4f || wb < -1e-4f || wc < -1e-4f) continue;
-    return {true, wa * a.position.y + wb * b.position.y + wc * c.position.y,
-            (wa * a.a + wb * b.a + wc * c.a) / 255.0f};
+struct DrawnRiver {
+  const engine::MeshData* mesh;
+  engine::Vector3 at;  // where the river's object stands: its mesh's origin
+};
+DrawnWater WaterOver(const std::vector<DrawnRiver>& rivers, float worldX, float worldZ) {
+  for (const DrawnRiver& river : rivers) {
+    const engine::MeshData& mesh = *river.mesh;
+    const float x = worldX - river.at.x, z = worldZ - river.at.z;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const engine::MeshVertex& a = mesh.vertices[mesh.indices[i]];
+      const engine::MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+      const engine::MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+      const float area = (b.position.x - a.position.x) * (c.position.z - a.position.z) -
+                         (c.position.x - a.position.x) * (b.position.z - a.position.z);
+      if (std::fabs(area) < 1e-6f) continue;
+      const float wb = ((x - a.position.x) * (c.position.z - a.position.z) -
+                        (c.position.x - a.position.x) * (z - a.position.z)) /
+                       area;
+      const float wc = ((b.position.x - a.position.x) * (z - a.position.z) -
+                        (x - a.position.x) * (b.position.z - a.position.z)) /
+                       area;
+      const float wa = 1 - wb - wc;
+      if (wa < -1e-4f || wb < -1e-4f || wc < -1e-4f) continue;
+      return {true, river.at.y + wa * a.position.y + wb * b.position.y + wc * c.position.y,
+              (wa * a.a + wb * b.a + wc * c.a) / 255.0f};
+    }
   }
   return {};
 }
@@ -234,19 +249,18 @@ TEST_P(LevelFiles, DeepWaterThatEndsARunIsDrawnAsWaterAndFordsAsShallowWater) {
   engine.RunFrames(2);
   const engine::Heightmap* ground = root->FindChild("Terrain")->GetComponent<engine::Terrain>()->loaded();
   ASSERT_NE(ground, nullptr);
-  engine::GameObject* rivers = root->FindChild("Water")->FindChild("Rivers");
-  const engine::MeshData* water = nullptr;
-  if (rivers) {
-    const auto* look = rivers->GetComponent<engine::MeshRenderer>();
-    ASSERT_TRUE(look && look->mesh()) << id << ": the rivers' mesh did not load";
-    water = look->mesh().get();
+  std::vector<DrawnRiver> water;
+  for (engine::GameObject* river : root->FindChild("Water")->children()) {
+    const auto* look = river->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(look && look->mesh()) << id << ": " << river->name << "'s mesh did not load";
+    water.push_back({look->mesh().get(), river->transform().position()});
   }
 
   int deepZones = 0;
   for (engine::GameObject* zone : root->FindChild("FailureZones")->children()) {
     if (zone->name.rfind("DeepWater", 0) != 0) continue;
     ++deepZones;
-    ASSERT_NE(water, nullptr) << zone->name << " with no water drawn in the level";
+    ASSERT_FALSE(water.empty()) << zone->name << " with no water drawn in the level";
     const engine::Vector3 size = zone->GetComponent<engine::BoxCollider>()->size;
     const float top = zone->transform().position().y + size.y / 2;
     int wet = 0;
@@ -259,11 +273,11 @@ TEST_P(LevelFiles, DeepWaterThatEndsARunIsDrawnAsWaterAndFordsAsShallowWater) {
         constexpr float kLowestBody = 0.25f;
         if (floor + kLowestBody >= top) continue;
         ++wet;
-        const DrawnWater w = WaterOver(*water, p.x, p.z);
+        const DrawnWater w = WaterOver(water, p.x, p.z);
         ASSERT_TRUE(w.found) << zone->name << ": no water drawn over (" << p.x << ", " << p.z << ")";
         EXPECT_GE(w.y, top) << zone->name << " at (" << p.x << ", " << p.z << ")";
-        EXPECT_GE(w.alpha, kDeepWaterAlpha) << zone->name << " at (" << p.x << ", " << p.z << "): "
-                                            << w.y - floor << " m deep";
+        EXPECT_GE(w.alpha, kDeepWaterAlpha)
+            << zone->name << " at (" << p.x << ", " << p.z << "): " << w.y - floor << " m deep";
       }
     EXPECT_GT(wet, 0) << zone->name << " lies wholly under the ground";
   }
@@ -279,8 +293,8 @@ TEST_P(LevelFiles, DeepWaterThatEndsARunIsDrawnAsWaterAndFordsAsShallowWater) {
       const engine::GroundContact under = surfaces->At(p);
       if (under.surface != engine::Surface::Water || under.waterDepth < 0.1f) continue;
       ++fordPoints;
-      ASSERT_NE(water, nullptr) << id << ": a ford with no water drawn";
-      const DrawnWater w = WaterOver(*water, p.x, p.z);
+      ASSERT_FALSE(water.empty()) << id << ": a ford with no water drawn";
+      const DrawnWater w = WaterOver(water, p.x, p.z);
       ASSERT_TRUE(w.found) << "no water drawn over the ford at (" << p.x << ", " << p.z << ")";
       const float depth = w.y - ground->HeightAt(p.x, p.z);
       EXPECT_GT(depth, 0.05f) << "the ford at (" << p.x << ", " << p.z << ") is drawn dry";
