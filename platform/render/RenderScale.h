@@ -12,7 +12,7 @@ enum class RenderQuality { Quality, Balanced, Performance };
 float RenderScaleOf(RenderQuality quality);
 // The choice for a screen of this size when the player has made none: Quality up to 1280 x 720,
 // Balanced up to 1600 x 900, Performance above (a 2400 x 1080 phone). Scaling up is a pass over
-// every pixel of the screen: without a GPU it costs about 40% of drawing the world at full size,
+// every pixel of the screen: without a GPU it costs about a fifth of drawing the world at full size,
 // so only the larger cuts pay there.
 RenderQuality DefaultRenderQuality(int screenWidth, int screenHeight);
 
