@@ -78,11 +78,12 @@ json GateVisuals(float halfWidth, const std::string& banner, bool chequered) {
 
 json Rotation(float heading) { return Vec(0, Round(heading), 0); }
 
-// The map ends in a drop into nothing, a few dozen metres from the road: a vehicle that leaves the
-// road at speed must not fall off it. Four unseen walls stand just outside the map's edges, from
+// Past the bank at the map's edge, a few dozen metres from the road, is nothing: a vehicle that
+// leaves the road at speed must not fall off it. Four unseen walls stand just outside the map's edges, from
 // below the ground to kBoundHeight over the highest ground along each edge, so nothing drives,
 // slides or tumbles over; a wall's top stays near the ground, since the driving camera settles on
-// whatever is under it.
+// whatever is under it. The walls are frictionless, so a vehicle that meets one at an angle slides
+// along it rather than being tipped over by it.
 constexpr float kBoundHeight = 8;
 constexpr float kBoundThickness = 4;
 
@@ -95,7 +96,9 @@ json Bounds(const HeightGrid& g) {
     size.y = top - bottom;
     walls.push_back({{"name", name},
                      {"position", At(center)},
-                     {"components", json::array({{{"type", "BoxCollider"}, {"size", At(size)}}})}});
+                     {"components", json::array({{{"type", "BoxCollider"},
+                                                  {"size", At(size)},
+                                                  {"material", {{"friction", 0}, {"restitution", 0}}}}})}});
   };
   auto highestAlong = [&](bool columns, int at) {
     float h = 0;
