@@ -69,7 +69,7 @@ constexpr GLint kDetailUnit = 1;   // texture unit of the ground detail (unit 0:
 // Terrain detail: every sample within the near ring, which reaches kLodRatio samples out (at least
 // kNearRing metres); each ring beyond it twice as far out at half the samples, so that a cell
 // covers about the same part of the screen in every ring.
-constexpr float kLodRatio = 40;
+constexpr float kLodRatio = 32;
 constexpr float kNearRing = 45;
 // Within kFullDetail metres every sample is drawn, so the ground round the vehicle never
 // changes under it; beyond, a coarser level is taken wherever its surface strays from the full
