@@ -148,6 +148,16 @@ window.addEventListener("deviceorientation", (e) => {
   Module._offroad_feed_acceleration(up, right, dz);
 });
 
+// A phone turned upright while a level is being driven: the "turn your phone" card covers the game,
+// so the level is paused as the phone's back button pauses it, instead of its countdown running on
+// under the card. The HUD's pause button is shown only while the level runs unpaused.
+const upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+upright.addEventListener("change", (e) => {
+  if (!e.matches || !Module._offroad_press_back) return;
+  const driving = Module.ccall("offroad_control_centre", "string", ["string"], ["Canvas/GamePlayPanel/PauseButton"]) !== "";
+  if (driving) Module._offroad_press_back();
+});
+
 // Hidden (another tab, the home screen, a closed tab) pauses the game and saves the player's data.
 function reportVisibility(hidden) {
   if (Module._offroad_page_visibility) Module._offroad_page_visibility(hidden ? 1 : 0);

@@ -78,6 +78,12 @@ EMSCRIPTEN_KEEPALIVE void offroad_page_visibility(int hidden) {
   if (auto& handler = engine::WebPage::VisibilityHandler()) handler(hidden != 0);
 }
 
+// The phone's back button pressed by the page (Escape, as a phone's back arrives on the desktop).
+EMSCRIPTEN_KEEPALIVE void offroad_press_back() {
+  engine::Input::FeedKeyDown(engine::KeyCode::Escape);
+  engine::Input::FeedKeyUp(engine::KeyCode::Escape);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* offroad_control_centre(const char* path) {
   using namespace engine;
   GameObject* object = WebPage::FindPath(path);
@@ -88,9 +94,12 @@ EMSCRIPTEN_KEEPALIVE const char* offroad_control_centre(const char* path) {
   const float height = static_cast<float>(Canvas::screenHeight());
   const float pixelsPerUnit = height / layout->canvas()->height();
   const double css = emscripten_get_device_pixel_ratio();
+  // The canvas sits inside the screen's safe area, which need not begin at the page's corner.
+  const double left = EM_ASM_DOUBLE({ return document.getElementById("canvas").getBoundingClientRect().left; });
+  const double top = EM_ASM_DOUBLE({ return document.getElementById("canvas").getBoundingClientRect().top; });
   char text[64];
-  std::snprintf(text, sizeof text, "%.1f %.1f", (r.x + r.width / 2) * pixelsPerUnit / css,
-                (height - (r.y + r.height / 2) * pixelsPerUnit) / css);
+  std::snprintf(text, sizeof text, "%.1f %.1f", left + (r.x + r.width / 2) * pixelsPerUnit / css,
+                top + (height - (r.y + r.height / 2) * pixelsPerUnit) / css);
   return WebPage::Answer(text);
 }
 

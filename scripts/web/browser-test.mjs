@@ -1,9 +1,10 @@
 // The web game played in Debian's headless Chromium as a 2400 x 1080 landscape phone with touch:
 //   node scripts/web/browser-test.mjs BUILD_DIR SHOTS_DIR
-// It serves BUILD_DIR on 127.0.0.1, plays title -> Play -> garage (a drag turns the vehicle) ->
-// SELECT -> level 1, holds the gas with one finger and steers with another, switches to Tilt and
-// steers by the device's orientation, pauses and resumes, restarts the level and lets the autopilot
-// finish it, then goes back to the garage, earns coins from the rewarded advert and buys the Dune
+// It serves BUILD_DIR on 127.0.0.1, plays title -> Play (pressed on a phone with a camera cut-out,
+// which the game is drawn clear of) -> garage (a drag turns the vehicle) -> SELECT -> level 1, holds
+// the gas with one finger and steers with another, switches to Tilt and steers by the device's
+// orientation, turns the phone upright (the level pauses) and back to resume it, pauses from the
+// HUD to restart the level and lets the autopilot finish it, then goes back to the garage, earns coins from the rewarded advert and buys the Dune
 // Buggy, reloads the page and finds the coins, the bought vehicle, the finished level and the
 // opened one kept. Only level 1's own data package is fetched for level 1; level 2's, refused by
 // the server, ends its load with the reason and the title again. Every wait is for the page's state (what the game reports,
@@ -181,8 +182,10 @@ function advertShown() {
 // close the test looks again once the game has drawn a few frames.
 async function closeAdverts(page, cdp) {
   for (let i = 0; i < 5 && advertShown(); i++) {
-    const u = kHeight / 720, pw = Math.min(kWidth * 0.9, 800 * u), ph = Math.min(kHeight * 0.86, 460 * u);
-    await tap(page, cdp, { x: (kWidth - pw) / 2 + pw - 38 * u, y: (kHeight - ph) / 2 + 38 * u });
+    // The advert's card is laid out on the canvas, which sits inside the phone's safe area.
+    const c = await page.evaluate(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+    const u = c.h / 720, pw = Math.min(c.w * 0.9, 800 * u), ph = Math.min(c.h * 0.86, 460 * u);
+    await tap(page, cdp, { x: c.x + (c.w - pw) / 2 + pw - 38 * u, y: c.y + (c.h - ph) / 2 + 38 * u });
     await framesPass(page, 15);
   }
 }
@@ -258,8 +261,23 @@ async function main() {
     const coinsAtStart = Number(await stored(page, "Coins") || 0);
     await shot(page, "title");
 
+    // A phone with a camera cut-out on the left and a home bar below: the game is drawn inside the
+    // safe area and its buttons take touches there. Play is pressed so, then the cut-out goes.
+    const inset = { left: 44, right: 20, top: 0, bottom: 21 };
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: inset });
+    const safe = { x: inset.left, y: inset.top, width: kWidth - inset.left - inset.right, height: kHeight - inset.top - inset.bottom };
+    const inSafeArea = (want) => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return r.x === want.x && r.y === want.y && r.width === want.width && r.height === want.height &&
+             document.getElementById("canvas").width === want.width;
+    };
+    const fitted = await waitFor(page, "the canvas inside the safe area", inSafeArea, safe, 20000);
+    await framesPass(page, 3);
     // The garage: a drag turns the turntable.
-    check(await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select"), "Play opens the garage");
+    check(await press(page, cdp, "Canvas/MainMenu/Play", "Canvas/Garage/1/Select") && fitted,
+          "Play opens the garage, pressed on a phone whose cut-out and home bar the game is drawn clear of");
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: 0, right: 0, top: 0, bottom: 0 } });
+    await waitFor(page, "the canvas on the whole page", inSafeArea, { x: 0, y: 0, width: kWidth, height: kHeight }, 20000);
     await framesPass(page, 20);
     const before = await objectState(page, "Turntable");
     check(await drag(page, cdp, { x: kWidth * 0.375, y: kHeight * 0.55 }, { x: kWidth * 0.625, y: kHeight * 0.55 }),
@@ -331,14 +349,19 @@ async function main() {
     await touch(cdp, "touchEnd", []);
     await cdp.send("DeviceOrientation.clearDeviceOrientationOverride");
 
-    // Pause and resume from the HUD.
-    check(await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/ResumeButton"), "the HUD's pause shows the pause panel");
+    // The phone turned upright mid-level: the card asks to turn it back and the level pauses under
+    // it; turned back, the pause card's Resume returns to the level.
+    await page.setViewport({ ...viewport(kLightScale), width: kHeight, height: kWidth, isLandscape: false });
+    const asked = await waitFor(page, "the turn-your-phone card", () => getComputedStyle(document.getElementById("turn")).display !== "none", undefined, 20000);
+    const pausedUpright = await waitFor(page, "the pause panel", controlShown("Canvas/PausePanel/Card/ResumeButton"), "Canvas/PausePanel/Card/ResumeButton", 20000);
+    await page.setViewport(viewport(kLightScale));
+    check(asked && pausedUpright, "a phone turned upright is asked to turn back, and the level pauses under the card");
     check(await press(page, cdp, "Canvas/PausePanel/Card/ResumeButton", "Canvas/GamePlayPanel/Gas"), "resume returns to the level");
 
     // The level restarted from the pause panel and finished by the autopilot (the desktop's
     // --autopilot driver, gameplay/Autopilot.h): its end is the game's own, which pays the coins,
     // keeps the best time and opens level 2.
-    await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/RestartButton");
+    check(await press(page, cdp, "Canvas/GamePlayPanel/PauseButton", "Canvas/PausePanel/Card/RestartButton"), "the HUD's pause shows the pause panel");
     check(await press(page, cdp, "Canvas/PausePanel/Card/RestartButton", "Canvas/GamePlayPanel/Gas"), "the pause panel restarts the level");
     for (let i = 0; i < 30 && !advertShown(); i++) await framesPass(page, 5);
     await closeAdverts(page, cdp);
