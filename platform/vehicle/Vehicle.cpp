@@ -22,6 +22,10 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr float kRpmToRadPerSecond = 2 * std::numbers::pi_v<float> / 60.0f;
+// A wheel's moment of inertia about its axle, as a share of the vehicle's mass times the square
+// of the wheel's radius: a wheel and tyre of some 2% of the vehicle, most of it near the rim.
+constexpr float kWheelInertiaShare = 0.012f;
 
 float Dot(const btVector3& a, const btVector3& b) { return a.dot(b); }
 
@@ -203,7 +207,7 @@ void Vehicle::FixedUpdate() {
   AntiRoll(chassis);
   Tyres(chassis, contacts, pedals, wheelTorque);
   Water(chassis);
-  Air(chassis, pedals);
+  Air(chassis);
   SelfRight(chassis.dt);
   for (auto& w : wheels_) w.rotation = std::fmod(w.rotation, 2 * std::numbers::pi_v<float>);
 }
@@ -291,7 +295,6 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
                     float wheelTorque) {
   btRigidBody* body = chassis.body;
   const float dt = chassis.dt;
-  const int drivenCount = (front.driven ? 2 : 0) + (rear.driven ? 2 : 0);
   const float wheelMass = chassis.mass / 4;
   const float sharing = 0.8f / static_cast<float>(std::max(1, wheelsOnGround()));
   // Soft ground holds a tyre back by the load of the weight and the plain downforce: the load of the
@@ -304,11 +307,7 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
     const Axle& a = AxleOf(i);
     WheelState& w = wheels_[i];
     if (!w.grounded) {
-      // A wheel in the air spins down, or up under drive.
-      bool driven = a.driven && drivenCount > 0;
-      w.spin += (driven ? wheelTorque / (wheelMass * a.wheelRadius * a.wheelRadius) : 0) * dt;
-      w.spin *= 0.98f;
-      w.rotation += w.spin * dt;
+      SpinInAir(chassis, i, pedals, wheelTorque);
       continue;
     }
     const btVector3 n = ToBt(contacts.hit[i]->normal);
@@ -364,6 +363,44 @@ void Vehicle::Tyres(const ChassisStep& chassis, const WheelContacts& contacts, c
   }
 }
 
+// A wheel off the ground while others touch (skipping over a bump) only spins for show. With no
+// wheel on the ground, a wheel spins up under drive, no faster than the engine's redline in its
+// gear lets it, is held by the brakes and slowly spins down by itself; what the wheel gains in
+// spin about its axle the chassis loses: held throttle lifts the nose a little, braking dips it.
+void Vehicle::SpinInAir(const ChassisStep& chassis, int wheel, const Pedals& pedals, float wheelTorque) {
+  const Axle& a = AxleOf(wheel);
+  WheelState& w = wheels_[wheel];
+  const float dt = chassis.dt;
+  if (wheelsOnGround() > 0) {
+    const float showInertia = chassis.mass / 4 * a.wheelRadius * a.wheelRadius;
+    w.spin = (w.spin + (a.driven ? wheelTorque / showInertia : 0) * dt) * 0.98f;
+    w.rotation += w.spin * dt;
+    return;
+  }
+  const float inertia = kWheelInertiaShare * chassis.mass * a.wheelRadius * a.wheelRadius;
+  float spin = w.spin * 0.999f;
+  if (a.driven && wheelTorque != 0) {
+    const float ratio = (reversing_ ? powertrain.reverseGear : GearRatio()) * powertrain.finalDrive;
+    const float redline = ratio > 0 ? powertrain.maxRpm * kRpmToRadPerSecond / ratio : 0.0f;
+    const float driven = spin + wheelTorque / inertia * dt;
+    if (wheelTorque > 0 && spin < redline) spin = std::min(driven, redline);
+    if (wheelTorque < 0 && spin > -redline) spin = std::max(driven, -redline);
+  }
+  float holding = pedals.braking * brakeTorque;
+  if (command_.handbrake && &a == &rear) holding += handbrakeTorque;
+  const float held = holding / inertia * dt;
+  spin = spin > 0 ? std::max(0.0f, spin - held) : std::min(0.0f, spin + held);
+  chassis.body->applyTorqueImpulse(-chassis.right * (inertia * (spin - w.spin)));
+  w.spin = spin;
+  w.rotation += w.spin * dt;
+}
+
+float Vehicle::GearRatio() const {
+  const int gear = gearbox_.gear();
+  if (powertrain.gears.empty()) return 1.0f;
+  return powertrain.gears[std::clamp(gear, 1, static_cast<int>(powertrain.gears.size())) - 1];
+}
+
 void Vehicle::Water(const ChassisStep& chassis) {
   const float v = chassis.velocity.length();
   if (v < 1e-3f) return;
@@ -383,7 +420,7 @@ float Vehicle::Downforce(const ChassisStep& chassis, bool speedPart) const {
   return std::clamp(force, 0.0f, std::max(0.0f, maxDownforce) * chassis.Weight());
 }
 
-void Vehicle::Air(const ChassisStep& chassis, const Pedals& pedals) {
+void Vehicle::Air(const ChassisStep& chassis) {
   btRigidBody* body = chassis.body;
   const btVector3& velocity = chassis.velocity;
   const float v2 = velocity.length2();
@@ -391,8 +428,7 @@ void Vehicle::Air(const ChassisStep& chassis, const Pedals& pedals) {
   if (wheelsOnGround() > 0) {
     body->applyCentralForce(-chassis.up * Downforce(chassis, true));
   } else if (airControl > 0) {
-    btVector3 turn = chassis.right * (pedals.throttle - pedals.brake) + chassis.up * command_.steer;
-    body->setAngularVelocity(body->getAngularVelocity() + turn * (airControl * chassis.dt));
+    body->setAngularVelocity(body->getAngularVelocity() + chassis.up * (command_.steer * airControl * chassis.dt));
   }
 }
 

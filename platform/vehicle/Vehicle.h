@@ -44,9 +44,10 @@ struct VehicleTuning {
 // lateral tyre forces act rollInfluence of the way from the centre of mass down to the
 // ground, so bumps and turns do not tip the vehicle over. What each wheel stands on (the
 // SurfaceMap of the ground its ray hit) sinks it, softens its spring, adds rolling resistance
-// and scales its grip by the surface table; water holds the vehicle back by its depth. In the air, throttle and steer
-// turn the vehicle (airControl). A vehicle lying on its side or roof for
-// selfRightDelay seconds is set back on its wheels where it is, as the ground lies there and with
+// and scales its grip by the surface table; water holds the vehicle back by its depth. In the
+// air its pitch changes only by what its wheels' spin gains or loses (throttle lifts the nose a
+// little, brakes dip it), and steer turns it only if airControl is set. A vehicle lying on its
+// side or roof for selfRightDelay seconds is set back on its wheels where it is, as the ground lies there and with
 // its springs just reaching it, its wheels' old contacts forgotten. A kinematic chassis casts no
 // rays and keeps its wheels where they last were; one that has never been simulated (placed
 // by code, as on a showroom turntable) shows them where its springs settle under its weight
@@ -69,7 +70,7 @@ class Vehicle : public Component {
   float maxDownforce = 0.5f;           // the most downforce, as a share of the vehicle's weight
   float airDrag = 0.45f;               // N per (m/s)^2
   float rollingResistance = 0.015f;    // share of the load
-  float airControl = 2.5f;             // rad/s^2 of turn in the air at full input
+  float airControl = 0;                // rad/s^2 of yaw in the air at full steer (none: no wheel, no turn)
   float selfRightDelay = 3;            // seconds on the side or roof before it is set upright
   std::vector<ObjectRef> wheelModels;  // front left, front right, rear left, rear right
   bool readPlayerInput = true;         // driven by the player: DriveControls hands it each frame's command
@@ -158,7 +159,10 @@ class Vehicle : public Component {
   // Each wheel in water holds the chassis back by the water's depth and the speed.
   void Water(const ChassisStep& chassis);
   // Drag, downforce, and the driver's turn while no wheel touches.
-  void Air(const ChassisStep& chassis, const Pedals& pedals);
+  void Air(const ChassisStep& chassis);
+  // The wheel's spin in the air under drive and brakes, and its reaction on the chassis.
+  void SpinInAir(const ChassisStep& chassis, int wheel, const Pedals& pedals, float wheelTorque);
+  float GearRatio() const;  // the ratio of the gearbox's forward gear
   float Downforce(const ChassisStep& chassis, bool speedPart) const;  // N
   // A vehicle on its side or roof for selfRightDelay seconds is set on its wheels where it is.
   void SelfRight(float dt);

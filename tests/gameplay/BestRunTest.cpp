@@ -106,13 +106,26 @@ TEST_F(BestRunTest, TheFirstRunIsTheBestAndTheSecondDrivesBesideItsGhost) {
   EXPECT_EQ(BestLine(), "Best: " + RunTimeText(firstTime));
 
   // The ghost goes where the first run's vehicle went: a component's frame sees the vehicle as the
-  // frame before left it, so ghost frame k matches vehicle frame k - 1.
+  // frame before left it, so ghost frame k matches vehicle frame k - 1 on a sample (every 15th
+  // frame), and between samples lies on the straight line between the vehicle's poses at them
+  // (the vehicle itself may stop dead between two, at the finish).
   ASSERT_GT(second.ghost.size(), 600u);
+  constexpr std::size_t kFramesPerSample = 15;
   for (std::size_t k = 1; k < second.ghost.size() && k < first.vehicle.size(); ++k) {
-    const float tolerance = k % 15 == 0 ? 0.05f : 0.5f;  // on a sample, and between samples
-    ASSERT_TRUE(engine::ApproximatelyEqual(second.ghost[k], first.vehicle[k - 1], tolerance))
-        << "frame " << k << ": ghost " << second.ghost[k].x << "," << second.ghost[k].z << " vehicle "
-        << first.vehicle[k - 1].x << "," << first.vehicle[k - 1].z;
+    const std::size_t from = k - k % kFramesPerSample, to = from + kFramesPerSample;
+    engine::Vector3 expected = first.vehicle[k - 1];
+    float tolerance = 0.05f;
+    if (k % kFramesPerSample != 0) {
+      if (from > 0 && to <= first.vehicle.size()) {
+        const float t = static_cast<float>(k - from) / kFramesPerSample;
+        expected = first.vehicle[from - 1] + (first.vehicle[to - 1] - first.vehicle[from - 1]) * t;
+      } else {
+        tolerance = 0.5f;  // before the first frame's sample, and past the last one
+      }
+    }
+    ASSERT_TRUE(engine::ApproximatelyEqual(second.ghost[k], expected, tolerance))
+        << "frame " << k << ": ghost " << second.ghost[k].x << "," << second.ghost[k].y << "," << second.ghost[k].z
+        << " expected " << expected.x << "," << expected.y << "," << expected.z;
   }
 }
 

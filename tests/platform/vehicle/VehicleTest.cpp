@@ -212,6 +212,42 @@ TEST_F(VehicleTest, SmallBumpsAtSpeedAndHardTurnsDoNotTipItOver) {
   EXPECT_GT(lowestUp, 0.75f);
 }
 
+// Off the edge of a 10 m plateau at speed, pedal held through the flight: only the wheels' spin
+// turns the chassis about its axles, the throttle spinning them up lifts the nose a little and
+// the brakes stopping them dip it, never a turn of its own.
+TEST_F(VehicleTest, InTheAirThrottleLiftsTheNoseALittleAndBrakingDipsIt) {
+  struct Case {
+    const char* name;
+    float throttle, brake;
+    float leastNoseUp, mostNoseUp;  // the change of the nose-up rate over 0.8 s of flight, rad/s
+  };
+  GameObject* plateau = GameObject::Create("Plateau");
+  plateau->transform().SetPosition({0, 5, -100});
+  plateau->AddComponent<BoxCollider>()->size = {40, 10, 200};
+  for (const Case& c : {Case{"throttle", 1, 0, 0.0f, 0.5f}, Case{"brake", 0, 1, -1.0f, 0.0f}}) {
+    GameObject* car = MakeVehicle({0, 11.2f, -150});
+    auto* rb = car->GetComponent<Rigidbody>();
+    auto noseUpRate = [&] {
+      const Vector3 w = rb->angularVelocity(), right = car->transform().rotation() * Vector3{1, 0, 0};
+      return -(w.x * right.x + w.y * right.y + w.z * right.z);
+    };
+    Settle();
+    Drive(car, 1, 0, 0);
+    for (int frame = 0; frame < 60 * 20 && V(car).wheelsOnGround() > 0; ++frame) engine_.RunFrames(1);
+    ASSERT_EQ(V(car).wheelsOnGround(), 0) << c.name;
+    EXPECT_GT(Speed(car), 15) << c.name;
+    Drive(car, c.throttle, c.brake, 0);
+    const float leaving = noseUpRate();
+    engine_.RunFor(0.8f);
+    ASSERT_EQ(V(car).wheelsOnGround(), 0) << c.name << ": still in the air";
+    const float later = noseUpRate();
+    EXPECT_GE(later - leaving, c.leastNoseUp) << c.name;
+    EXPECT_LE(later - leaving, c.mostNoseUp) << c.name;
+    Destroy(car);
+    engine_.RunFrames(1);
+  }
+}
+
 TEST_F(VehicleTest, ItsSoundsFollowTheEngineTheTyresAndTheLandings) {
   GameObject* car = MakeVehicle({0, 3.5f, 0});  // dropped: a hard landing
   auto* sound = car->AddComponent<VehicleAudio>();
