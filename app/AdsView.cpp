@@ -60,7 +60,13 @@ void AdsView::FollowScreen() {
   // Changed only on the edges, so that other code may block the UI for its own pages. On a
   // phone the advert's own screen covers the game, which stands still beneath it and loses its
   // touches: the countdown must not run while the player watches an advert.
-  const bool up = AdOnScreen().has_value();
+  const auto shown = AdOnScreen();
+  const bool up = shown.has_value();
+  // Said once an advert, as its card turns to "Reward earned": closing from then on pays.
+  if (shown && shown->first.RewardDue() && shown->first.Id != rewardDueSaidFor_) {
+    rewardDueSaidFor_ = shown->first.Id;
+    engine::Debug::Log("ads view: the " + shown->second + " advert's reward is due");
+  }
   if (up != blocking_) {
     blocking_ = up;
     engine::UiInput::SetBlocked(up);

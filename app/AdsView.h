@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ads/AdTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Texture.h"
 #include "platform/render/Overlays.h"
@@ -50,4 +51,5 @@ class AdsView {
   engine::Overlays::Id bannerOverlay_ = 0, fullScreenOverlay_ = 0;
   int screenUnitsWide_ = 0;
   bool blocking_ = false;
+  std::optional<engine::ads::AdId> rewardDueSaidFor_;  // the advert whose reward due was logged
 };

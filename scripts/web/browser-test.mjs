@@ -216,15 +216,17 @@ async function shot(page, name, keep = false) {
 // time when it was closed too soon (the SDK's log says which). Returns the balance.
 async function earnCoins(page, cdp, wanted) {
   let coins = Number(await stored(page, "Coins") || 0);
-  for (let attempt = 0, watch = 150; coins <= wanted && attempt < 12; attempt++) {
+  for (let attempt = 0; coins <= wanted && attempt < 12; attempt++) {
     await closeAdverts(page, cdp);
     if (!await tapControl(page, cdp, "Canvas/TopBar/FreeCoins")) break;
     for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
     if (advertShown()) {
-      await framesPass(page, watch);
+      // Watched until its card says the reward is earned (the countdown runs on the page's clock,
+      // so a count of frames would be too short on a fast machine and idle on a slow one).
       const seen = logLines.length;
+      for (let i = 0; i < 400 && !logLines.slice(seen).some((l) => /^ads view: .* reward is due$/.test(l)); i++)
+        await framesPass(page, 5);
       await closeAdverts(page, cdp);
-      if (logLines.slice(seen).some((l) => /before its countdown/.test(l))) watch *= 2;
     }
     await waitFor(page, "the reward", (from) => Number(Module.ccall("offroad_store_value", "string", ["string"], ["Coins"]) || 0) > from,
                   coins, 20000);

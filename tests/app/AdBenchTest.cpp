@@ -19,6 +19,7 @@
 #include "platform/ads/SimulatedSecondNetwork.h"
 #include "platform/input/Input.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/image/PngDecoder.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerStore.h"
@@ -137,9 +138,16 @@ TEST_F(AdBenchRunTest, ShowRewardedAtStartSaysWhyNothingShowsAndAVideoIsReadyWit
   double waited = 1;
   for (; waited < 12 && !manager->RewardedADS->IsLoaded(); waited += 1.0 / 60) eng->Step();
   EXPECT_LT(waited, 12) << Record();
+  engine::LogCapture log;
   demo->ShowRewarded();
   eng->Step();
   EXPECT_NE(Record().find("rewarded.show"), std::string::npos) << Record();
+  // The card says once when its countdown has run out, so that a player (or a test) knows that
+  // closing it now pays.
+  const std::string due = "ads view: the Rewarded Video advert's reward is due";
+  for (int i = 0; i < 60 * 20 && !log.Contains(due); ++i) eng->Step();
+  eng->RunFrames(60);
+  EXPECT_EQ(log.Count(due), 1u) << ::testing::PrintToString(log.Texts());
 }
 
 // The second network's advert, which a show policy can fall back on, is drawn as a card too:
