@@ -174,14 +174,16 @@ async function tapControl(page, cdp, control) {
 // A full-screen advert covers the game now and then (the simulated SDK, as on the desktop): the
 // test closes it with its close control, as a player would. The SDK's log says when one shows.
 const kFullScreen = /^ads sdk: (app_open|interstitial|rewarded|rewarded_interstitial|second_network)\b.* (presented|opened|dismissed|closed)$/;
-function advertShown() {
+function lastAdvertEvent() {
   const events = logLines.filter((l) => kFullScreen.test(l) || /^ads view: closed/.test(l));
-  return events.length > 0 && / (presented|opened)$/.test(events[events.length - 1]);
+  return events.length > 0 ? events[events.length - 1] : "";
 }
+const advertShown = () => / (presented|opened)$/.test(lastAdvertEvent());
+const rewardedShown = () => /^ads sdk: rewarded\b.* (presented|opened)$/.test(lastAdvertEvent());
 // One advert may wait for another to close (an app-open advert behind an interstitial): after a
 // close the test looks again once the game has drawn a few frames.
-async function closeAdverts(page, cdp) {
-  for (let i = 0; i < 5 && advertShown(); i++) {
+async function closeAdverts(page, cdp, most = 5) {
+  for (let i = 0; i < most && advertShown(); i++) {
     // The advert's card is laid out on the canvas, which sits inside the phone's safe area.
     const c = await page.evaluate(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
     const u = c.h / 720, pw = Math.min(c.w * 0.9, 800 * u), ph = Math.min(c.h * 0.86, 460 * u);
@@ -212,8 +214,8 @@ async function shot(page, name, keep = false) {
 }
 
 // Coins from the rewarded advert behind "+100 coins" until the balance is over `wanted`. The
-// advert pays once its countdown has run; it is watched a while by frames, and longer the next
-// time when it was closed too soon (the SDK's log says which). Returns the balance.
+// advert pays once its countdown has run; a press that brings no video (none to fill yet) is made
+// again. Returns the balance.
 async function earnCoins(page, cdp, wanted) {
   let coins = Number(await stored(page, "Coins") || 0);
   for (let attempt = 0; coins <= wanted && attempt < 12; attempt++) {
@@ -221,15 +223,22 @@ async function earnCoins(page, cdp, wanted) {
     if (!await tapControl(page, cdp, "Canvas/TopBar/FreeCoins")) break;
     for (let i = 0; i < 60 && !advertShown(); i++) await framesPass(page, 5);
     if (advertShown()) {
-      // Watched until its card says the reward is earned (the countdown runs on the page's clock,
-      // so a count of frames would be too short on a fast machine and idle on a slow one).
+      // The rewarded video is watched until its card says the reward is earned (the countdown runs
+      // on the page's clock, so a count of frames would be too short on a fast machine and idle on a
+      // slow one). An advert of another format that came up first is closed, and the video comes
+      // up after it.
       const seen = logLines.length;
-      for (let i = 0; i < 400 && !logLines.slice(seen).some((l) => /^ads view: .* reward is due$/.test(l)); i++)
-        await framesPass(page, 5);
+      const due = () => logLines.slice(seen).some((l) => /^ads view: .* reward is due$/.test(l));
+      for (let i = 0; i < 400 && advertShown() && !due(); i++) {
+        if (rewardedShown()) await framesPass(page, 5);
+        else await closeAdverts(page, cdp, 1);
+      }
+      const paid = due();
       await closeAdverts(page, cdp);
+      if (paid)
+        await waitFor(page, "the reward", (from) => Number(Module.ccall("offroad_store_value", "string", ["string"], ["Coins"]) || 0) > from,
+                      coins, 20000);
     }
-    await waitFor(page, "the reward", (from) => Number(Module.ccall("offroad_store_value", "string", ["string"], ["Coins"]) || 0) > from,
-                  coins, 20000);
     coins = Number(await stored(page, "Coins") || 0);
   }
   return coins;
