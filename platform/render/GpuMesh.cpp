@@ -19,16 +19,20 @@ void GpuMesh::BindVertexLayout() {
                         reinterpret_cast<void*>(offsetof(MeshVertex, r)));
 }
 
-GpuMesh::GpuMesh(const MeshData& mesh) : indexCount_(std::uint32_t(mesh.indices.size())) {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+void GpuMesh::CreateVertexArray(const MeshData& mesh, GLuint& vao, GLuint& vbo, GLuint& ibo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
   BindVertexLayout();
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+GpuMesh::GpuMesh(const MeshData& mesh) : indexCount_(std::uint32_t(mesh.indices.size())) {
+  CreateVertexArray(mesh, vao_, vbo_, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);

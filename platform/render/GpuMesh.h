@@ -22,6 +22,9 @@ class GpuMesh {
 
   // Binds MeshVertex attributes 0..3 of the buffer bound to GL_ARRAY_BUFFER to the bound VAO.
   static void BindVertexLayout();
+  // Makes a VAO with `mesh`'s vertices uploaded and laid out and an empty index buffer bound to it;
+  // leaves the VAO bound, so that the caller fills the index buffer as it needs.
+  static void CreateVertexArray(const MeshData& mesh, GLuint& vao, GLuint& vbo, GLuint& ibo);
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

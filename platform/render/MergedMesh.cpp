@@ -5,15 +5,7 @@
 namespace engine {
 
 MergedMesh::MergedMesh(const MeshData& mesh) : indices_(mesh.indices) {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
-  GpuMesh::BindVertexLayout();
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  GpuMesh::CreateVertexArray(mesh, vao_, vbo_, ibo_);
   glBindVertexArray(0);
 }
 
