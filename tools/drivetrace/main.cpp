@@ -32,6 +32,7 @@
 #include "platform/store/ScopedPlayerStore.h"
 #include "platform/vehicle/Surface.h"
 #include "platform/vehicle/Vehicle.h"
+#include "tools/RouteArrows.h"
 
 namespace {
 
@@ -129,14 +130,7 @@ int main(int argc, char** argv) {
       }
     }
     if (follow) {  // the arrows towards the route a little ahead, as groundsweep keeps to the road
-      const Vector3 at = car->transform().position();
-      while (segment + 2 < route->waypoints.size()) {
-        const Vector3 next = route->WorldWaypoint(segment + 1);
-        if (std::hypot(next.x - at.x, next.z - at.z) >= 6 + 0.6f * drive->speed()) break;
-        ++segment;
-      }
-      const Vector3 local = car->transform().InverseTransformPoint(route->WorldWaypoint(segment + 1));
-      const float turn = std::atan2(local.x, local.z) * 57.2957795f;
+      const float turn = TurnTowardsRoute(*car, *route, drive->speed(), segment);
       turn < -4 ? Input::FeedKeyDown(KeyCode::LeftArrow) : Input::FeedKeyUp(KeyCode::LeftArrow);
       turn > 4 ? Input::FeedKeyDown(KeyCode::RightArrow) : Input::FeedKeyUp(KeyCode::RightArrow);
       // DRIVETRACE_KMH: the gas let go above this speed, as a player holding a pace

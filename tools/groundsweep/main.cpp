@@ -23,6 +23,7 @@
 #include "platform/setup/EngineSetUp.h"
 #include "platform/store/ScopedPlayerStore.h"
 #include "platform/vehicle/Vehicle.h"
+#include "tools/RouteArrows.h"
 
 namespace {
 
@@ -99,13 +100,7 @@ Outcome Trial(int level, int vehicle, float leaveAt, const Keys& keys) {
       Hold(KeyCode::RightArrow, keys.right);
     }
     if (leftAt < 0) {  // the road's next point a little ahead, as a player on the arrows
-      while (segment + 2 < route->waypoints.size()) {
-        const Vector3 next = route->WorldWaypoint(segment + 1);
-        if (std::hypot(next.x - at.x, next.z - at.z) >= 6 + 0.6f * drive->speed()) break;
-        ++segment;
-      }
-      const Vector3 local = car->transform().InverseTransformPoint(route->WorldWaypoint(segment + 1));
-      const float turn = std::atan2(local.x, local.z) * 57.2957795f;
+      const float turn = TurnTowardsRoute(*car, *route, drive->speed(), segment);
       Hold(KeyCode::LeftArrow, turn < -4);
       Hold(KeyCode::RightArrow, turn > 4);
     } else if (frame - leftAt > kHoldSeconds * kFps) {
